@@ -1,0 +1,44 @@
+#include "BankError.h"
+
+#include <new>
+
+TIoError::TIoError(int code) : TBankError(IoErrorText(code)), code_(code) {}
+
+std::string IoErrorText(int code)
+{
+    switch (code) {
+    case IoCode::FileNotFound: return "File not found";
+    case IoCode::PathNotFound: return "Invalid filename";
+    case IoCode::TooManyOpenFiles: return "Too many open files";
+    case IoCode::AccessDenied: return "File access denied";
+    case IoCode::ReadBeyondEnd: return "Read beyond end of file";
+    case IoCode::DiskFull: return "Disk full";
+    case IoCode::InvalidNumericInput: return "Invalid numeric input";
+    default: return "I/O error " + std::to_string(code);
+    }
+}
+
+std::string FailureText(const std::exception& failure)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&failure))
+        return "Out of memory";
+    return failure.what();
+}
+
+std::string WithFullStop(std::string text)
+{
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
+        text += '.';
+    return text;
+}
+
+std::string CurrentFailureMessage()
+{
+    try {
+        throw;
+    } catch (const std::exception& failure) {
+        return WithFullStop(FailureText(failure));
+    } catch (...) {
+        return "Unknown failure.";
+    }
+}

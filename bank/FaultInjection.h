@@ -1,0 +1,35 @@
+#pragma once
+// The seam through which tests make a chosen file step fail. Every file step
+// (open, create, size, at end, seek, read, write, copy, truncate, flush, link,
+// rename, close) counts itself here first; an armed step raises TIoError with
+// the armed code instead of running, or, in short-write mode, a write or copy
+// step does half its work and then fails with 101.
+//
+// Clean-up done while a failure unwinds (closing, removing temporary files,
+// cutting an appended file back) does not count and cannot be made to fail.
+
+#include <cstdint>
+
+namespace FaultInjection {
+
+// Makes step number `step` (counted from 1 after the last Reset) fail with `code`.
+void FailStep(int64_t step, int code);
+
+// Makes step number `step` a short write: writes and copies do half their
+// bytes, then fail with code 101; any other step fails with 101 outright.
+void ShortWriteAt(int64_t step);
+
+// Disarms any armed failure and restarts the count at 0.
+void Reset();
+
+// Steps counted since the last Reset.
+int64_t StepsTaken();
+
+enum class TStepKind { Other, Write };
+
+// Called by every file step before it runs. Returns the number of bytes a
+// write-kind step should do before failing with 101 (short-write mode), or -1
+// to run normally; throws TIoError for an armed failure.
+int64_t EnterStep(TStepKind kind, int64_t bytes = 0);
+
+}  // namespace FaultInjection

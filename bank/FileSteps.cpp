@@ -1,0 +1,359 @@
+#include "FileSteps.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <utility>
+
+#include "BankError.h"
+#include "FaultInjection.h"
+
+using FaultInjection::EnterStep;
+using FaultInjection::TStepKind;
+
+namespace {
+
+constexpr int64_t kCopyBlock = 1 << 20;
+
+bool FolderExists(const std::string& path)
+{
+    struct stat st {};
+    const std::string folder = FolderOf(path);
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+template <typename Call>
+auto RetryOnInterrupt(Call call)
+{
+    decltype(call()) result;
+    do {
+        result = call();
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
+}  // namespace
+
+int IoCodeFromErrno(int err, const std::string& path)
+{
+    switch (err) {
+    case ENOENT: return FolderExists(path) ? IoCode::FileNotFound : IoCode::PathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG: return IoCode::PathNotFound;
+    case EMFILE:
+    case ENFILE: return IoCode::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return IoCode::AccessDenied;
+    case ENOSPC:
+    case EDQUOT: return IoCode::NoSpace;
+    case EIO: return IoCode::DeviceError;
+    default: return err;
+    }
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+TFile::TFile(TFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), position_(other.position_)
+{
+}
+
+TFile& TFile::operator=(TFile&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
+        position_ = other.position_;
+    }
+    return *this;
+}
+
+TFile::~TFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void TFile::Fail(int err) const
+{
+    throw TIoError(IoCodeFromErrno(err, path_));
+}
+
+TFile TFile::OpenExisting(const std::string& path, TFileAccess access)
+{
+    EnterStep(TStepKind::Other);
+    const int flags = (access == TFileAccess::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+    const int fd = RetryOnInterrupt([&] { return ::open(path.c_str(), flags); });
+    if (fd < 0)
+        throw TIoError(IoCodeFromErrno(errno, path));
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        throw TIoError(IoCode::AccessDenied);
+    }
+    return TFile(fd, path);
+}
+
+TFile TFile::Create(const std::string& path)
+{
+    EnterStep(TStepKind::Other);
+    const int fd = RetryOnInterrupt([&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); });
+    if (fd < 0)
+        throw TIoError(IoCodeFromErrno(errno, path));
+    return TFile(fd, path);
+}
+
+TFile TFile::CreateTemporaryBeside(const std::string& target)
+{
+    EnterStep(TStepKind::Other);
+    const std::string folder = FolderOf(target);
+    const std::string base = target.substr(target.find_last_of('/') + 1);
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string path = folder + "/." + base + "." + std::to_string(random() % 1000000000) + ".tmp";
+        const int fd = RetryOnInterrupt(
+            [&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
+        if (fd >= 0)
+            return TFile(fd, path);
+        if (errno != EEXIST)
+            throw TIoError(IoCodeFromErrno(errno, path));
+    }
+    throw TIoError(EEXIST);
+}
+
+int64_t TFile::Size()
+{
+    EnterStep(TStepKind::Other);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        Fail(errno);
+    return st.st_size;
+}
+
+bool TFile::AtEnd()
+{
+    return position_ >= Size();
+}
+
+void TFile::Seek(int64_t position)
+{
+    EnterStep(TStepKind::Other);
+    if (position < 0)
+        throw TIoError(IoCode::NegativeSeek);
+    position_ = position;
+}
+
+void TFile::ReadExactly(void* buffer, int64_t count)
+{
+    EnterStep(TStepKind::Other);
+    if (count < 0)
+        throw TIoError(IoCode::NegativeSeek);
+    auto* out = static_cast<uint8_t*>(buffer);
+    int64_t done = 0;
+    while (done < count) {
+        const auto chunk = static_cast<size_t>(std::min<int64_t>(count - done, INT_MAX / 2));
+        const ssize_t n = RetryOnInterrupt([&] { return ::pread(fd_, out + done, chunk, position_ + done); });
+        if (n < 0)
+            Fail(errno);
+        if (n == 0)
+            break;
+        done += n;
+    }
+    position_ += done;
+    if (done < count)
+        throw TIoError(IoCode::ReadBeyondEnd);
+}
+
+void TFile::WriteExactly(const void* buffer, int64_t count)
+{
+    const int64_t shortAt = EnterStep(TStepKind::Write, count);
+    const int64_t wanted = shortAt >= 0 ? shortAt : count;
+    const auto* in = static_cast<const uint8_t*>(buffer);
+    int64_t done = 0;
+    while (done < wanted) {
+        const auto chunk = static_cast<size_t>(std::min<int64_t>(wanted - done, INT_MAX / 2));
+        const ssize_t n = RetryOnInterrupt([&] { return ::pwrite(fd_, in + done, chunk, position_ + done); });
+        if (n < 0)
+            Fail(errno);
+        if (n == 0)
+            break;
+        done += n;
+    }
+    position_ += done;
+    if (done < count)
+        throw TIoError(IoCode::DiskFull);
+}
+
+void TFile::Truncate(int64_t length)
+{
+    EnterStep(TStepKind::Other);
+    if (RetryOnInterrupt([&] { return ::ftruncate(fd_, length); }) != 0)
+        Fail(errno);
+}
+
+void TFile::Flush()
+{
+    EnterStep(TStepKind::Other);
+    if (RetryOnInterrupt([&] { return ::fsync(fd_); }) != 0)
+        Fail(errno);
+}
+
+void TFile::SetMode(unsigned mode)
+{
+    EnterStep(TStepKind::Other);
+    if (::fchmod(fd_, static_cast<mode_t>(mode)) != 0)
+        Fail(errno);
+}
+
+void TFile::Close()
+{
+    const int fd = std::exchange(fd_, -1);
+    if (fd < 0)
+        return;
+    try {
+        EnterStep(TStepKind::Other);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0 && errno != EINTR)
+        Fail(errno);
+}
+
+void CopyBytes(TFile& from, int64_t fromOffset, TFile& to, int64_t count, const TProgressFn& progress)
+{
+    const int64_t shortAt = EnterStep(TStepKind::Write, count);
+    if (count < 0 || fromOffset < 0)
+        throw TIoError(IoCode::NegativeSeek);
+    const int64_t wanted = shortAt >= 0 ? shortAt : count;
+    int64_t done = 0;
+    bool inKernel = true;
+    std::unique_ptr<uint8_t[]> block;
+    while (done < wanted) {
+        const int64_t chunk = std::min<int64_t>(wanted - done, inKernel ? (64 << 20) : kCopyBlock);
+        ssize_t n = -1;
+        if (inKernel) {
+            loff_t in = fromOffset + done;
+            loff_t out = to.Position() + done;
+            n = RetryOnInterrupt([&] {
+                return ::copy_file_range(from.Descriptor(), &in, to.Descriptor(), &out, static_cast<size_t>(chunk), 0);
+            });
+            if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                          errno == EBADF || errno == ETXTBSY)) {
+                inKernel = false;
+                continue;
+            }
+            if (n < 0)
+                throw TIoError(IoCodeFromErrno(errno, to.Path()));
+            if (n == 0)
+                break;  // the source ended
+        } else {
+            if (!block)
+                block = std::make_unique<uint8_t[]>(kCopyBlock);
+            n = RetryOnInterrupt(
+                [&] { return ::pread(from.Descriptor(), block.get(), static_cast<size_t>(chunk), fromOffset + done); });
+            if (n < 0)
+                throw TIoError(IoCodeFromErrno(errno, from.Path()));
+            if (n == 0)
+                break;
+            int64_t written = 0;
+            while (written < n) {
+                const ssize_t w = RetryOnInterrupt([&] {
+                    return ::pwrite(to.Descriptor(), block.get() + written, static_cast<size_t>(n - written),
+                                    to.Position() + done + written);
+                });
+                if (w < 0)
+                    throw TIoError(IoCodeFromErrno(errno, to.Path()));
+                if (w == 0)
+                    throw TIoError(IoCode::DiskFull);
+                written += w;
+            }
+        }
+        done += n;
+        if (progress)
+            progress(done);
+    }
+    to.position_ += done;
+    if (done < wanted)
+        throw TIoError(IoCode::ReadBeyondEnd);
+    if (done < count)
+        throw TIoError(IoCode::DiskFull);
+}
+
+bool FileExists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+void RenameFile(const std::string& from, const std::string& to)
+{
+    EnterStep(TStepKind::Other);
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        throw TIoError(IoCodeFromErrno(errno, to));
+}
+
+void LinkFile(const std::string& existing, const std::string& newPath)
+{
+    EnterStep(TStepKind::Other);
+    if (::link(existing.c_str(), newPath.c_str()) != 0)
+        throw TIoError(IoCodeFromErrno(errno, newPath));
+}
+
+void RemoveFile(const std::string& path)
+{
+    EnterStep(TStepKind::Other);
+    if (::unlink(path.c_str()) != 0)
+        throw TIoError(IoCodeFromErrno(errno, path));
+}
+
+void CheckWritable(const std::string& path)
+{
+    EnterStep(TStepKind::Other);
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+        throw TIoError(IoCodeFromErrno(errno, path));
+}
+
+void RemoveFileQuietly(const std::string& path)
+{
+    ::unlink(path.c_str());
+}
+
+void TruncateQuietly(const std::string& path, int64_t length)
+{
+    RetryOnInterrupt([&] { return ::truncate(path.c_str(), length); });
+}
+
+void SyncFolderQuietly(const std::string& path)
+{
+    const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::string ResolvedPath(const std::string& path)
+{
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    return real ? std::string(real.get()) : path;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The file steps every command is built from, over POSIX. Each step checks its
+// result at once and raises TIoError with a code chosen as follows:
+//   ENOENT: 2, or 3 when the file's folder does not exist; ENOTDIR,
+//   ENAMETOOLONG: 3; EMFILE, ENFILE: 4; EACCES, EPERM, EROFS, EISDIR: 5;
+//   ENOSPC, EDQUOT: 112; EIO: 1117; a negative seek: 131; a short read: 100;
+//   a short write: 101; any other errno: its own number.
+// Nothing is buffered between steps.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Called as bytes are copied, with the bytes done so far.
+using TProgressFn = std::function<void(int64_t done)>;
+
+enum class TFileAccess { ReadOnly, ReadWrite };
+
+class TFile {
+public:
+    TFile() = default;
+    TFile(TFile&& other) noexcept;
+    TFile& operator=(TFile&& other) noexcept;
+    TFile(const TFile&) = delete;
+    TFile& operator=(const TFile&) = delete;
+    ~TFile();  // closes without checking, for the failure path
+
+    // Opens an existing file; a file that is only read is opened read-only.
+    static TFile OpenExisting(const std::string& path, TFileAccess access);
+    // Creates the file, or empties an existing one, for reading and writing.
+    static TFile Create(const std::string& path);
+    // Creates a new, empty file with a unique name in the folder of `target`.
+    static TFile CreateTemporaryBeside(const std::string& target);
+
+    int64_t Size();
+    bool AtEnd();
+    void Seek(int64_t position);
+    int64_t Position() const { return position_; }
+    void ReadExactly(void* buffer, int64_t count);
+    void WriteExactly(const void* buffer, int64_t count);
+    void Truncate(int64_t length);
+    void Flush();  // to the disk (fsync)
+    void SetMode(unsigned mode);
+    void Close();
+
+    bool IsOpen() const { return fd_ >= 0; }
+    int Descriptor() const { return fd_; }
+    const std::string& Path() const { return path_; }
+
+private:
+    friend void CopyBytes(TFile&, int64_t, TFile&, int64_t, const TProgressFn&);
+    TFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    [[noreturn]] void Fail(int err) const;
+
+    int fd_ = -1;
+    std::string path_;
+    int64_t position_ = 0;
+};
+
+// Copies `count` bytes from `from` at `fromOffset` to `to` at its current
+// position (which then moves past them), in large blocks or in the kernel.
+// Memory stays bounded whatever the count. A source that ends early is 100.
+void CopyBytes(TFile& from, int64_t fromOffset, TFile& to, int64_t count, const TProgressFn& progress = {});
+
+// The I/O error code for an errno from an operation on `path`.
+int IoCodeFromErrno(int err, const std::string& path);
+
+// Steps on paths.
+bool FileExists(const std::string& path);
+void RenameFile(const std::string& from, const std::string& to);
+void LinkFile(const std::string& existing, const std::string& newPath);
+void RemoveFile(const std::string& path);
+// Fails with 5 when the file exists but may not be written by this process.
+void CheckWritable(const std::string& path);
+
+// Unchecked clean-up, never counted and never failing.
+void RemoveFileQuietly(const std::string& path);
+void TruncateQuietly(const std::string& path, int64_t length);
+void SyncFolderQuietly(const std::string& path);
+
+// The real file a path names, following symbolic links; the path itself
+// when it does not exist yet.
+std::string ResolvedPath(const std::string& path);
+std::string FolderOf(const std::string& path);

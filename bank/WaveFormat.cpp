@@ -1,0 +1,137 @@
+#include "WaveFormat.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "BankError.h"
+#include "LittleEndian.h"
+
+namespace {
+
+bool HasTag(const uint8_t* p, const char (&tag)[5])
+{
+    return std::memcmp(p, tag, 4) == 0;
+}
+
+[[noreturn]] void Unsupported(const std::string& what)
+{
+    throw TBankError("Unsupported WAV format: " + what);
+}
+
+void CheckFormatTag(uint16_t tag)
+{
+    if (tag == kWaveFormatPcm || tag == kWaveFormatFloat)
+        return;
+    if (tag == 0)
+        Unsupported("unknown audio (format 0)");
+    Unsupported("compressed audio (format " + std::to_string(tag) + ")");
+}
+
+void CheckBits(uint16_t tag, uint16_t bits)
+{
+    const bool known = tag == kWaveFormatPcm ? (bits == 8 || bits == 16 || bits == 24 || bits == 32)
+                                             : (bits == 32 || bits == 64);
+    if (!known)
+        Unsupported(std::to_string(bits) + "-bit " + (tag == kWaveFormatPcm ? "PCM" : "float"));
+}
+
+void CheckBlockAlign(const TWaveFormat& format)
+{
+    const uint32_t frameBytes = uint32_t(format.Channels) * (format.BitsPerSample / 8u);
+    if (format.BlockAlign != frameBytes)
+        throw TBankError("The WAV file's block align (" + std::to_string(format.BlockAlign) + ") does not match " +
+                         std::to_string(format.Channels) + (format.Channels == 1 ? " channel" : " channels") +
+                         " of " + std::to_string(format.BitsPerSample) + " bits");
+}
+
+}  // namespace
+
+TWaveFormat ParseFormatChunk(std::span<const uint8_t> chunk)
+{
+    constexpr std::size_t kPlainBytes = 16;
+    if (chunk.size() < kPlainBytes)
+        throw TBankError("The WAV file's format chunk is too short");
+    const uint8_t* p = chunk.data();
+    TWaveFormat format;
+    format.FormatTag = GetLE16(p);
+    format.Channels = GetLE16(p + 2);
+    format.SampleRate = GetLE32(p + 4);
+    format.BlockAlign = GetLE16(p + 12);
+    format.BitsPerSample = GetLE16(p + 14);
+    if (format.FormatTag == kWaveFormatExtensible) {
+        if (chunk.size() < kFormatChunkBytesUsed)
+            throw TBankError("The WAV file's format chunk is too short");
+        // The sub-format GUID starts with the plain format tag it stands for.
+        format.FormatTag = GetLE16(p + 24);
+    }
+    CheckFormatTag(format.FormatTag);
+    if (format.Channels == 0)
+        Unsupported("no channels");
+    CheckBits(format.FormatTag, format.BitsPerSample);
+    CheckBlockAlign(format);
+    return format;
+}
+
+bool IsPassThroughFormat(const TWaveFormat& format)
+{
+    return format.FormatTag == kWaveFormatPcm && format.Channels == 1 && format.BitsPerSample == 16;
+}
+
+int64_t ConvertedSize(const TWaveFormat& format, int64_t dataBytes)
+{
+    if (IsPassThroughFormat(format))
+        return dataBytes;
+    return dataBytes / format.BlockAlign * 2;
+}
+
+TWaveLayout ParseWaveLayout(int64_t fileSize, const TWaveReadFn& read)
+{
+    constexpr int64_t kRiffHeaderBytes = 12;
+    constexpr int64_t kChunkHeaderBytes = 8;
+    uint8_t riff[kRiffHeaderBytes];
+    if (fileSize < kRiffHeaderBytes)
+        throw TBankError("Not a WAV file");
+    read(0, riff, sizeof riff);
+    if (!HasTag(riff, "RIFF") || !HasTag(riff + 8, "WAVE"))
+        throw TBankError("Not a WAV file");
+
+    // The RIFF size is not trusted (streaming writers leave it 0 or wrong):
+    // the walk goes on to the end of the file or until both chunks are found.
+    std::optional<TWaveFormat> format;
+    std::optional<TWaveLayout> data;
+    int64_t position = kRiffHeaderBytes;
+    while ((!format || !data) && fileSize - position >= kChunkHeaderBytes) {
+        uint8_t header[kChunkHeaderBytes];
+        read(position, header, sizeof header);
+        const int64_t body = position + kChunkHeaderBytes;
+        const int64_t size = GetLE32(header + 4);
+        if (!format && HasTag(header, "fmt ")) {
+            const auto used = static_cast<std::size_t>(std::min<int64_t>(size, kFormatChunkBytesUsed));
+            if (fileSize - body < static_cast<int64_t>(used))
+                throw TIoError(IoCode::ReadBeyondEnd);
+            uint8_t bytes[kFormatChunkBytesUsed];
+            read(body, bytes, used);
+            format = ParseFormatChunk({bytes, used});
+        } else if (!data && HasTag(header, "data")) {
+            data = TWaveLayout{};
+            data->DataOffset = body;
+            data->DataBytes = size;
+        }
+        position = body + size + (size & 1);  // odd-sized chunks are followed by a pad byte
+    }
+    if (!format)
+        throw TBankError("The WAV file has no format chunk");
+    if (!data)
+        throw TBankError("The WAV file has no data chunk");
+
+    TWaveLayout layout = *data;
+    layout.Format = *format;
+    if (layout.DataBytes > fileSize - layout.DataOffset)
+        throw TIoError(IoCode::ReadBeyondEnd);
+    layout.AudioSize = ConvertedSize(layout.Format, layout.DataBytes);
+    if (layout.AudioSize > kMaxWaveAudioSize)
+        throw TBankError("The WAV file's audio is too long for a bank (a bank's data file holds at most 2 GiB)");
+    return layout;
+}

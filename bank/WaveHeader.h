@@ -1,0 +1,29 @@
+#pragma once
+// The canonical 44-byte RIFF/WAVE header for 16-bit mono PCM that carries a
+// sample out of the bank, to a file or to the sound output.
+
+#include <array>
+#include <cstdint>
+
+struct TWaveHeader {
+    char RiffTag[4];
+    int32_t RiffSize;
+    char WaveTag[4];
+    char FmtTag[4];
+    int32_t FmtSize;
+    uint16_t FormatTag;
+    uint16_t Channels;
+    int32_t SampleRate;
+    int32_t ByteRate;
+    uint16_t BlockAlign;
+    uint16_t BitsPerSample;
+    char DataTag[4];
+    int32_t DataSize;
+};
+
+inline constexpr std::size_t kWaveHeaderSize = 44;
+using TWaveHeaderBytes = std::array<uint8_t, kWaveHeaderSize>;
+
+// Sums and products wrap in 32 bits, as the fields are 32-bit.
+TWaveHeader BuildWaveHeader(int32_t size, int32_t sampleRate);
+TWaveHeaderBytes EncodeWaveHeader(const TWaveHeader& header);

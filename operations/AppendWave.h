@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "IndexRecord.h"
+#include "Progress.h"
+
+// Appends a WAV file's audio (as 16-bit mono) at the end of the bank's data
+// file and its record (loop 0 and 1) at the end of the index; returns the
+// record. The WAV is read and checked first; on a later failure both files
+// are cut back to their old lengths.
+TIndexRecord AppendWave(const std::string& dataPath, const std::string& wavPath,
+                        const TOperationProgress& progress = {});
+
+// Makes (or remakes) the bank at dataPath with the WAV's audio as its only
+// sample; returns the record. The new files are written beside the old ones
+// and put in place together, so a failure leaves an old bank as it was.
+TIndexRecord NewBank(const std::string& dataPath, const std::string& wavPath,
+                     const TOperationProgress& progress = {});

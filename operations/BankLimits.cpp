@@ -1,0 +1,19 @@
+#include "BankLimits.h"
+
+#include <string>
+
+#include "BankError.h"
+
+void CheckSampleInside(const TIndexRecord& record, int64_t dataSize, int sampleNumber)
+{
+    if (record.Offset < 0 || record.Size < 0)
+        throw TBankError("Sample " + std::to_string(sampleNumber) + " has a negative offset or size");
+    if (int64_t(record.Offset) + record.Size > dataSize)
+        throw TIoError(IoCode::ReadBeyondEnd);
+}
+
+void CheckDataFileLimit(int64_t newDataSize)
+{
+    if (newDataSize > kMaxDataFileSize)
+        throw TBankError("The bank's data file would grow past its limit of 2147483647 bytes");
+}

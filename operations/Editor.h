@@ -1,0 +1,31 @@
+#pragma once
+// The editor's commands over the sample table and BankPath, as the window's
+// buttons run them. Failures propagate as exceptions for the caller to show;
+// a failed command leaves the table as it was.
+
+#include "EditorPorts.h"
+#include "SampleTable.h"
+#include "SoundOutput.h"
+
+class TEditor {
+public:
+    TEditor(TSampleTable& table, IFileDialogs& dialogs, ICommandButtons& buttons, ISoundOutput& sound);
+
+    void Load();
+    void Play();
+    void Extract();
+    void Add();
+    void Replace();
+    void New();
+    // Auto play: call after every change of selection.
+    void SelectionChanged(bool autoPlayChecked);
+
+    // The selected row's sample through the sound output.
+    void PlaySample();
+
+private:
+    TSampleTable& table_;
+    IFileDialogs& dialogs_;
+    ICommandButtons& buttons_;
+    ISoundOutput& sound_;
+};

@@ -1,0 +1,32 @@
+#include "ReadIndex.h"
+
+#include <algorithm>
+
+#include "BankError.h"
+#include "FileSteps.h"
+
+std::vector<TIndexRecord> ReadIndex(const std::string& indexPath)
+{
+    constexpr int64_t kRecordsPerBlock = 8192;
+    TFile index = TFile::OpenExisting(indexPath, TFileAccess::ReadOnly);
+    const int64_t length = index.Size();
+    std::vector<TIndexRecord> records;
+    records.reserve(static_cast<std::size_t>(length / int64_t(kIndexRecordSize)));
+    std::vector<uint8_t> block(kRecordsPerBlock * kIndexRecordSize);
+    for (int64_t position = 0; position < length;) {
+        const int64_t wholeRecords = (length - position) / int64_t(kIndexRecordSize);
+        if (wholeRecords == 0) {
+            // A partial last record: its read comes up short.
+            index.Seek(position);
+            index.ReadExactly(block.data(), kIndexRecordSize);
+        }
+        const int64_t count = std::min(wholeRecords, kRecordsPerBlock);
+        index.Seek(position);
+        index.ReadExactly(block.data(), count * int64_t(kIndexRecordSize));
+        for (int64_t k = 0; k < count; ++k)
+            records.push_back(DecodeIndexRecord(&block[static_cast<std::size_t>(k) * kIndexRecordSize]));
+        position += count * int64_t(kIndexRecordSize);
+    }
+    index.Close();
+    return records;
+}

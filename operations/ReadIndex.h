@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "IndexRecord.h"
+
+// Every record of an index file, in file order. A partial last record fails
+// with "Read beyond end of file"; the file is only read.
+std::vector<TIndexRecord> ReadIndex(const std::string& indexPath);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "IndexRecord.h"
+#include "Progress.h"
+
+// Rewrites the bank with new audio for some samples: the data file becomes the
+// samples in index order, each taken from its old place or, for the samples in
+// `replacements` (0-based row -> WAV path), from its WAV file; every offset is
+// rebuilt as the running sum of the sizes, loop values kept. Returns the new
+// records. Everything is checked before anything is written, and both files
+// are replaced together or not at all.
+std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std::vector<TIndexRecord>& records,
+                                         const std::map<int, std::string>& replacements,
+                                         const TOperationProgress& progress = {});
+
+// One sample's audio replaced by a WAV file's.
+std::vector<TIndexRecord> ReplaceWave(const std::string& dataPath, const std::string& wavPath,
+                                      const std::vector<TIndexRecord>& records, int row,
+                                      const TOperationProgress& progress = {});

@@ -1,0 +1,70 @@
+#pragma once
+// The one in-memory model of the current bank: one row per sample in index
+// order, each with its caption number and five values, and at most one
+// selected row. Rows are only appended or all removed, never reordered.
+//
+// Values are held as numbers and shown as decimal text on demand, which keeps
+// a million-row bank in a few tens of MiB.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "IndexRecord.h"
+
+// The columns, in display order after the caption.
+enum TSampleColumn : int { ColSize = 0, ColOffset = 1, ColSampleRate = 2, ColLoopStart = 3, ColLoopEnd = 4 };
+inline constexpr int kSampleColumnCount = 5;
+
+struct TSampleRow {
+    int32_t CaptionNumber = 0;  // the N of "Sound N.wav"
+    int32_t Values[kSampleColumnCount] = {};
+
+    TIndexRecord Record() const;
+    static TSampleRow FromRecord(int32_t captionNumber, const TIndexRecord& record);
+};
+
+// A view's way to follow the table.
+class ISampleTableObserver {
+public:
+    virtual ~ISampleTableObserver() = default;
+    virtual void TableAboutToReset() {}
+    virtual void TableReset() {}
+    virtual void RowsAboutToBeAppended(int /*first*/, int /*last*/) {}
+    virtual void RowsAppended(int /*first*/, int /*last*/) {}
+    virtual void RowsChanged(int /*first*/, int /*last*/) {}
+    virtual void SelectionChanged() {}
+};
+
+class TSampleTable {
+public:
+    void SetObserver(ISampleTableObserver* observer) { observer_ = observer; }
+
+    void Clear();
+    void AddRow(const TSampleRow& row);
+    // Appends many rows at once (Load).
+    void AddRows(std::vector<TSampleRow> rows);
+
+    int Count() const { return static_cast<int>(rows_.size()); }
+    const TSampleRow& RowAt(int k) const { return rows_.at(static_cast<std::size_t>(k)); }
+    std::string CaptionOf(int k) const;
+    int32_t GetColumn(int k, int column) const;
+    void SetColumn(int k, int column, int32_t value);
+    // Replaces every row's values at once, captions kept (Replace).
+    void SetRecords(const std::vector<TIndexRecord>& records);
+    std::vector<TIndexRecord> Records() const;
+
+    int SelectedCount() const { return selected_ ? 1 : 0; }
+    std::optional<int> SelectedRow() const { return selected_; }
+    // Selects row k, or nothing; tells the observer only when it changes.
+    void Select(std::optional<int> k);
+
+private:
+    std::vector<TSampleRow> rows_;
+    std::optional<int> selected_;
+    ISampleTableObserver* observer_ = nullptr;
+};
+
+// "Sound 3.wav"
+std::string SampleCaption(int32_t number);

@@ -1,0 +1,68 @@
+#pragma once
+// Stand-ins for the window's dialogs, buttons and sound output, scripted by
+// tests that run commands without a window.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "EditorPorts.h"
+#include "Editor.h"
+#include "SampleTable.h"
+#include "SoundOutput.h"
+
+class TScriptedDialogs : public IFileDialogs {
+public:
+    struct Shown {
+        bool Save;
+        std::string Filter;
+        std::string FileName;
+    };
+
+    // Answers, in order: a path, or nothing for a cancel.
+    std::deque<std::optional<std::string>> Answers;
+    std::vector<Shown> Log;
+
+    std::optional<std::string> ExecuteOpen(const std::string& filter, const std::string& fileName) override
+    {
+        Log.push_back({false, filter, fileName});
+        return Next();
+    }
+    std::optional<std::string> ExecuteSave(const std::string& fileName) override
+    {
+        Log.push_back({true, kExtractFilter, fileName});
+        return Next();
+    }
+
+private:
+    std::optional<std::string> Next()
+    {
+        if (Answers.empty())
+            return std::nullopt;
+        auto answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
+};
+
+class TRecordingButtons : public ICommandButtons {
+public:
+    bool Enabled = false;
+    void EnableSampleCommands() override { Enabled = true; }
+};
+
+class TCapturingSound : public ISoundOutput {
+public:
+    std::vector<std::vector<uint8_t>> Played;
+    void PlayWaveImage(const std::vector<uint8_t>& image) noexcept override { Played.push_back(image); }
+};
+
+// A window-less editor with scripted ports.
+struct TEditorRig {
+    TSampleTable Table;
+    TScriptedDialogs Dialogs;
+    TRecordingButtons Buttons;
+    TCapturingSound Sound;
+    TEditor Editor{Table, Dialogs, Buttons, Sound};
+};

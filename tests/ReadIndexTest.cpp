@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "BankError.h"
+#include "ReadIndex.h"
+#include "TestFiles.h"
+
+namespace {
+
+int CodeOfReading(const std::string& path)
+{
+    try {
+        ReadIndex(path);
+    } catch (const TIoError& e) {
+        return e.Code();
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(ReadIndex, ReadsEveryRecordInFileOrder)
+{
+    TTempDir dir;
+    const std::vector<TIndexRecord> records = {{0, 10, 22050, 0, 1}, {10, 6, 44100, -5, -1}, {16, 0, 8000, 3, 4}};
+    WriteBytes(dir / "b.sdt", EncodeRecords(records));
+    EXPECT_EQ(ReadIndex(dir / "b.sdt"), records);
+    WriteBytes(dir / "empty.sdt", {});
+    EXPECT_TRUE(ReadIndex(dir / "empty.sdt").empty());
+}
+
+TEST(ReadIndex, ReadsLargeIndexesAcrossBlockBoundaries)
+{
+    TTempDir dir;
+    std::vector<TIndexRecord> records;
+    for (int k = 0; k < 20000; ++k)
+        records.push_back({k * 2, 2, 8000 + k, k, -k});
+    WriteBytes(dir / "b.sdt", EncodeRecords(records));
+    EXPECT_EQ(ReadIndex(dir / "b.sdt"), records);
+}
+
+TEST(ReadIndex, FailuresCarryTheirCodes)
+{
+    TTempDir dir;
+    TBytes partial = EncodeRecords({{0, 2, 8000, 0, 1}});
+    partial.resize(partial.size() + 7);
+    WriteBytes(dir / "partial.sdt", partial);
+    EXPECT_EQ(CodeOfReading(dir / "partial.sdt"), 100);
+    EXPECT_EQ(CodeOfReading(dir / "missing.sdt"), 2);
+    EXPECT_EQ(CodeOfReading(dir / "no-folder/b.sdt"), 3);
+}
+
+TEST(ReadIndex, ReadsAReadOnlyIndex)
+{
+    TTempDir dir;
+    WriteBytes(dir / "b.sdt", EncodeRecords({{0, 2, 8000, 0, 1}}));
+    ::chmod((dir / "b.sdt").c_str(), 0444);
+    EXPECT_EQ(ReadIndex(dir / "b.sdt").size(), 1u);
+}

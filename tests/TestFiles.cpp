@@ -1,0 +1,108 @@
+#include "TestFiles.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "BankPath.h"
+#include "WaveHeader.h"
+
+namespace fs = std::filesystem;
+
+TTempDir::TTempDir()
+{
+    std::string pattern = (fs::temp_directory_path() / "soundbank-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TTempDir::~TTempDir()
+{
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+std::vector<std::string> TTempDir::Names() const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path_))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TBytes ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    return TBytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const TBytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
+TBytes Pcm16(const std::vector<int16_t>& samples)
+{
+    TBytes bytes;
+    for (int16_t s : samples) {
+        bytes.push_back(static_cast<uint8_t>(s & 0xFF));
+        bytes.push_back(static_cast<uint8_t>((s >> 8) & 0xFF));
+    }
+    return bytes;
+}
+
+TBytes Pattern(std::size_t n, uint8_t first)
+{
+    TBytes bytes(n);
+    for (std::size_t i = 0; i < n; ++i)
+        bytes[i] = static_cast<uint8_t>(first + i);
+    return bytes;
+}
+
+TBytes EncodeRecords(const std::vector<TIndexRecord>& records)
+{
+    TBytes bytes(records.size() * kIndexRecordSize);
+    for (std::size_t k = 0; k < records.size(); ++k)
+        EncodeIndexRecord(records[k], &bytes[k * kIndexRecordSize]);
+    return bytes;
+}
+
+TBytes CanonicalWav(const TBytes& audio, int32_t rate)
+{
+    const auto header = EncodeWaveHeader(BuildWaveHeader(static_cast<int32_t>(audio.size()), rate));
+    TBytes bytes(header.begin(), header.end());
+    bytes.insert(bytes.end(), audio.begin(), audio.end());
+    return bytes;
+}
+
+std::vector<TIndexRecord> WriteBank(const std::string& dataPath, const std::vector<TBytes>& samples, int32_t rate)
+{
+    TBytes data;
+    std::vector<TIndexRecord> records;
+    for (const TBytes& sample : samples) {
+        records.push_back({static_cast<int32_t>(data.size()), static_cast<int32_t>(sample.size()), rate, 0, 1});
+        data.insert(data.end(), sample.begin(), sample.end());
+    }
+    WriteBytes(dataPath, data);
+    WriteBytes(IndexPathOf(dataPath), EncodeRecords(records));
+    return records;
+}
+
+TBankSnapshot SnapshotBank(const std::string& dataPath)
+{
+    TBankSnapshot snapshot;
+    if (fs::exists(dataPath))
+        snapshot.Data = ReadBytes(dataPath);
+    if (fs::exists(IndexPathOf(dataPath)))
+        snapshot.Index = ReadBytes(IndexPathOf(dataPath));
+    return snapshot;
+}

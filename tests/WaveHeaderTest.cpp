@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "TestFiles.h"
+#include "WaveHeader.h"
+
+TEST(WaveHeader, IsTheCanonicalFortyFourBytes)
+{
+    const auto bytes = EncodeWaveHeader(BuildWaveHeader(1000, 22050));
+    const TBytes expected = {
+        'R', 'I', 'F', 'F', 0x0C, 0x04, 0x00, 0x00,  // 1000 + 36
+        'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+        16, 0, 0, 0,                                 // fmt size
+        1, 0, 1, 0,                                  // PCM, mono
+        0x22, 0x56, 0x00, 0x00,                      // 22050
+        0x44, 0xAC, 0x00, 0x00,                      // 44100 bytes a second
+        2, 0, 16, 0,                                 // block align, bits
+        'd', 'a', 't', 'a', 0xE8, 0x03, 0x00, 0x00,  // 1000
+    };
+    EXPECT_EQ(TBytes(bytes.begin(), bytes.end()), expected);
+}
+
+TEST(WaveHeader, DerivedFieldsFollowSizeAndRateIn32Bits)
+{
+    struct Case {
+        int32_t size, rate, riffSize, byteRate;
+    };
+    const Case cases[] = {
+        {0, 8000, 36, 16000},
+        {1, 44100, 37, 88200},
+        {2147483647, 11025, -2147483613, 22050},   // RiffSize wraps
+        {100, -5, 136, -10},
+        {100, 1073741824, 136, -2147483647 - 1},                // ByteRate wraps
+    };
+    for (const Case& c : cases) {
+        const TWaveHeader h = BuildWaveHeader(c.size, c.rate);
+        EXPECT_EQ(h.RiffSize, c.riffSize) << c.size;
+        EXPECT_EQ(h.DataSize, c.size);
+        EXPECT_EQ(h.SampleRate, c.rate);
+        EXPECT_EQ(h.ByteRate, c.byteRate) << c.rate;
+    }
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test:
+#   1. the whole suite (unit, command, window, CLI, real-audio tests);
+#   2. the whole suite again built with AddressSanitizer, UndefinedBehaviorSanitizer and leak checks;
+#   3. each fuzzer for a bounded time.
+# Fails as soon as a stage fails. `--quick` runs stage 1 only.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+
+jobs=$(nproc)
+stage() { printf '\n=== %s ===\n' "$*"; }
+
+stage "build"
+cmake -S . -B build -G Ninja >/dev/null
+cmake --build build
+stage "tests"
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+[ "${1:-}" = "--quick" ] && exit 0
+
+stage "build with sanitizers"
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSOUNDBANK_SANITIZE=ON -DSOUNDBANK_BENCH=OFF >/dev/null
+cmake --build build-sanitize
+stage "tests with sanitizers"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+if [ -f fuzz/CMakeLists.txt ]; then
+  stage "fuzzing"
+  bash tools/fuzz.sh "${FUZZ_SECONDS:-60}"
+fi
