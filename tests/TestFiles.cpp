@@ -1,5 +1,11 @@
 #include "TestFiles.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -105,4 +111,58 @@ TBankSnapshot SnapshotBank(const std::string& dataPath)
     if (fs::exists(IndexPathOf(dataPath)))
         snapshot.Index = ReadBytes(IndexPathOf(dataPath));
     return snapshot;
+}
+
+namespace {
+
+bool SetImmutable(const std::string& path, bool on)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+}  // namespace
+
+TReadOnlyFile::TReadOnlyFile(std::string path) : path_(std::move(path))
+{
+    ::chmod(path_.c_str(), 0444);
+    if (::access(path_.c_str(), W_OK) == 0)
+        immutable_ = SetImmutable(path_, true);
+}
+
+TReadOnlyFile::~TReadOnlyFile()
+{
+    if (immutable_)
+        SetImmutable(path_, false);
+    ::chmod(path_.c_str(), 0644);
+}
+
+bool TReadOnlyFile::Usable() const
+{
+    const int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
+    return fd < 0;
+}
+
+int64_t FileSize(const std::string& path)
+{
+    return static_cast<int64_t>(fs::file_size(path));
+}
+
+TBytes ReadIndexBytesTail(const std::string& indexPath)
+{
+    const TBytes bytes = ReadBytes(indexPath);
+    if (bytes.size() < kIndexRecordSize)
+        return bytes;
+    return TBytes(bytes.end() - kIndexRecordSize, bytes.end());
 }

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "BankError.h"
+#include "BankPath.h"
+#include "ExtractToWave.h"
+#include "FakePorts.h"
+#include "TestFiles.h"
+#include "WaveHeader.h"
+
+namespace {
+
+TBytes WavImage(const TBytes& audio, int32_t rate)
+{
+    return CanonicalWav(audio, rate);
+}
+
+class ExtractPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        samples = {Pattern(6, 10), {}, Pattern(4, 50)};
+        WriteBank(dir / "b.raw", samples, 11025);
+        rig.Dialogs.Answers = {dir / "b.raw"};
+        rig.Editor.Load();
+        rig.Dialogs.Log.clear();
+    }
+
+    TTempDir dir;
+    TEditorRig rig;
+    std::vector<TBytes> samples;
+};
+
+}  // namespace
+
+TEST_F(ExtractPlayTest, ExtractWritesTheHeaderAndTheSampleBytes)
+{
+    for (int row = 0; row < 3; ++row) {
+        rig.Table.Select(row);
+        const std::string out = dir / ("out" + std::to_string(row) + ".wav");
+        rig.Dialogs.Answers = {out};
+        rig.Editor.Extract();
+        EXPECT_EQ(ReadBytes(out), WavImage(samples[row], 11025)) << row;
+        EXPECT_TRUE(rig.Dialogs.Log.back().Save);
+        EXPECT_EQ(rig.Dialogs.Log.back().FileName, "Sound " + std::to_string(row + 1) + ".wav");
+    }
+    EXPECT_EQ(ReadBytes(dir / "out1.wav").size(), 44u);
+}
+
+TEST_F(ExtractPlayTest, ExtractReplacesAnExistingFileWithoutAsking)
+{
+    WriteBytes(dir / "old.wav", Pattern(100, 0));
+    rig.Table.Select(0);
+    rig.Dialogs.Answers = {dir / "old.wav"};
+    rig.Editor.Extract();
+    EXPECT_EQ(ReadBytes(dir / "old.wav"), WavImage(samples[0], 11025));
+}
+
+TEST_F(ExtractPlayTest, NothingHappensWithoutSelectionOrWhenCancelled)
+{
+    rig.Editor.Extract();
+    rig.Editor.Play();
+    rig.Editor.SelectionChanged(true);
+    EXPECT_TRUE(rig.Dialogs.Log.empty());
+    EXPECT_TRUE(rig.Sound.Played.empty());
+
+    rig.Table.Select(0);
+    rig.Dialogs.Answers = {std::nullopt};
+    const auto before = dir.Names();
+    rig.Editor.Extract();
+    EXPECT_EQ(dir.Names(), before);
+}
+
+TEST_F(ExtractPlayTest, SampleOutsideTheDataFileFailsBeforeTheOutputIsTouched)
+{
+    WriteBytes(dir / "keep.wav", {1, 2, 3});
+    const std::pair<TIndexRecord, std::string> cases[] = {
+        {{8, 4, 8000, 0, 1}, "Read beyond end of file"},
+        {{0, 11, 8000, 0, 1}, "Read beyond end of file"},
+        {{-2, 4, 8000, 0, 1}, "Sample 1 has a negative offset or size"},
+        {{0, -4, 8000, 0, 1}, "Sample 1 has a negative offset or size"},
+    };
+    for (const auto& [record, text] : cases) {
+        try {
+            ExtractToWave(dir / "b.raw", dir / "keep.wav", record.Size, record.SampleRate, record.Offset);
+            ADD_FAILURE() << "extracted";
+        } catch (const TBankError& e) {
+            EXPECT_EQ(std::string(e.what()), text);
+        }
+        EXPECT_EQ(ReadBytes(dir / "keep.wav"), TBytes({1, 2, 3}));
+        EXPECT_EQ(dir.Names(), std::vector<std::string>({"b.raw", "b.sdt", "keep.wav"}));
+    }
+}
+
+TEST_F(ExtractPlayTest, ReadOnlyDataFileIsExtractedAndPlayed)
+{
+    TReadOnlyFile readOnly(dir / "b.raw");
+    rig.Table.Select(2);
+    rig.Dialogs.Answers = {dir / "x.wav"};
+    rig.Editor.Extract();
+    rig.Editor.Play();
+    EXPECT_EQ(ReadBytes(dir / "x.wav"), WavImage(samples[2], 11025));
+    ASSERT_EQ(rig.Sound.Played.size(), 1u);
+}
+
+TEST_F(ExtractPlayTest, PlayHandsTheWholeWavImageToTheOutput)
+{
+    rig.Table.Select(0);
+    rig.Editor.Play();
+    rig.Table.Select(1);
+    rig.Editor.Play();
+    ASSERT_EQ(rig.Sound.Played.size(), 2u);
+    EXPECT_EQ(rig.Sound.Played[0], WavImage(samples[0], 11025));
+    EXPECT_EQ(rig.Sound.Played[1].size(), 44u);
+}
+
+TEST_F(ExtractPlayTest, AutoPlayFollowsTheCheckBox)
+{
+    rig.Table.Select(2);
+    rig.Editor.SelectionChanged(false);
+    EXPECT_TRUE(rig.Sound.Played.empty());
+    rig.Editor.SelectionChanged(true);
+    ASSERT_EQ(rig.Sound.Played.size(), 1u);
+    EXPECT_EQ(rig.Sound.Played[0], WavImage(samples[2], 11025));
+}
+
+TEST_F(ExtractPlayTest, PlayOfASampleOutsideTheFileFailsAndPlaysNothing)
+{
+    WriteBytes(dir / "b.raw", Pattern(3, 0));  // the bank shrank behind our back
+    rig.Table.Select(0);
+    EXPECT_THROW(rig.Editor.Play(), TIoError);
+    EXPECT_TRUE(rig.Sound.Played.empty());
+}

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "BankError.h"
+#include "BankPath.h"
+#include "FakePorts.h"
+#include "ReplaceWave.h"
+#include "TestFiles.h"
+
+namespace {
+
+TBytes Concat(const std::vector<TBytes>& parts)
+{
+    TBytes all;
+    for (const TBytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+class ReplaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        BankPath.clear();
+        samples = {Pattern(6, 0), Pattern(8, 40), Pattern(4, 90)};
+        WriteBank(dir / "b.raw", samples, 22050);
+    }
+
+    void LoadAndSelect(int row)
+    {
+        rig.Dialogs.Answers = {dir / "b.raw"};
+        rig.Editor.Load();
+        rig.Table.Select(row);
+        rig.Dialogs.Log.clear();
+    }
+
+    TTempDir dir;
+    TEditorRig rig;
+    std::vector<TBytes> samples;
+};
+
+}  // namespace
+
+TEST_F(ReplaceTest, MiddleSampleWithLongerEqualAndShorterAudio)
+{
+    for (std::size_t newSize : {12u, 8u, 2u, 0u}) {
+        SetUp();
+        TEditorRig fresh;
+        fresh.Dialogs.Answers = {dir / "b.raw"};
+        fresh.Editor.Load();
+        fresh.Table.Select(1);
+        const TBytes audio = Pattern(newSize, 200);
+        WriteBytes(dir / "new.wav", CanonicalWav(audio, 48000));
+        fresh.Dialogs.Answers = {dir / "new.wav"};
+        fresh.Editor.Replace();
+
+        EXPECT_EQ(fresh.Dialogs.Log.back().Filter, "*.wav|*.wav");
+        EXPECT_EQ(ReadBytes(dir / "b.raw"), Concat({samples[0], audio, samples[2]})) << newSize;
+        const std::vector<TIndexRecord> expected = {
+            {0, 6, 22050, 0, 1},
+            {6, static_cast<int32_t>(newSize), 48000, 0, 1},
+            {6 + static_cast<int32_t>(newSize), 4, 22050, 0, 1},
+        };
+        EXPECT_EQ(ReadBytes(dir / "b.sdt"), EncodeRecords(expected)) << newSize;
+        EXPECT_EQ(fresh.Table.Records(), expected);
+        EXPECT_EQ(fresh.Table.CaptionOf(1), "Sound 2.wav");
+        EXPECT_EQ(fresh.Table.SelectedRow(), 1);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>({"b.raw", "b.sdt", "new.wav"}));
+    }
+}
+
+TEST_F(ReplaceTest, LastSampleHasAnEmptyTail)
+{
+    LoadAndSelect(2);
+    WriteBytes(dir / "new.wav", CanonicalWav(Pattern(10, 7), 8000));
+    rig.Dialogs.Answers = {dir / "new.wav"};
+    rig.Editor.Replace();
+    EXPECT_EQ(ReadBytes(dir / "b.raw"), Concat({samples[0], samples[1], Pattern(10, 7)}));
+    EXPECT_EQ(rig.Table.RowAt(2).Record(), (TIndexRecord{14, 10, 8000, 0, 1}));
+}
+
+TEST_F(ReplaceTest, LoopValuesAreKept)
+{
+    const std::vector<TIndexRecord> records = {{0, 6, 8000, -1, -1}, {6, 8, 8000, 5, 1000}, {14, 4, 8000, 7, -3}};
+    WriteBytes(dir / "b.sdt", EncodeRecords(records));
+    WriteBytes(dir / "new.wav", CanonicalWav(Pattern(2, 7), 8000));
+    const auto result = ReplaceWave(dir / "b.raw", dir / "new.wav", records, 1);
+    EXPECT_EQ(result, (std::vector<TIndexRecord>{{0, 6, 8000, -1, -1}, {6, 2, 8000, 5, 1000}, {8, 4, 8000, 7, -3}}));
+    EXPECT_EQ(ReadBytes(dir / "b.sdt"), EncodeRecords(result));
+}
+
+TEST_F(ReplaceTest, BankNotBackToBackComesOutConsistent)
+{
+    // Sample 1 lies after sample 2, with a gap before it and bytes after the end.
+    const TBytes data = Concat({Pattern(3, 250), samples[1], Pattern(2, 240), samples[0], samples[2], Pattern(5, 230)});
+    WriteBytes(dir / "b.raw", data);
+    const std::vector<TIndexRecord> records = {{13, 6, 8000, 0, 1}, {3, 8, 8000, 0, 1}, {19, 4, 8000, 0, 1}};
+    WriteBytes(dir / "b.sdt", EncodeRecords(records));
+    WriteBytes(dir / "new.wav", CanonicalWav(Pattern(2, 7), 8000));
+
+    const auto result = ReplaceWave(dir / "b.raw", dir / "new.wav", records, 2);
+    EXPECT_EQ(ReadBytes(dir / "b.raw"), Concat({samples[0], samples[1], Pattern(2, 7)}));
+    EXPECT_EQ(result, (std::vector<TIndexRecord>{{0, 6, 8000, 0, 1}, {6, 8, 8000, 0, 1}, {14, 2, 8000, 0, 1}}));
+}
+
+TEST_F(ReplaceTest, SampleOutsideTheDataFileIsRefusedWithNothingWritten)
+{
+    WriteBytes(dir / "new.wav", CanonicalWav(Pattern(2, 7), 8000));
+    const std::pair<std::vector<TIndexRecord>, std::string> cases[] = {
+        {{{0, 6, 8000, 0, 1}, {6, 8, 8000, 0, 1}, {14, 5, 8000, 0, 1}}, "Read beyond end of file"},
+        {{{0, 6, 8000, 0, 1}, {6, 8, 8000, 0, 1}, {-1, 4, 8000, 0, 1}}, "Sample 3 has a negative offset or size"},
+    };
+    for (const auto& [records, text] : cases) {
+        WriteBytes(dir / "b.sdt", EncodeRecords(records));
+        const TBankSnapshot before = SnapshotBank(dir / "b.raw");
+        try {
+            ReplaceWave(dir / "b.raw", dir / "new.wav", records, 0);
+            ADD_FAILURE() << text;
+        } catch (const TBankError& e) {
+            EXPECT_EQ(std::string(e.what()), text);
+        }
+        EXPECT_EQ(SnapshotBank(dir / "b.raw"), before);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>({"b.raw", "b.sdt", "new.wav"}));
+    }
+}
+
+TEST_F(ReplaceTest, ReadOnlyDataFileIsRefusedAndNothingChanges)
+{
+    LoadAndSelect(0);
+    WriteBytes(dir / "new.wav", CanonicalWav(Pattern(2, 7), 8000));
+    const TBankSnapshot before = SnapshotBank(dir / "b.raw");
+    {
+        TReadOnlyFile readOnly(dir / "b.raw");
+        if (!readOnly.Usable())
+            GTEST_SKIP() << "cannot make a file read-only here";
+        rig.Dialogs.Answers = {dir / "new.wav"};
+        try {
+            rig.Editor.Replace();
+            ADD_FAILURE() << "replaced";
+        } catch (const TIoError& e) {
+            EXPECT_EQ(std::string(e.what()), "File access denied");
+        }
+    }
+    EXPECT_EQ(SnapshotBank(dir / "b.raw"), before);
+    EXPECT_EQ(rig.Table.Records()[0].Size, 6);
+}
+
+TEST_F(ReplaceTest, SeveralSamplesInOneRewrite)
+{
+    WriteBytes(dir / "a.wav", CanonicalWav(Pattern(2, 1), 8000));
+    WriteBytes(dir / "c.wav", CanonicalWav(Pattern(10, 3), 16000));
+    const auto records = ReplaceSamples(dir / "b.raw",
+                                        {{0, 6, 22050, 0, 1}, {6, 8, 22050, 0, 1}, {14, 4, 22050, 0, 1}},
+                                        {{0, dir / "a.wav"}, {2, dir / "c.wav"}});
+    EXPECT_EQ(ReadBytes(dir / "b.raw"), Concat({Pattern(2, 1), samples[1], Pattern(10, 3)}));
+    EXPECT_EQ(records, (std::vector<TIndexRecord>{{0, 2, 8000, 0, 1}, {2, 8, 22050, 0, 1}, {10, 10, 16000, 0, 1}}));
+}
