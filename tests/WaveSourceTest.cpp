@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -5,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 
@@ -155,6 +157,28 @@ std::string FailureOf(const std::function<void()>& action)
         return e.what();
     }
     return "no failure";
+}
+
+// The access mode (O_RDONLY, O_RDWR) with which this process holds `path`
+// open, read from /proc: root may open any file for writing, so a file's
+// permissions alone would not show how it was opened. -1 when it is not open.
+int AccessModeOfOpenFile(const std::string& path)
+{
+    const auto wanted = std::filesystem::canonical(path);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ignored;
+        if (std::filesystem::read_symlink(entry.path(), ignored) != wanted)
+            continue;
+        std::ifstream info("/proc/self/fdinfo/" + entry.path().filename().string());
+        for (std::string key; info >> key;) {
+            if (key == "flags:") {
+                std::string octal;
+                info >> octal;
+                return std::stoi(octal, nullptr, 8) & O_ACCMODE;
+            }
+        }
+    }
+    return -1;
 }
 
 class WaveSourceTest : public ::testing::Test {
@@ -336,6 +360,7 @@ TEST_F(WaveSourceTest, ReadOnlyFileOpensAndCopies)
     WriteBytes(dir / "ro.wav", CanonicalWav(audio, 8000));
     ASSERT_EQ(::chmod((dir / "ro.wav").c_str(), 0444), 0);
     TWaveSource source = TWaveSource::Open(dir / "ro.wav");
+    EXPECT_EQ(AccessModeOfOpenFile(dir / "ro.wav"), O_RDONLY);
     TFile out = TFile::Create(dir / "out.raw");
     source.CopyTo(out);
     out.Close();
