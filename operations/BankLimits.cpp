@@ -6,8 +6,10 @@
 
 void CheckSampleInside(const TIndexRecord& record, int64_t dataSize, int sampleNumber)
 {
-    if (record.Offset < 0 || record.Size < 0)
-        throw TBankError("Sample " + std::to_string(sampleNumber) + " has a negative offset or size");
+    if (record.Offset < 0 || record.Size < 0) {
+        const std::string sample = sampleNumber > 0 ? "Sample " + std::to_string(sampleNumber) : "The sample";
+        throw TBankError(sample + " has a negative offset or size");
+    }
     if (int64_t(record.Offset) + record.Size > dataSize)
         throw TIoError(IoCode::ReadBeyondEnd);
 }

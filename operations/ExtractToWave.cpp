@@ -11,7 +11,7 @@ namespace {
 TFile OpenSample(const std::string& dataPath, int32_t size, int32_t offset)
 {
     TFile data = TFile::OpenExisting(dataPath, TFileAccess::ReadOnly);
-    CheckSampleInside(TIndexRecord{offset, size, 0, 0, 0}, data.Size(), 1);
+    CheckSampleInside(TIndexRecord{offset, size, 0, 0, 0}, data.Size());
     return data;
 }
 

@@ -76,8 +76,8 @@ TEST_F(ExtractPlayTest, SampleOutsideTheDataFileFailsBeforeTheOutputIsTouched)
     const std::pair<TIndexRecord, std::string> cases[] = {
         {{8, 4, 8000, 0, 1}, "Read beyond end of file"},
         {{0, 11, 8000, 0, 1}, "Read beyond end of file"},
-        {{-2, 4, 8000, 0, 1}, "Sample 1 has a negative offset or size"},
-        {{0, -4, 8000, 0, 1}, "Sample 1 has a negative offset or size"},
+        {{-2, 4, 8000, 0, 1}, "The sample has a negative offset or size"},
+        {{0, -4, 8000, 0, 1}, "The sample has a negative offset or size"},
     };
     for (const auto& [record, text] : cases) {
         try {

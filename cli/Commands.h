@@ -1,0 +1,29 @@
+#pragma once
+// The soundbank commands, each a thin layer over the bank operations that the
+// window runs too. A command returns its exit status; a failed operation
+// propagates its exception (TBankError, std::bad_alloc) and a request that
+// makes no sense throws TUsageError, for main() to report. Sample numbers
+// arrive as the text the user typed and count from 1.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The table as tab-separated text under a header line, or as JSON.
+int ListCommand(std::ostream& out, const std::string& bank, bool json);
+int ExtractCommand(const std::string& bank, const std::string& sampleNumber, const std::string& wavPath);
+// Every sample to folder/Sound N.wav; the folder is made when missing.
+int ExtractAllCommand(const std::string& bank, const std::string& folder);
+// Each WAV in turn at the end; one that fails stops the rest, those before it stay added.
+int AddCommand(const std::string& bank, const std::vector<std::string>& wavPaths);
+int NewCommand(const std::string& bank, const std::string& wavPath);
+int ReplaceCommand(const std::string& bank, const std::string& sampleNumber, const std::string& wavPath);
+// Every folder/Sound N.wav that exists replaces sample N, all in one rewrite.
+int ReplaceAllCommand(const std::string& bank, const std::string& folder);
+int PlayCommand(const std::string& bank, const std::string& sampleNumber);
+// Prints the bank's problems, or that it has none.
+int CheckCommand(std::ostream& out, const std::string& bank);
+
+// The header line of the list, the columns' captions in the window.
+inline constexpr const char* kListHeader =
+    "Index\tSize (byte)\tStart Pos(Byte)\tSample Rate(Hz)\tLoop Start\tLoop End";

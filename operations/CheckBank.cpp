@@ -1,0 +1,117 @@
+#include "CheckBank.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "BankLimits.h"
+#include "BankPath.h"
+#include "FileSteps.h"
+
+namespace {
+
+std::string Bytes(int64_t count)
+{
+    return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
+std::string Byte(int64_t position)
+{
+    return "byte " + std::to_string(position);
+}
+
+// Where a sample with usable values ends, and which sample that is.
+struct TPlacedEnd {
+    int SampleNumber;
+    int64_t End;
+};
+
+// Every whole record of the index; a partial last record is left unread.
+std::vector<TIndexRecord> ReadWholeRecords(TFile& index, int64_t indexSize)
+{
+    constexpr int64_t kRecordsPerBlock = 8192;
+    const int64_t recordCount = indexSize / int64_t(kIndexRecordSize);
+    std::vector<TIndexRecord> records;
+    records.reserve(static_cast<std::size_t>(recordCount));
+    std::vector<uint8_t> block(kRecordsPerBlock * kIndexRecordSize);
+    index.Seek(0);
+    for (int64_t first = 0; first < recordCount; first += kRecordsPerBlock) {
+        const int64_t count = std::min(kRecordsPerBlock, recordCount - first);
+        index.ReadExactly(block.data(), count * int64_t(kIndexRecordSize));
+        for (int64_t k = 0; k < count; ++k)
+            records.push_back(DecodeIndexRecord(&block[static_cast<std::size_t>(k) * kIndexRecordSize]));
+    }
+    return records;
+}
+
+}  // namespace
+
+std::vector<TBankProblem> FindBankProblems(int64_t indexSize, const std::vector<TIndexRecord>& records,
+                                           int64_t dataSize)
+{
+    std::vector<TBankProblem> problems;
+    const int64_t strayIndexBytes = indexSize % int64_t(kIndexRecordSize);
+    if (strayIndexBytes != 0)
+        problems.push_back({0, "index file is " + Bytes(indexSize) + " long, not a multiple of " +
+                                   std::to_string(kIndexRecordSize) + ": its last " + Bytes(strayIndexBytes) +
+                                   " are not a whole record"});
+    if (dataSize > kMaxDataFileSize)
+        problems.push_back({0, "data file is " + Bytes(dataSize) + " long, more than the " +
+                                   std::to_string(kMaxDataFileSize) + " a bank can address"});
+
+    std::optional<TPlacedEnd> previous;
+    int64_t furthestEnd = 0;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const TIndexRecord& record = records[k];
+        const int number = static_cast<int>(k + 1);
+        if (record.Offset < 0 || record.Size < 0) {
+            // Such a sample describes no bytes: there is nothing to place.
+            if (record.Offset < 0)
+                problems.push_back({number, "offset " + std::to_string(record.Offset) + " is negative"});
+            if (record.Size < 0)
+                problems.push_back({number, "size " + std::to_string(record.Size) + " is negative"});
+            continue;
+        }
+        const int64_t start = record.Offset;
+        const int64_t end = start + record.Size;
+        if (!previous) {
+            if (start > 0)
+                problems.push_back({number, "starts at " + Byte(start) + ", not at byte 0 (a gap of " +
+                                                Bytes(start) + " before it)"});
+        } else if (start > previous->End) {
+            problems.push_back({number, "starts at " + Byte(start) + ", " + Bytes(start - previous->End) +
+                                            " after the end of sample " + std::to_string(previous->SampleNumber) +
+                                            " at " + Byte(previous->End) + " (a gap)"});
+        } else if (start < previous->End) {
+            problems.push_back({number, "starts at " + Byte(start) + ", before the end of sample " +
+                                            std::to_string(previous->SampleNumber) + " at " + Byte(previous->End) +
+                                            " (overlapping or out of order)"});
+        }
+        if (end > dataSize)
+            problems.push_back({number, "ends at " + Byte(end) + ", past the end of the data file at " +
+                                            Byte(dataSize)});
+        previous = TPlacedEnd{number, end};
+        furthestEnd = std::max(furthestEnd, end);
+    }
+
+    if (dataSize > furthestEnd) {
+        if (!previous)
+            problems.push_back({0, "data file has " + Bytes(dataSize) +
+                                       (dataSize == 1 ? " that belongs" : " that belong") + " to no sample"});
+        else
+            problems.push_back({0, "data file has " + Bytes(dataSize - furthestEnd) +
+                                       " after the end of the last sample at " + Byte(furthestEnd)});
+    }
+    return problems;
+}
+
+std::vector<TBankProblem> CheckBank(const std::string& dataPath)
+{
+    TFile index = TFile::OpenExisting(IndexPathOf(dataPath), TFileAccess::ReadOnly);
+    TFile data = TFile::OpenExisting(dataPath, TFileAccess::ReadOnly);
+    const int64_t indexSize = index.Size();
+    const int64_t dataSize = data.Size();
+    data.Close();
+    const std::vector<TIndexRecord> records = ReadWholeRecords(index, indexSize);
+    index.Close();
+    return FindBankProblems(indexSize, records, dataSize);
+}

@@ -1,0 +1,149 @@
+#include "ChildProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <system_error>
+
+extern char** environ;
+
+namespace {
+
+[[noreturn]] void Fail(const char* what)
+{
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra)
+{
+    std::vector<std::string> merged;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        bool replaced = false;
+        for (const std::string& e : extra)
+            replaced = replaced || e.substr(0, e.find('=')) == name;
+        if (!replaced)
+            merged.push_back(text);
+    }
+    merged.insert(merged.end(), extra.begin(), extra.end());
+    return merged;
+}
+
+std::vector<char*> PointersTo(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Reads both descriptors (either may be -1) until each reports its end. A
+// terminal's master side ends with EIO once the child has closed its side.
+void DrainBoth(int outFd, std::string& out, int errFd, std::string& err)
+{
+    struct TSource {
+        int Fd;
+        std::string* Text;
+    } sources[2] = {{outFd, &out}, {errFd, &err}};
+    for (;;) {
+        pollfd fds[2];
+        int count = 0;
+        TSource* polled[2];
+        for (TSource& source : sources)
+            if (source.Fd >= 0) {
+                fds[count] = {source.Fd, POLLIN, 0};
+                polled[count++] = &source;
+            }
+        if (count == 0)
+            return;
+        if (::poll(fds, static_cast<nfds_t>(count), -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail("poll");
+        }
+        for (int k = 0; k < count; ++k) {
+            if (fds[k].revents == 0)
+                continue;
+            char buffer[65536];
+            const ssize_t n = ::read(polled[k]->Fd, buffer, sizeof buffer);
+            if (n > 0) {
+                polled[k]->Text->append(buffer, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno == EIO) {
+                ::close(polled[k]->Fd);
+                polled[k]->Fd = -1;
+            } else if (errno != EINTR) {
+                Fail("read");
+            }
+        }
+    }
+}
+
+}  // namespace
+
+TRunResult RunProcess(const std::string& program, const std::vector<std::string>& args, const TRunOptions& options)
+{
+    int outPipe[2] = {-1, -1};
+    int errPipe[2] = {-1, -1};  // [0] the parent's end, [1] the child's
+    int stdoutFile = -1;
+    if (options.StdoutPath.empty()) {
+        if (::pipe2(outPipe, O_CLOEXEC) != 0)
+            Fail("pipe2");
+    } else {
+        stdoutFile = ::open(options.StdoutPath.c_str(), O_WRONLY | O_CLOEXEC);
+        if (stdoutFile < 0)
+            Fail("open stdout file");
+    }
+    if (options.StderrOnTerminal) {
+        if (::openpty(&errPipe[0], &errPipe[1], nullptr, nullptr, nullptr) != 0)
+            Fail("openpty");
+        ::fcntl(errPipe[0], F_SETFD, FD_CLOEXEC);
+        ::fcntl(errPipe[1], F_SETFD, FD_CLOEXEC);
+    } else if (::pipe2(errPipe, O_CLOEXEC) != 0) {
+        Fail("pipe2");
+    }
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, stdoutFile >= 0 ? stdoutFile : outPipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> env = MergedEnvironment(options.Environment);
+    std::vector<char*> argvPointers = PointersTo(argv);
+    std::vector<char*> envPointers = PointersTo(env);
+
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argvPointers.data(),
+                                      envPointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+    // The child has its own copies; ours must go so that the reads see an end.
+    for (int fd : {outPipe[1], errPipe[1], stdoutFile})
+        if (fd >= 0)
+            ::close(fd);
+    if (spawned != 0) {
+        for (int fd : {outPipe[0], errPipe[0]})
+            if (fd >= 0)
+                ::close(fd);
+        errno = spawned;
+        Fail("posix_spawn");
+    }
+
+    TRunResult result;
+    DrainBoth(outPipe[0], result.Out, errPipe[0], result.Err);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            Fail("waitpid");
+    result.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}

@@ -1,0 +1,330 @@
+// Drives the soundbank executable from outside, as a script would: exit
+// statuses, exact output, and what it leaves on disk.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "BankPath.h"
+#include "ChildProcess.h"
+#include "TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kListHeader = "Index\tSize (byte)\tStart Pos(Byte)\tSample Rate(Hz)\tLoop Start\tLoop End\n";
+
+class SoundbankCli : public ::testing::Test {
+protected:
+    TRunResult Run(const std::vector<std::string>& args, const TRunOptions& options = {})
+    {
+        return RunProcess(SOUNDBANK_EXECUTABLE, args, options);
+    }
+
+    // A canonical 16-bit mono WAV file in the test's folder.
+    std::string Wav(const std::string& name, const TBytes& audio, int32_t rate)
+    {
+        const std::string path = dir / name;
+        WriteBytes(path, CanonicalWav(audio, rate));
+        return path;
+    }
+
+    static void ExpectSuccess(const TRunResult& result, const std::string& out = "")
+    {
+        EXPECT_EQ(result.ExitStatus, 0);
+        EXPECT_EQ(result.Out, out);
+        EXPECT_EQ(result.Err, "");
+    }
+
+    TTempDir dir;
+    const std::string bank = dir / "bank.raw";
+};
+
+TEST_F(SoundbankCli, RoundTripFromNewBankToCheck)
+{
+    const TBytes audio1 = Pattern(6, 0x10), audio2 = Pattern(4, 0x40), audio3 = Pattern(10, 0x80);
+    ExpectSuccess(Run({"new", bank, Wav("one.wav", audio1, 22050)}));
+    ExpectSuccess(Run({"add", bank, Wav("two.wav", audio2, 44100), Wav("three.wav", audio3, 8000)}));
+
+    ExpectSuccess(Run({"list", bank}), kListHeader +
+                                           "Sound 1.wav\t6\t0\t22050\t0\t1\n"
+                                           "Sound 2.wav\t4\t6\t44100\t0\t1\n"
+                                           "Sound 3.wav\t10\t10\t8000\t0\t1\n");
+    ExpectSuccess(Run({"list", "--json", bank}),
+                  "[\n"
+                  "  {\"caption\": \"Sound 1.wav\", \"size\": 6, \"offset\": 0, \"rate\": 22050, "
+                  "\"loopStart\": 0, \"loopEnd\": 1},\n"
+                  "  {\"caption\": \"Sound 2.wav\", \"size\": 4, \"offset\": 6, \"rate\": 44100, "
+                  "\"loopStart\": 0, \"loopEnd\": 1},\n"
+                  "  {\"caption\": \"Sound 3.wav\", \"size\": 10, \"offset\": 10, \"rate\": 8000, "
+                  "\"loopStart\": 0, \"loopEnd\": 1}\n"
+                  "]\n");
+
+    // The folder and its parent are made; each file is the 44-byte header and the sample's bytes.
+    const std::string folder = dir / "out/sounds";
+    ExpectSuccess(Run({"extract-all", bank, folder}));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Sound 1.wav", "Sound 2.wav", "Sound 3.wav"}));
+    TBytes first = {'R', 'I', 'F', 'F', 42, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+                    1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a', 6, 0, 0, 0};
+    first.insert(first.end(), audio1.begin(), audio1.end());
+    EXPECT_EQ(ReadBytes(folder + "/Sound 1.wav"), first);
+    EXPECT_EQ(ReadBytes(folder + "/Sound 2.wav"), CanonicalWav(audio2, 44100));
+    EXPECT_EQ(ReadBytes(folder + "/Sound 3.wav"), CanonicalWav(audio3, 8000));
+
+    // Edited files: sample 1's removed (kept as it is), sample 2's with other, longer audio.
+    fs::remove(folder + "/Sound 1.wav");
+    const TBytes newAudio2 = Pcm16({1000, -1000, 2000, -2000, 3000});
+    WriteBytes(folder + "/Sound 2.wav", CanonicalWav(newAudio2, 11025));
+    ExpectSuccess(Run({"replace-all", bank, folder}));
+    TBytes data = audio1;
+    data.insert(data.end(), newAudio2.begin(), newAudio2.end());
+    data.insert(data.end(), audio3.begin(), audio3.end());
+    EXPECT_EQ(SnapshotBank(bank),
+              (TBankSnapshot{data, EncodeRecords({{0, 6, 22050, 0, 1}, {6, 10, 11025, 0, 1}, {16, 10, 8000, 0, 1}})}));
+    ExpectSuccess(Run({"check", bank}), "The bank is consistent.\n");
+
+    ExpectSuccess(Run({"extract", bank, "2", dir / "two-again.wav"}));
+    EXPECT_EQ(ReadBytes(dir / "two-again.wav"), CanonicalWav(newAudio2, 11025));
+
+    // One sample replaced: the later one moves.
+    ExpectSuccess(Run({"replace", bank, "1", Wav("short.wav", Pattern(2, 0xF0), 16000)}));
+    ExpectSuccess(Run({"list", bank}), kListHeader +
+                                           "Sound 1.wav\t2\t0\t16000\t0\t1\n"
+                                           "Sound 2.wav\t10\t2\t11025\t0\t1\n"
+                                           "Sound 3.wav\t10\t12\t8000\t0\t1\n");
+    ExpectSuccess(Run({"check", bank}), "The bank is consistent.\n");
+}
+
+TEST_F(SoundbankCli, ListShowsStoredValuesAsTheyAre)
+{
+    WriteBytes(bank, Pattern(8, 0));
+    WriteBytes(IndexPathOf(bank), EncodeRecords({{0, 8, 22050, -5, -1}, {8, 0, -1, 2147483647, -2147483647 - 1}}));
+    ExpectSuccess(Run({"list", bank}), kListHeader +
+                                           "Sound 1.wav\t8\t0\t22050\t-5\t-1\n"
+                                           "Sound 2.wav\t0\t8\t-1\t2147483647\t-2147483648\n");
+    ExpectSuccess(Run({"list", bank, "--json"}),
+                  "[\n"
+                  "  {\"caption\": \"Sound 1.wav\", \"size\": 8, \"offset\": 0, \"rate\": 22050, "
+                  "\"loopStart\": -5, \"loopEnd\": -1},\n"
+                  "  {\"caption\": \"Sound 2.wav\", \"size\": 0, \"offset\": 8, \"rate\": -1, "
+                  "\"loopStart\": 2147483647, \"loopEnd\": -2147483648}\n"
+                  "]\n");
+
+    WriteBytes(IndexPathOf(bank), {});
+    ExpectSuccess(Run({"list", bank}), kListHeader);
+    ExpectSuccess(Run({"list", bank, "--json"}), "[]\n");
+}
+
+TEST_F(SoundbankCli, WrongUsageExitsWithTwoAndChangesNothing)
+{
+    WriteBank(bank, {Pattern(4, 0), Pattern(4, 4), Pattern(4, 8)});
+    const std::string wav = Wav("a.wav", Pattern(2, 0), 8000);
+    const TBankSnapshot before = SnapshotBank(bank);
+    const std::string hint = "\nRun 'soundbank --help' for more information.\n";
+    struct TCase {
+        std::vector<std::string> Args;
+        std::string Err;  // the whole of stderr; empty: only its first words are checked
+    };
+    const TCase cases[] = {
+        {{}, "soundbank: a command is required" + hint},
+        {{"frobnicate", bank}, "soundbank: unknown command 'frobnicate'" + hint},
+        {{"--frobnicate"}, "soundbank: unknown option '--frobnicate'" + hint},
+        {{"list"}, ""},
+        {{"list", bank, "--bogus"}, ""},
+        {{"list", bank, "extra"}, ""},
+        {{"extract", bank, "1"}, ""},
+        {{"add", bank}, ""},
+        {{"extract", bank, "0", dir / "x.wav"},
+         "soundbank: N: must be a sample number counting from 1, not '0'" + hint},
+        {{"extract", bank, "abc", dir / "x.wav"},
+         "soundbank: N: must be a sample number counting from 1, not 'abc'" + hint},
+        {{"replace", bank, "-1", wav}, ""},
+        {{"replace", bank, "+1", wav}, "soundbank: N: must be a sample number counting from 1, not '+1'" + hint},
+        {{"play", bank, "1.0"}, "soundbank: N: must be a sample number counting from 1, not '1.0'" + hint},
+        {{"extract", bank, "4", dir / "x.wav"}, "soundbank: there is no sample 4: the bank has 3 samples\n"},
+        {{"replace", bank, "010", wav}, "soundbank: there is no sample 10: the bank has 3 samples\n"},
+        {{"play", bank, "99999999999999999999"},
+         "soundbank: there is no sample 99999999999999999999: the bank has 3 samples\n"},
+        {{"extract-all", bank, ""}, "soundbank: DIR must not be empty\n"},
+    };
+    for (const TCase& c : cases) {
+        std::string line;
+        for (const std::string& arg : c.Args)
+            line += " [" + arg + "]";
+        SCOPED_TRACE("soundbank" + line);
+        const TRunResult result = Run(c.Args);
+        EXPECT_EQ(result.ExitStatus, 2);
+        EXPECT_EQ(result.Out, "");
+        if (c.Err.empty())
+            EXPECT_EQ(result.Err.rfind("soundbank: ", 0), 0u) << result.Err;
+        else
+            EXPECT_EQ(result.Err, c.Err);
+        EXPECT_EQ(SnapshotBank(bank), before);
+    }
+    EXPECT_FALSE(fs::exists(dir / "x.wav"));
+}
+
+TEST_F(SoundbankCli, FailuresExitWithOneAndTheTextTheWindowShows)
+{
+    WriteBank(bank, {Pattern(4, 0), Pattern(4, 4)});
+    const std::string wav = Wav("a.wav", Pattern(2, 0), 8000);
+
+    // Sample 2 lies past the end of its data file.
+    const std::string shortBank = dir / "short.raw";
+    WriteBytes(shortBank, Pattern(10, 0));
+    WriteBytes(IndexPathOf(shortBank), EncodeRecords({{0, 4, 8000, 0, 1}, {4, 100, 8000, 0, 1}}));
+    // An index without its data file, and one with a partial last record.
+    const std::string noData = dir / "no-data.raw";
+    WriteBytes(IndexPathOf(noData), EncodeRecords({{0, 4, 8000, 0, 1}}));
+    const std::string partial = dir / "partial.raw";
+    WriteBytes(partial, {});
+    WriteBytes(IndexPathOf(partial), Pattern(27, 0));
+    // A folder whose Sound 1.wav is fine and whose Sound 2.wav claims more audio than it holds.
+    const std::string edits = dir / "edits";
+    fs::create_directory(edits);
+    WriteBytes(edits + "/Sound 1.wav", CanonicalWav(Pattern(8, 1), 8000));
+    TBytes cut = CanonicalWav(Pattern(40, 1), 8000);
+    cut.resize(60);
+    WriteBytes(edits + "/Sound 2.wav", cut);
+
+    const struct {
+        std::vector<std::string> Args;
+        std::string Err;
+    } cases[] = {
+        {{"list", dir / "missing.raw"}, "soundbank: File not found.\n"},
+        {{"list", partial}, "soundbank: Read beyond end of file.\n"},
+        {{"add", bank, dir / "missing.wav"}, "soundbank: File not found.\n"},
+        {{"add", bank, wav, dir / "missing.wav"}, "soundbank: File not found.\n"},
+        {{"replace", bank, "2", dir / "missing.wav"}, "soundbank: File not found.\n"},
+        {{"replace-all", bank, edits}, "soundbank: Read beyond end of file.\n"},
+        {{"replace-all", bank, dir / "no-such-folder"}, "soundbank: Invalid filename.\n"},
+        {{"extract", bank, "1", dir / "no-folder/x.wav"}, "soundbank: Invalid filename.\n"},
+        {{"extract", shortBank, "2", dir / "x.wav"}, "soundbank: Read beyond end of file.\n"},
+        {{"extract-all", shortBank, dir / "all"}, "soundbank: Read beyond end of file.\n"},
+        {{"play", noData, "1"}, "soundbank: File not found.\n"},
+        {{"check", noData}, "soundbank: File not found.\n"},
+        {{"new", dir / "no-folder/new.raw", wav}, "soundbank: Invalid filename.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args[0] + " " + c.Args.back());
+        const TBankSnapshot before = SnapshotBank(bank);
+        const TRunResult result = Run(c.Args);
+        EXPECT_EQ(result.ExitStatus, 1);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_EQ(result.Err, c.Err);
+        // "add a.wav missing.wav" is the one case that keeps what it did before the failure.
+        if (c.Args[0] != "add" || c.Args.size() == 3) {
+            EXPECT_EQ(SnapshotBank(bank), before);
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir / "x.wav"));
+    EXPECT_TRUE(fs::exists(dir / "all/Sound 1.wav"));   // extracted before the failure
+    EXPECT_FALSE(fs::exists(dir / "all/Sound 2.wav"));
+    EXPECT_EQ(ReadBytes(IndexPathOf(bank)).size(), 3 * 20u);  // a.wav was added before missing.wav failed
+}
+
+TEST_F(SoundbankCli, AFileThatIsNoWavFailsWithAFullStop)
+{
+    WriteBank(bank, {Pattern(4, 0)});
+    const TBankSnapshot before = SnapshotBank(bank);
+    WriteBytes(dir / "text.wav", TBytes(100, 'x'));
+    const TRunResult result = Run({"add", bank, dir / "text.wav"});
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.Out, "");
+    ASSERT_GT(result.Err.size(), std::string("soundbank: .\n").size());
+    EXPECT_EQ(result.Err.rfind("soundbank: ", 0), 0u);
+    EXPECT_EQ(result.Err.substr(result.Err.size() - 2), ".\n");
+    EXPECT_EQ(SnapshotBank(bank), before);
+}
+
+TEST_F(SoundbankCli, CheckPrintsEveryProblemSampleBySample)
+{
+    WriteBytes(bank, Pattern(30, 0));
+    WriteBytes(IndexPathOf(bank), EncodeRecords({{0, 10, 8000, 0, 1}, {12, 4, 8000, 0, 1}, {16, -2, 8000, 0, 1}}));
+    const TBankSnapshot before = SnapshotBank(bank);
+    const TRunResult result = Run({"check", bank});
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.Out,
+              "sample 2: starts at byte 12, 2 bytes after the end of sample 1 at byte 10 (a gap)\n"
+              "sample 3: size -2 is negative\n"
+              "data file has 14 bytes after the end of the last sample at byte 16\n");
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(SnapshotBank(bank), before);
+}
+
+TEST_F(SoundbankCli, ReplaceAllWithoutMatchingFilesLeavesTheBankAlone)
+{
+    WriteBank(bank, {Pattern(4, 0), Pattern(4, 4)});
+    const std::string folder = dir / "edits";
+    fs::create_directory(folder);
+    WriteBytes(folder + "/Sound 3.wav", CanonicalWav(Pattern(2, 0), 8000));  // no such sample
+    WriteBytes(folder + "/sound 1.wav", CanonicalWav(Pattern(2, 0), 8000));  // not the caption
+    const TBankSnapshot before = SnapshotBank(bank);
+    ExpectSuccess(Run({"replace-all", bank, folder}));
+    EXPECT_EQ(SnapshotBank(bank), before);
+}
+
+TEST_F(SoundbankCli, HelpAndVersion)
+{
+    ExpectSuccess(Run({"--version"}), std::string("soundbank ") + SOUNDBANK_VERSION + "\n");
+
+    const TRunResult help = Run({"--help"});
+    EXPECT_EQ(help.ExitStatus, 0);
+    EXPECT_EQ(help.Err, "");
+    for (const char* command : {"list", "extract", "extract-all", "add", "new", "replace", "replace-all", "play",
+                                "check"})
+        EXPECT_NE(help.Out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
+
+    const TRunResult extractHelp = Run({"extract", "--help"});
+    EXPECT_EQ(extractHelp.ExitStatus, 0);
+    EXPECT_NE(extractHelp.Out.find("soundbank extract [OPTIONS] BANK N OUT"), std::string::npos)
+        << extractHelp.Out;
+}
+
+TEST_F(SoundbankCli, ProgressIsDrawnOnlyOnATerminalAndErasedAtTheEnd)
+{
+    WriteBank(bank, {Pattern(3000, 0), Pattern(5000, 1)});
+    ExpectSuccess(Run({"extract-all", bank, dir / "piped"}));
+
+    TRunOptions onTerminal;
+    onTerminal.StderrOnTerminal = true;
+    const TRunResult shown = Run({"extract-all", bank, dir / "shown"}, onTerminal);
+    EXPECT_EQ(shown.ExitStatus, 0);
+    EXPECT_EQ(shown.Out, "");
+    EXPECT_NE(shown.Err.find("Extracting"), std::string::npos) << shown.Err;
+    EXPECT_NE(shown.Err.find("] 100%"), std::string::npos) << shown.Err;
+    // The last thing written blanks the line and returns to its start.
+    const std::size_t lastReturn = shown.Err.find_last_of('\r', shown.Err.size() - 2);
+    ASSERT_NE(lastReturn, std::string::npos);
+    EXPECT_EQ(shown.Err.back(), '\r');
+    EXPECT_EQ(shown.Err.find_first_not_of(' ', lastReturn + 1), shown.Err.size() - 1);
+    EXPECT_EQ(ReadBytes(dir / "shown/Sound 2.wav"), ReadBytes(dir / "piped/Sound 2.wav"));
+}
+
+TEST_F(SoundbankCli, PlayWithoutAnAudioServerPlaysNothingAndSucceeds)
+{
+    WriteBank(bank, {Pcm16({0, 1000, 0, -1000})});
+    TRunOptions noServer;
+    noServer.Environment = {"PULSE_SERVER=unix:/nonexistent/socket"};
+    ExpectSuccess(Run({"play", bank, "1"}, noServer));
+}
+
+TEST_F(SoundbankCli, OutputThatCannotBeWrittenIsAFailure)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    WriteBank(bank, {Pattern(4, 0)});
+    TRunOptions toFullDevice;
+    toFullDevice.StdoutPath = "/dev/full";
+    const TRunResult result = Run({"list", bank}, toFullDevice);
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.Err, "soundbank: Disk full.\n");
+}
+
+}  // namespace
