@@ -1,0 +1,519 @@
+// The main window driven as a user would: clicks, keys and pointer moves, with
+// scripted file dialogs, a captured error box and a capturing sound output.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+
+#include "BankPath.h"
+#include "DemoBank.h"
+#include "ErrorBox.h"
+#include "FakePorts.h"
+#include "TestFiles.h"
+#include "WaveHeader.h"
+#include "derizadidi.h"
+
+namespace {
+
+class TCapturedErrorBox : public IErrorBox {
+public:
+    struct Shown {
+        QString Title;
+        QString Text;
+    };
+    std::vector<Shown> Log;
+    void ShowError(const QString& title, const QString& text) override { Log.push_back({title, text}); }
+};
+
+// Long enough for a keyboard-pressed button (animated for 100 ms) to fire.
+constexpr int kAnimatedClickMs = 300;
+
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        BankPath.clear();
+        Form.show();
+        Form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+    }
+
+    // Three samples back to back; the last one's loop end is -1.
+    std::string WriteThreeSampleBank()
+    {
+        const std::string dataPath = Dir / "bank.raw";
+        WriteBank(dataPath, {Pattern(10, 0), Pattern(20, 50), Pattern(6, 100)});
+        WriteBytes(IndexPathOf(dataPath), EncodeRecords({{0, 10, 22050, 0, 1},
+                                                         {10, 20, 44100, 2, 8},
+                                                         {30, 6, 8000, 0, -1}}));
+        return dataPath;
+    }
+
+    std::string WriteWave(const std::string& name, const TBytes& audio, int32_t rate = 11025)
+    {
+        WriteBytes(Dir / name, CanonicalWav(audio, rate));
+        return Dir / name;
+    }
+
+    void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    void Load(const std::string& dataPath)
+    {
+        Dialogs.Answers.push_back(dataPath);
+        Click(Form.Button1);
+    }
+
+    void ClickRow(int row)
+    {
+        const QRect cell = Form.ListView1->visualRect(Form.ListView1->model()->index(row, 1));
+        QTest::mouseClick(Form.ListView1->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    }
+
+    QStringList RowTexts(int row) const
+    {
+        const QAbstractItemModel* model = Form.ListView1->model();
+        QStringList texts;
+        for (int column = 0; column < model->columnCount(); ++column)
+            texts << model->index(row, column).data().toString();
+        return texts;
+    }
+
+    int RowCount() const { return Form.ListView1->model()->rowCount(); }
+
+    std::vector<bool> SampleCommandsEnabled() const
+    {
+        return {Form.Button2->isEnabled(), Form.Button3->isEnabled(), Form.Button4->isEnabled(),
+                Form.Button5->isEnabled()};
+    }
+
+    TTempDir Dir;
+    TScriptedDialogs Dialogs;
+    TCapturingSound Sound;
+    TCapturedErrorBox Errors;
+    TMainForm Form{Dialogs, Sound, Errors};
+};
+
+const std::vector<bool> kAllEnabled{true, true, true, true};
+const std::vector<bool> kAllDisabled{false, false, false, false};
+
+TEST_F(MainFormTest, StartsWithAnEmptyListAndOnlyNewAndLoadEnabled)
+{
+    EXPECT_EQ(Form.windowTitle(), "Talvo Sound Editor");
+    EXPECT_EQ(RowCount(), 0);
+    EXPECT_TRUE(Form.Button6->isEnabled());
+    EXPECT_TRUE(Form.Button1->isEnabled());
+    EXPECT_EQ(SampleCommandsEnabled(), kAllDisabled);
+    EXPECT_FALSE(Form.CheckBox1->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), Form.ListView1);
+    EXPECT_TRUE(BankPath.empty());
+
+    // A greyed-out button takes no click.
+    WriteThreeSampleBank();
+    Click(Form.Button2);
+    Click(Form.Button4);
+    EXPECT_TRUE(Dialogs.Log.empty());
+    EXPECT_TRUE(Sound.Played.empty());
+}
+
+TEST_F(MainFormTest, WindowIsAFixedSizeWithoutMaximise)
+{
+    EXPECT_EQ(Form.size(), QSize(447, 251));
+    EXPECT_EQ(Form.minimumSize(), Form.maximumSize());
+    EXPECT_EQ(Form.pos(), QPoint(206, 225));
+    const Qt::WindowFlags flags = Form.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(Form.palette().color(QPalette::Window), Form.palette().color(QPalette::Button));
+    EXPECT_EQ(Form.font().pointSize(), 8);
+}
+
+TEST_F(MainFormTest, ControlsStandWhereTheyWereDesigned)
+{
+    const struct {
+        const char* Name;
+        QRect Geometry;
+        const char* Caption;
+    } controls[] = {
+        {"ListView1", {8, 8, 433, 201}, ""},
+        {"Button6", {8, 208, 75, 25}, "New"},
+        {"Button1", {80, 208, 75, 25}, "&Load"},
+        {"Button2", {152, 208, 75, 25}, "&Play"},
+        {"Button4", {224, 208, 75, 25}, "&Add"},
+        {"Button3", {296, 208, 75, 25}, "&Extract"},
+        {"Button5", {368, 208, 75, 25}, "&Replace"},
+        {"CheckBox1", {344, 232, 97, 17}, "&Auto play"},
+    };
+    for (const auto& control : controls) {
+        SCOPED_TRACE(control.Name);
+        const auto* widget = Form.findChild<QWidget*>(QString::fromLatin1(control.Name));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->geometry(), control.Geometry);
+        QString caption;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            caption = button->text();
+        else if (const auto* label = qobject_cast<const QLabel*>(widget))
+            caption = label->text();
+        EXPECT_EQ(caption, QString::fromLatin1(control.Caption));
+    }
+}
+
+TEST_F(MainFormTest, CreditLineStandsWhereItWasDesignedAndShowsAllOfItsText)
+{
+    // The labels grow to the right when the font is wider than the designed
+    // one, and the address moves along to keep its distance from the name.
+    const struct {
+        QLabel* Label;
+        const char* Name;
+        QRect Designed;
+        const char* Caption;
+    } labels[] = {
+        {Form.Label2, "Label2", {16, 232, 37, 13}, "Norbek -"},
+        {Form.Label1, "Label1", {64, 232, 106, 13}, "www.norbek.example"},
+    };
+    for (const auto& label : labels) {
+        SCOPED_TRACE(label.Caption);
+        EXPECT_EQ(label.Label->objectName(), label.Name);
+        EXPECT_EQ(label.Label->text(), label.Caption);
+        const QRect geometry = label.Label->geometry();
+        EXPECT_EQ(geometry.top(), label.Designed.top());
+        EXPECT_GE(geometry.left(), label.Designed.left());
+        EXPECT_GE(geometry.width(), label.Designed.width());
+        EXPECT_GE(geometry.width(), label.Label->fontMetrics().horizontalAdvance(label.Label->text()));
+        EXPECT_GE(geometry.height(), label.Designed.height());
+    }
+    EXPECT_EQ(Form.Label2->pos(), QPoint(16, 232));
+    EXPECT_EQ(Form.Label1->x() - (Form.Label2->x() + Form.Label2->width()), 64 - (16 + 37));
+    EXPECT_LT(Form.Label1->geometry().right(), Form.CheckBox1->geometry().left());
+}
+
+TEST_F(MainFormTest, ListShowsSixColumnsOfTheDesignedWidths)
+{
+    const struct {
+        const char* Header;
+        int Width;
+    } columns[] = {
+        {"Index", 100}, {"Size (byte)", 70}, {"Start Pos(Byte)", 70},
+        {"Sample Rate(Hz)", 50}, {"Loop Start", 50}, {"Loop End", 50},
+    };
+    QTableView* list = Form.ListView1;
+    ASSERT_EQ(list->model()->columnCount(), static_cast<int>(std::size(columns)));
+    for (int k = 0; k < static_cast<int>(std::size(columns)); ++k) {
+        EXPECT_EQ(list->model()->headerData(k, Qt::Horizontal).toString(), columns[k].Header);
+        EXPECT_EQ(list->columnWidth(k), columns[k].Width) << columns[k].Header;
+    }
+    EXPECT_TRUE(list->showGrid());
+    EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_FALSE(list->isSortingEnabled());
+    EXPECT_FALSE(list->verticalHeader()->isVisible());
+}
+
+TEST_F(MainFormTest, LoadShowsOneRowPerRecordAndEnablesTheSampleCommands)
+{
+    const std::string dataPath = WriteThreeSampleBank();
+    Load(dataPath);
+
+    ASSERT_EQ(Dialogs.Log.size(), 1u);
+    EXPECT_FALSE(Dialogs.Log[0].Save);
+    EXPECT_EQ(Dialogs.Log[0].Filter, "*.raw|*.raw");
+    ASSERT_EQ(RowCount(), 3);
+    EXPECT_EQ(RowTexts(0), QStringList({"Sound 1.wav", "10", "0", "22050", "0", "1"}));
+    EXPECT_EQ(RowTexts(1), QStringList({"Sound 2.wav", "20", "10", "44100", "2", "8"}));
+    EXPECT_EQ(RowTexts(2), QStringList({"Sound 3.wav", "6", "30", "8000", "0", "-1"}));
+    EXPECT_EQ(SampleCommandsEnabled(), kAllEnabled);
+    EXPECT_TRUE(Errors.Log.empty());
+    EXPECT_EQ(BankPath, dataPath);
+}
+
+TEST_F(MainFormTest, LoadOfABankWithoutIndexShowsTheFailureAndStillEnablesTheCommands)
+{
+    Load(WriteThreeSampleBank());
+    WriteBytes(Dir / "other.raw", Pattern(8, 0));
+    Load(Dir / "other.raw");
+
+    ASSERT_EQ(Errors.Log.size(), 1u);
+    EXPECT_EQ(Errors.Log[0].Title, "Main_form_tests");
+    EXPECT_EQ(Errors.Log[0].Text, "File not found.");
+    EXPECT_EQ(RowCount(), 0);
+    EXPECT_EQ(SampleCommandsEnabled(), kAllEnabled);
+    EXPECT_EQ(BankPath, Dir / "other.raw");
+
+    // The window goes on: another Load works.
+    Load(Dir / "bank.raw");
+    EXPECT_EQ(RowCount(), 3);
+}
+
+TEST_F(MainFormTest, CancelledDialogsChangeNothing)
+{
+    Click(Form.Button1);  // Load, cancelled
+    EXPECT_EQ(SampleCommandsEnabled(), kAllDisabled);
+
+    Click(Form.Button6);  // New, cancelled at the first question
+    Dialogs.Answers = {Dir / "new.raw", std::nullopt};
+    Click(Form.Button6);  // New, cancelled at the second
+    EXPECT_EQ(Dialogs.Log.size(), 4u);
+    EXPECT_EQ(SampleCommandsEnabled(), kAllDisabled);
+    EXPECT_FALSE(std::filesystem::exists(Dir / "new.raw"));
+    EXPECT_EQ(RowCount(), 0);
+    EXPECT_TRUE(Errors.Log.empty());
+}
+
+TEST_F(MainFormTest, NewMakesABankOfOneRowAndEnablesTheCommands)
+{
+    Load(WriteThreeSampleBank());
+    Dialogs.Answers = {Dir / "new.raw", WriteWave("one.wav", Pattern(12, 7), 16000)};
+    Click(Form.Button6);
+
+    ASSERT_EQ(Dialogs.Log.size(), 3u);
+    EXPECT_EQ(Dialogs.Log[1].Filter, "*.raw|*.raw");
+    EXPECT_EQ(Dialogs.Log[2].Filter, "*.wav|*.wav");
+    ASSERT_EQ(RowCount(), 1);
+    EXPECT_EQ(RowTexts(0), QStringList({"Sound 1.wav", "12", "0", "16000", "0", "1"}));
+    EXPECT_FALSE(Form.ListView1->selectionModel()->hasSelection());
+    EXPECT_EQ(SampleCommandsEnabled(), kAllEnabled);
+    EXPECT_EQ(ReadBytes(Dir / "new.raw"), Pattern(12, 7));
+}
+
+TEST_F(MainFormTest, PlayHandsTheSelectedSampleToTheSoundOutput)
+{
+    Load(WriteThreeSampleBank());
+    ClickRow(1);
+    Click(Form.Button2);
+
+    ASSERT_EQ(Sound.Played.size(), 1u);
+    const TBytes& image = Sound.Played[0];
+    ASSERT_EQ(image.size(), kWaveHeaderSize + 20);
+    const TWaveHeaderBytes header = EncodeWaveHeader(BuildWaveHeader(20, 44100));
+    EXPECT_TRUE(std::equal(header.begin(), header.end(), image.begin()));
+    EXPECT_EQ(TBytes(image.begin() + kWaveHeaderSize, image.end()), Pattern(20, 50));
+}
+
+TEST_F(MainFormTest, SampleCommandsWithoutASelectedRowDoNothing)
+{
+    Load(WriteThreeSampleBank());
+    for (QPushButton* button : {Form.Button2, Form.Button3, Form.Button4, Form.Button5})
+        Click(button);
+    EXPECT_EQ(Dialogs.Log.size(), 1u);  // Load's own
+    EXPECT_TRUE(Sound.Played.empty());
+    EXPECT_TRUE(Errors.Log.empty());
+}
+
+TEST_F(MainFormTest, ExtractWritesTheSelectedSampleUnderTheChosenName)
+{
+    Load(WriteThreeSampleBank());
+    ClickRow(2);
+    Dialogs.Answers = {Dir / "out.wav"};
+    Click(Form.Button3);
+
+    ASSERT_EQ(Dialogs.Log.size(), 2u);
+    EXPECT_TRUE(Dialogs.Log[1].Save);
+    EXPECT_EQ(Dialogs.Log[1].FileName, "Sound 3.wav");
+    EXPECT_EQ(ReadBytes(Dir / "out.wav"), CanonicalWav(Pattern(6, 100), 8000));
+
+    Click(Form.Button3);  // cancelled
+    EXPECT_EQ(Dialogs.Log.size(), 3u);
+    EXPECT_TRUE(Errors.Log.empty());
+}
+
+TEST_F(MainFormTest, AddAppendsARowAndKeepsTheSelection)
+{
+    Load(WriteThreeSampleBank());
+    ClickRow(0);
+    Dialogs.Answers = {WriteWave("add.wav", Pattern(4, 9))};
+    Click(Form.Button4);
+
+    EXPECT_EQ(Dialogs.Log.back().Filter, "*.wav|*.wav");
+    ASSERT_EQ(RowCount(), 4);
+    EXPECT_EQ(RowTexts(3), QStringList({"Sound 4.wav", "4", "36", "11025", "0", "1"}));
+    const QModelIndexList selected = Form.ListView1->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0].row(), 0);
+}
+
+TEST_F(MainFormTest, ReplaceShowsTheRebuiltOffsets)
+{
+    Load(WriteThreeSampleBank());
+    ClickRow(1);
+    Dialogs.Answers = {WriteWave("longer.wav", Pattern(30, 3), 32000)};
+    Click(Form.Button5);
+
+    EXPECT_TRUE(Errors.Log.empty());
+    EXPECT_EQ(RowTexts(0), QStringList({"Sound 1.wav", "10", "0", "22050", "0", "1"}));
+    EXPECT_EQ(RowTexts(1), QStringList({"Sound 2.wav", "30", "10", "32000", "2", "8"}));
+    EXPECT_EQ(RowTexts(2), QStringList({"Sound 3.wav", "6", "40", "8000", "0", "-1"}));
+}
+
+TEST_F(MainFormTest, AutoPlayPlaysEachNewlySelectedRowOnce)
+{
+    Load(WriteThreeSampleBank());
+    QTest::mouseClick(Form.CheckBox1, Qt::LeftButton);
+    ASSERT_TRUE(Form.CheckBox1->isChecked());
+
+    ClickRow(0);
+    ClickRow(0);  // the same row again: no change of selection
+    ClickRow(2);
+    ASSERT_EQ(Sound.Played.size(), 2u);
+    EXPECT_EQ(Sound.Played[0].size(), kWaveHeaderSize + 10);
+    EXPECT_EQ(Sound.Played[1].size(), kWaveHeaderSize + 6);
+
+    Click(Form.Button2);  // the Play button still plays the same row
+    EXPECT_EQ(Sound.Played.size(), 3u);
+}
+
+TEST_F(MainFormTest, WithoutAutoPlaySelectingPlaysNothing)
+{
+    Load(WriteThreeSampleBank());
+    ClickRow(0);
+    ClickRow(1);
+    QTest::keyClick(Form.ListView1, Qt::Key_Down);
+    EXPECT_TRUE(Sound.Played.empty());
+    EXPECT_EQ(Form.SampleTable().SelectedRow(), 2);
+}
+
+TEST_F(MainFormTest, AFailingAutoPlayIsReportedAndTheWindowGoesOn)
+{
+    Load(WriteThreeSampleBank());
+    std::filesystem::remove(Dir / "bank.raw");
+    Form.CheckBox1->setChecked(true);
+    ClickRow(1);
+
+    ASSERT_EQ(Errors.Log.size(), 1u);
+    EXPECT_EQ(Errors.Log[0].Text, "File not found.");
+    EXPECT_TRUE(Sound.Played.empty());
+    EXPECT_EQ(Form.SampleTable().SelectedRow(), 1);
+}
+
+TEST_F(MainFormTest, FocusMovesInTheDesignedOrder)
+{
+    Load(WriteThreeSampleBank());  // every button enabled, so none is skipped
+    Form.ListView1->setFocus();
+    QStringList visited;
+    for (int k = 0; k < 8; ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited, QStringList({"Button1", "Button2", "Button3", "CheckBox1", "Button4", "Button5", "Button6",
+                                    "ListView1"}));
+}
+
+TEST_F(MainFormTest, AltAAlwaysTogglesAutoPlayAndNeverRunsAdd)
+{
+    Load(WriteThreeSampleBank());
+    ClickRow(0);  // Add would now show its dialog
+    Dialogs.Log.clear();
+
+    QTest::keyClick(&Form, Qt::Key_A, Qt::AltModifier);
+    QTest::qWait(kAnimatedClickMs);
+    EXPECT_TRUE(Form.CheckBox1->isChecked());
+
+    Form.Button4->setFocus();
+    QTest::keyClick(Form.Button4, Qt::Key_A, Qt::AltModifier);
+    QTest::qWait(kAnimatedClickMs);
+    EXPECT_FALSE(Form.CheckBox1->isChecked());
+
+    EXPECT_TRUE(Dialogs.Log.empty());
+    EXPECT_EQ(RowCount(), 3);
+}
+
+TEST_F(MainFormTest, AccessLettersPressTheirButtons)
+{
+    // With Alt from anywhere; alone while a button or the check box has the focus.
+    const struct {
+        const char* Focus;
+        Qt::KeyboardModifiers Modifiers;
+    } ways[] = {{"ListView1", Qt::AltModifier}, {"Button6", Qt::NoModifier}, {"CheckBox1", Qt::NoModifier}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Focus);
+        Dialogs.Log.clear();
+        auto* focus = Form.findChild<QWidget*>(QString::fromLatin1(way.Focus));
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_L, way.Modifiers);  // Load, cancelled
+        QTest::qWait(kAnimatedClickMs);
+        ASSERT_EQ(Dialogs.Log.size(), 1u);
+        EXPECT_EQ(Dialogs.Log[0].Filter, "*.raw|*.raw");
+    }
+}
+
+TEST_F(MainFormTest, ADisabledButtonIgnoresItsAccessLetter)
+{
+    WriteThreeSampleBank();
+    BankPath = Dir / "bank.raw";
+    Form.SampleTable().AddRow(TSampleRow{1, {10, 0, 22050, 0, 1}});
+    Form.ListView1->selectRow(0);
+
+    QTest::keyClick(&Form, Qt::Key_P, Qt::AltModifier);
+    Form.Button1->setFocus();
+    QTest::keyClick(Form.Button1, Qt::Key_P);
+    QTest::qWait(kAnimatedClickMs);
+    EXPECT_TRUE(Sound.Played.empty());
+}
+
+TEST_F(MainFormTest, RowsCannotBeEdited)
+{
+    Load(WriteThreeSampleBank());
+    QTableView* list = Form.ListView1;
+    const QModelIndex cell = list->model()->index(1, 0);
+    EXPECT_FALSE(list->model()->flags(cell).testFlag(Qt::ItemIsEditable));
+    const QPoint point = list->visualRect(cell).center();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, point);  // QTest leaves it held
+    QTest::keyClick(list, Qt::Key_F2);
+    EXPECT_EQ(list->findChild<QLineEdit*>(), nullptr);  // no editor was opened
+    EXPECT_EQ(RowTexts(1)[0], "Sound 2.wav");
+}
+
+TEST_F(MainFormTest, AddressTurnsRedUnderThePointerAndBlueWhenItLeaves)
+{
+    QLabel* address = Form.Label1;
+    const auto colour = [address] { return address->palette().color(QPalette::WindowText); };
+    EXPECT_EQ(colour(), QColor(Qt::blue));
+    EXPECT_FALSE(address->font().underline());
+
+    QTest::mouseMove(&Form, address->geometry().center());
+    EXPECT_EQ(colour(), QColor(Qt::red));
+    QTest::mouseClick(address, Qt::LeftButton);  // clicking does nothing
+    EXPECT_TRUE(Dialogs.Log.empty());
+    QTest::mouseMove(&Form, QPoint(250, 240));
+    EXPECT_EQ(colour(), QColor(Qt::blue));
+}
+
+TEST_F(MainFormTest, AMillionRowIndexShowsEveryRow)
+{
+    constexpr int kRows = 1'000'000;
+    std::vector<TIndexRecord> records(kRows, TIndexRecord{0, 2, 22050, 0, 1});
+    WriteBytes(Dir / "big.raw", {});
+    WriteBytes(Dir / "big.sdt", EncodeRecords(records));
+    Load(Dir / "big.raw");
+
+    ASSERT_EQ(RowCount(), kRows);
+    EXPECT_EQ(RowTexts(kRows - 1)[0], "Sound 1000000.wav");
+    QTableView* list = Form.ListView1;
+    list->scrollToBottom();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->rowAt(list->viewport()->height() - 1), kRows - 1);
+}
+
+TEST_F(MainFormTest, ScreenshotWithTheDemoBank)
+{
+    const TDemoBank demo = MakeDemoBank(Dir.Path());
+    Load(demo.DataPath);
+    ClickRow(1);
+    ASSERT_EQ(RowCount(), 4);
+
+    std::filesystem::create_directories(SCREENSHOT_DIR);
+    const QString path = QStringLiteral(SCREENSHOT_DIR "/main-window.png");
+    EXPECT_TRUE(Form.grab().save(path)) << path.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// The sample table as a Qt item model for the window's list: the caption
+// column and the five value columns. Texts are made only for the rows on
+// screen, so a bank of a million samples shows at once.
+
+#include <QAbstractTableModel>
+
+#include "SampleTable.h"
+
+class TSampleTableModel : public QAbstractTableModel, private ISampleTableObserver {
+    Q_OBJECT
+public:
+    static constexpr int kCaptionColumn = 0;
+    static constexpr int kColumnCount = 1 + kSampleColumnCount;
+
+    explicit TSampleTableModel(TSampleTable& table, QObject* parent = nullptr);
+    ~TSampleTableModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    void TableAboutToReset() override;
+    void TableReset() override;
+    void RowsAboutToBeAppended(int first, int last) override;
+    void RowsAppended(int first, int last) override;
+    void RowsChanged(int first, int last) override;
+
+    TSampleTable& table_;
+};

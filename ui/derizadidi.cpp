@@ -1,0 +1,352 @@
+#include "derizadidi.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include "ApplicationTitle.h"
+#include "BankError.h"
+#include "ErrorBox.h"
+#include "SampleTableModel.h"
+
+namespace {
+
+constexpr char kWindowTitle[] = "Talvo Sound Editor";
+constexpr char kMakerName[] = "Norbek -";
+constexpr char kMakerAddress[] = "www.norbek.example";
+constexpr QSize kClientSize{447, 251};
+constexpr QPoint kDesignedPosition{206, 225};
+constexpr char kDesignFontFamily[] = "MS Sans Serif";
+constexpr int kDesignFontPoints = 8;
+constexpr int kColumnWidths[TSampleTableModel::kColumnCount] = {100, 70, 70, 50, 50, 50};
+
+const QColor kAddressColour = Qt::blue;
+const QColor kAddressHoverColour = Qt::red;
+
+// The designed font where it exists, else the desktop's own at the same size.
+QFont DesignFont()
+{
+    QFont font(QString::fromLatin1(kDesignFontFamily), kDesignFontPoints);
+    if (QFontInfo(font).family() == QLatin1String(kDesignFontFamily))
+        return font;
+    font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSize(kDesignFontPoints);
+    return font;
+}
+
+// Rows are selected whole, so the current cell gets no focus frame of its own.
+class TWholeRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_HasFocus;
+    }
+};
+
+void SetTextColour(QWidget& widget, const QColor& colour)
+{
+    if (widget.palette().color(QPalette::WindowText) == colour)
+        return;
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget.setPalette(palette);
+}
+
+// Labels fit their text: where the font is wider than the one the window was
+// designed with, a label grows to the right rather than cut its text off.
+// Returns how many pixels it grew.
+int PlaceLabel(QLabel& label, const QRect& designed)
+{
+    label.setTextFormat(Qt::PlainText);
+    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label.setGeometry(QRect(designed.topLeft(), designed.size().expandedTo(label.sizeHint())));
+    return label.width() - designed.width();
+}
+
+// The letter after the single '&' of a caption, or nothing.
+QChar AccessLetter(const QString& caption)
+{
+    for (qsizetype k = 0; k + 1 < caption.size(); ++k) {
+        if (caption[k] != QLatin1Char('&'))
+            continue;
+        if (caption[k + 1] != QLatin1Char('&'))
+            return caption[k + 1].toUpper();
+        ++k;
+    }
+    return {};
+}
+
+}  // namespace
+
+TMainForm::TMainForm(IFileDialogs& dialogs, ISoundOutput& sound, IErrorBox& errorBox, QWidget* parent)
+    : QWidget(parent),
+      Label2(new QLabel(this)),
+      Label1(new QLabel(this)),
+      ListView1(new QTableView(this)),
+      Button1(new QPushButton(this)),
+      Button2(new QPushButton(this)),
+      Button3(new QPushButton(this)),
+      CheckBox1(new QCheckBox(this)),
+      Button4(new QPushButton(this)),
+      Button5(new QPushButton(this)),
+      Button6(new QPushButton(this)),
+      errorBox_(errorBox),
+      model_(new TSampleTableModel(table_, this)),
+      editor_(table_, dialogs, *this, sound)
+{
+    SetUpWindow();
+    SetUpListView();
+    SetUpControls();
+    SetUpFocusOrder();
+}
+
+TMainForm::~TMainForm()
+{
+    // The model follows table_, a member that is gone before QWidget deletes
+    // the children: let the view go of it and delete it while table_ lives.
+    disconnect(ListView1->selectionModel(), nullptr, this, nullptr);
+    ListView1->setModel(nullptr);
+    delete model_;
+}
+
+void TMainForm::SetUpWindow()
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QString::fromLatin1(kWindowTitle));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(kClientSize);
+    move(kDesignedPosition);
+    setFont(DesignFont());
+
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, windowPalette.color(QPalette::Button));
+    setPalette(windowPalette);
+    setAutoFillBackground(true);
+}
+
+void TMainForm::SetUpListView()
+{
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setGeometry(8, 8, 433, 201);
+    ListView1->setModel(model_);
+    ListView1->setItemDelegate(new TWholeRowDelegate(ListView1));
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setSortingEnabled(false);
+    ListView1->setShowGrid(true);
+    ListView1->setWordWrap(false);
+    ListView1->setTabKeyNavigation(false);  // Tab moves on to the buttons
+    ListView1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    // One fixed height for every row keeps a million rows cheap to lay out.
+    QHeaderView* rows = ListView1->verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(fontMetrics().height() + 4);
+
+    QHeaderView* columns = ListView1->horizontalHeader();
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    columns->setSectionsClickable(false);
+    columns->setHighlightSections(false);
+    columns->setStretchLastSection(false);
+    columns->setMinimumSectionSize(1);
+    for (int column = 0; column < TSampleTableModel::kColumnCount; ++column)
+        ListView1->setColumnWidth(column, kColumnWidths[column]);
+
+    // The selected row stays marked while the buttons have the focus.
+    QPalette listPalette = ListView1->palette();
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        listPalette.setColor(QPalette::Inactive, role, listPalette.color(QPalette::Active, role));
+    ListView1->setPalette(listPalette);
+
+    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TMainForm::ListView1SelectItem);
+}
+
+void TMainForm::SetUpControls()
+{
+    struct TButtonSetting {
+        QPushButton* Button;
+        const char* Name;
+        const char* Caption;
+        int Left;
+        bool Enabled;
+        void (TMainForm::*Click)();
+    };
+    const TButtonSetting buttons[] = {
+        {Button6, "Button6", "New", 8, true, &TMainForm::Button6Click},
+        {Button1, "Button1", "&Load", 80, true, &TMainForm::Button1Click},
+        {Button2, "Button2", "&Play", 152, false, &TMainForm::Button2Click},
+        {Button4, "Button4", "&Add", 224, false, &TMainForm::Button4Click},
+        {Button3, "Button3", "&Extract", 296, false, &TMainForm::Button3Click},
+        {Button5, "Button5", "&Replace", 368, false, &TMainForm::Button5Click},
+    };
+    for (const TButtonSetting& setting : buttons) {
+        setting.Button->setObjectName(QString::fromLatin1(setting.Name));
+        setting.Button->setText(QString::fromLatin1(setting.Caption));
+        setting.Button->setGeometry(setting.Left, 208, 75, 25);
+        setting.Button->setEnabled(setting.Enabled);
+        connect(setting.Button, &QPushButton::clicked, this, setting.Click);
+    }
+
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setText(QStringLiteral("&Auto play"));
+    CheckBox1->setGeometry(344, 232, 97, 17);
+    CheckBox1->setChecked(false);
+
+    // "&Add" shares its letter with "&Auto play", which was created first and
+    // so takes it: Add keeps the underline but gets no shortcut.
+    Button4->setShortcut(QKeySequence());
+
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setText(QString::fromLatin1(kMakerName));
+
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setText(QString::fromLatin1(kMakerAddress));
+    QFont addressFont = font();
+    addressFont.setUnderline(false);
+    Label1->setFont(addressFont);
+    SetTextColour(*Label1, kAddressColour);
+    Label1->setMouseTracking(true);  // moves without a button held count too
+    Label1->installEventFilter(this);
+
+    // The address keeps its distance from the name when the name grows.
+    const int nameGrowth = PlaceLabel(*Label2, {16, 232, 37, 13});
+    PlaceLabel(*Label1, {64 + nameGrowth, 232, 106, 13});
+}
+
+void TMainForm::SetUpFocusOrder()
+{
+    QWidget* const order[] = {ListView1, Button1, Button2, Button3, CheckBox1, Button4, Button5, Button6};
+    for (std::size_t k = 0; k + 1 < std::size(order); ++k)
+        setTabOrder(order[k], order[k + 1]);
+    ListView1->setFocus();
+}
+
+void TMainForm::RunCommand(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (...) {
+        errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()));
+    }
+}
+
+void TMainForm::EnableSampleCommands()
+{
+    for (QPushButton* button : {Button2, Button3, Button4, Button5})
+        button->setEnabled(true);
+}
+
+void TMainForm::Button1Click()
+{
+    RunCommand([this] { editor_.Load(); });
+}
+
+void TMainForm::Button2Click()
+{
+    RunCommand([this] { editor_.Play(); });
+}
+
+void TMainForm::Button3Click()
+{
+    RunCommand([this] { editor_.Extract(); });
+}
+
+void TMainForm::Button4Click()
+{
+    RunCommand([this] { editor_.Add(); });
+}
+
+void TMainForm::Button5Click()
+{
+    RunCommand([this] { editor_.Replace(); });
+}
+
+void TMainForm::Button6Click()
+{
+    RunCommand([this] { editor_.New(); });
+}
+
+void TMainForm::ListView1SelectItem()
+{
+    RunCommand([this] {
+        std::optional<int> row;
+        const QModelIndexList selected = ListView1->selectionModel()->selectedRows();
+        if (!selected.isEmpty())
+            row = selected.first().row();
+        if (row == table_.SelectedRow())
+            return;
+        table_.Select(row);
+        editor_.SelectionChanged(CheckBox1->isChecked());
+    });
+}
+
+void TMainForm::Label1MouseMove()
+{
+    SetTextColour(*Label1, kAddressHoverColour);
+}
+
+void TMainForm::Label1MouseLeave()
+{
+    SetTextColour(*Label1, kAddressColour);
+}
+
+void TMainForm::Label1MouseEnter()
+{
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Label1) {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            Label1MouseMove();
+            break;
+        case QEvent::Enter:
+            Label1MouseEnter();
+            break;
+        case QEvent::Leave:
+            Label1MouseLeave();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// A letter typed alone reaches the window when a button or the check box has
+// the focus and does not use it; it then works as its access letter, offered
+// to the controls in the order they were made.
+void TMainForm::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    if (event->modifiers() == Qt::NoModifier && typed.size() == 1 && typed[0].isLetterOrNumber()) {
+        const QChar letter = typed[0].toUpper();
+        QAbstractButton* const controls[] = {Button1, Button2, Button3, CheckBox1, Button4, Button5, Button6};
+        for (QAbstractButton* control : controls) {
+            // A disabled control passes the letter on.
+            if (control->isEnabled() && AccessLetter(control->text()) == letter) {
+                control->animateClick();
+                event->accept();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
