@@ -68,7 +68,8 @@ int ListCommand(std::ostream& out, const std::string& bank, bool json)
         WriteTableJson(out, table);
         return ExitStatus::Success;
     }
-    out << kListHeader << '\n';
+    for (int c = 0; c <= kSampleColumnCount; ++c)
+        out << kSampleHeaders[c] << (c < kSampleColumnCount ? '\t' : '\n');
     for (int k = 0; k < table.Count(); ++k) {
         out << table.CaptionOf(k);
         for (int column = 0; column < kSampleColumnCount; ++column)

@@ -23,7 +23,3 @@ int ReplaceAllCommand(const std::string& bank, const std::string& folder);
 int PlayCommand(const std::string& bank, const std::string& sampleNumber);
 // Prints the bank's problems, or that it has none.
 int CheckCommand(std::ostream& out, const std::string& bank);
-
-// The header line of the list, the columns' captions in the window.
-inline constexpr const char* kListHeader =
-    "Index\tSize (byte)\tStart Pos(Byte)\tSample Rate(Hz)\tLoop Start\tLoop End";

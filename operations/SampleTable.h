@@ -17,6 +17,11 @@
 enum TSampleColumn : int { ColSize = 0, ColOffset = 1, ColSampleRate = 2, ColLoopStart = 3, ColLoopEnd = 4 };
 inline constexpr int kSampleColumnCount = 5;
 
+// The list's headers: the caption's, then the five columns'.
+inline constexpr const char* kSampleHeaders[kSampleColumnCount + 1] = {
+    "Index", "Size (byte)", "Start Pos(Byte)", "Sample Rate(Hz)", "Loop Start", "Loop End",
+};
+
 struct TSampleRow {
     int32_t CaptionNumber = 0;  // the N of "Sound N.wav"
     int32_t Values[kSampleColumnCount] = {};

@@ -1,13 +1,5 @@
 #include "SampleTableModel.h"
 
-namespace {
-
-const char* const kHeaders[TSampleTableModel::kColumnCount] = {
-    "Index", "Size (byte)", "Start Pos(Byte)", "Sample Rate(Hz)", "Loop Start", "Loop End",
-};
-
-}  // namespace
-
 TSampleTableModel::TSampleTableModel(TSampleTable& table, QObject* parent)
     : QAbstractTableModel(parent), table_(table)
 {
@@ -43,7 +35,7 @@ QVariant TSampleTableModel::headerData(int section, Qt::Orientation orientation,
 {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= kColumnCount)
         return {};
-    return QString::fromLatin1(kHeaders[section]);
+    return QString::fromLatin1(kSampleHeaders[section]);
 }
 
 Qt::ItemFlags TSampleTableModel::flags(const QModelIndex& index) const
