@@ -34,12 +34,8 @@ std::vector<TIndexRecord> LoadRecords(const std::string& bank)
 
 TSampleTable TableOf(const std::vector<TIndexRecord>& records)
 {
-    std::vector<TSampleRow> rows;
-    rows.reserve(records.size());
-    for (std::size_t k = 0; k < records.size(); ++k)
-        rows.push_back(TSampleRow::FromRecord(static_cast<int32_t>(k + 1), records[k]));
     TSampleTable table;
-    table.AddRows(std::move(rows));
+    table.AddRows(RowsOfIndex(records));
     return table;
 }
 

@@ -22,12 +22,7 @@ void TEditor::Load()
     table_.Clear();
     BankPath = *chosen;
     RecoverInterruptedCommit(BankPath);
-    const std::vector<TIndexRecord> records = ReadIndex(IndexPathOf(BankPath));
-    std::vector<TSampleRow> rows;
-    rows.reserve(records.size());
-    for (std::size_t k = 0; k < records.size(); ++k)
-        rows.push_back(TSampleRow::FromRecord(static_cast<int32_t>(k + 1), records[k]));
-    table_.AddRows(std::move(rows));
+    table_.AddRows(RowsOfIndex(ReadIndex(IndexPathOf(BankPath))));
 }
 
 void TEditor::PlaySample()
