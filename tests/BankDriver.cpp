@@ -1,0 +1,60 @@
+// Runs one bank-changing file procedure, for tests that kill it part-way:
+//
+//   bank_driver replace DATA WAV ROW [--die-before-step N]
+//   bank_driver new DATA WAV [--die-before-step N]
+//   bank_driver add DATA WAV [--die-before-step N]
+//
+// ROW counts from 0. On success it prints the number of file steps it took;
+// with --die-before-step it kills itself just before step N (see
+// DyingFileSteps.cpp). Exit status 1 with the failure's text on stderr when
+// the procedure fails, 2 for wrong usage.
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "AppendWave.h"
+#include "BankError.h"
+#include "BankPath.h"
+#include "FaultInjection.h"
+#include "ReadIndex.h"
+#include "ReplaceWave.h"
+#include "SafeRewrite.h"
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 2 && args[args.size() - 2] == "--die-before-step") {
+        FaultInjection::FailStep(std::stoll(args.back()), 0);
+        args.resize(args.size() - 2);
+    }
+    const auto usage = [] {
+        std::cerr << "usage: bank_driver replace DATA WAV ROW | new DATA WAV | add DATA WAV"
+                     " [--die-before-step N]\n";
+        return 2;
+    };
+    if (args.size() < 3)
+        return usage();
+    const std::string& command = args[0];
+    const std::string& dataPath = args[1];
+    const std::string& wavPath = args[2];
+    try {
+        if (command == "replace" && args.size() == 4) {
+            // As Load does before the index is read.
+            RecoverInterruptedCommit(dataPath);
+            ReplaceWave(dataPath, wavPath, ReadIndex(IndexPathOf(dataPath)), std::stoi(args[3]));
+        }
+        else if (command == "new" && args.size() == 3)
+            NewBank(dataPath, wavPath);
+        else if (command == "add" && args.size() == 3)
+            AppendWave(dataPath, wavPath);
+        else
+            return usage();
+    } catch (...) {
+        std::cerr << CurrentFailureMessage() << "\n";
+        return 1;
+    }
+    std::cout << FaultInjection::StepsTaken() << "\n";
+    return 0;
+}

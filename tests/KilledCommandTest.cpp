@@ -1,0 +1,452 @@
+// Processes killed in the middle of changing a bank. After the kill and the
+// recovery that the next command runs first, the bank must be wholly old or
+// wholly new, never a mix: first by a kill just before each file step in turn
+// (the driver kills itself there), then by SIGKILL at random moments during a
+// Replace of a 200 MiB bank, through the test driver and the soundbank tool.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string_view>
+#include <thread>
+
+#include "BankPath.h"
+#include "IndexRecord.h"
+#include "SafeRewrite.h"
+#include "TestFiles.h"
+#include "WaveHeader.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using TClock = std::chrono::steady_clock;
+
+// Starts a program with stdin from /dev/null and stdout and stderr to files.
+pid_t Spawn(const std::vector<std::string>& command, const std::string& outPath, const std::string& errPath)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    for (const std::string& arg : command)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int result = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (result != 0)
+        throw std::runtime_error("cannot start " + command[0]);
+    return pid;
+}
+
+int WaitFor(pid_t pid)
+{
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+bool KilledBySigkill(int status)
+{
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+bool ExitedWith(int status, int code)
+{
+    return WIFEXITED(status) && WEXITSTATUS(status) == code;
+}
+
+std::string ReadText(const std::string& path)
+{
+    const TBytes bytes = ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Hidden files a commit leaves beside the bank while it runs.
+struct TLeftovers {
+    int Temporary = 0;  // new versions not yet in place
+    int Other = 0;      // rollback copies and the journal
+};
+
+TLeftovers LeftoversIn(const std::string& folder)
+{
+    TLeftovers found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.front() != '.')
+            continue;
+        if (name.ends_with(".tmp"))
+            ++found.Temporary;
+        else
+            ++found.Other;
+    }
+    return found;
+}
+
+void RemoveTemporaryFiles(const std::string& folder)
+{
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().ends_with(".tmp"))
+            fs::remove(entry.path());
+}
+
+bool JournalPresent(const std::string& folder)
+{
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().ends_with(".commit"))
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// A kill just before each file step of a small command.
+
+struct TDriverCase {
+    const char* Command;
+    std::vector<std::string> Extra;  // after DATA and WAV
+    // Add writes into the bank's files in place and has no journal: killed
+    // after its audio and before its record, it leaves the old bank with
+    // unlisted bytes after the last sample.
+    bool MayLeaveUnlistedAudio;
+};
+
+void PrintTo(const TDriverCase& driverCase, std::ostream* out)
+{
+    *out << driverCase.Command;
+}
+
+class KilledBeforeAFileStep : public ::testing::TestWithParam<TDriverCase> {
+protected:
+    void WriteOldBank()
+    {
+        fs::remove_all(bank.Path());
+        fs::create_directory(bank.Path());
+        WriteBank(bank / "b.raw", {Pattern(600, 1), Pattern(800, 2), Pattern(400, 3)});
+        WriteBytes(bank / "in.wav", CanonicalWav(Pattern(1000, 9), 8000));
+    }
+
+    int RunDriver(const std::vector<std::string>& tail)
+    {
+        std::vector<std::string> command = {BANK_DRIVER, GetParam().Command, bank / "b.raw", bank / "in.wav"};
+        command.insert(command.end(), GetParam().Extra.begin(), GetParam().Extra.end());
+        command.insert(command.end(), tail.begin(), tail.end());
+        return WaitFor(Spawn(command, logs / "out", logs / "err"));
+    }
+
+    TTempDir bank;
+    TTempDir logs;
+};
+
+}  // namespace
+
+TEST_P(KilledBeforeAFileStep, LeavesTheOldOrTheNewBankAfterRecovery)
+{
+    WriteOldBank();
+    const TBankSnapshot oldBank = SnapshotBank(bank / "b.raw");
+    const int full = RunDriver({});
+    ASSERT_TRUE(ExitedWith(full, 0)) << ReadText(logs / "err");
+    const int steps = std::stoi(ReadText(logs / "out"));
+    const TBankSnapshot newBank = SnapshotBank(bank / "b.raw");
+    ASSERT_NE(newBank, oldBank);
+
+    int endedOld = 0, endedNew = 0, unlistedAudio = 0, journals = 0, strayTemporaries = 0;
+    for (int step = 1; step <= steps; ++step) {
+        WriteOldBank();
+        const int status = RunDriver({"--die-before-step", std::to_string(step)});
+        ASSERT_TRUE(KilledBySigkill(status)) << "step " << step << ": " << ReadText(logs / "err");
+
+        const bool journal = JournalPresent(bank.Path());
+        journals += journal;
+        if (!journal) {
+            // Without a journal nothing needs undoing: the bank is whole already.
+            const TBankSnapshot killed = SnapshotBank(bank / "b.raw");
+            EXPECT_TRUE(killed == oldBank || killed == newBank || GetParam().MayLeaveUnlistedAudio)
+                << "step " << step << " of " << steps;
+        }
+        RecoverInterruptedCommit(bank / "b.raw");
+        const TBankSnapshot recovered = SnapshotBank(bank / "b.raw");
+        if (recovered == oldBank) {
+            ++endedOld;
+        } else if (recovered == newBank) {
+            ++endedNew;
+        } else if (GetParam().MayLeaveUnlistedAudio && recovered.Index == oldBank.Index &&
+                   std::equal(oldBank.Data.begin(), oldBank.Data.end(), recovered.Data.begin())) {
+            ++unlistedAudio;
+        } else {
+            ADD_FAILURE() << "a mixed bank after a kill before step " << step << " of " << steps;
+        }
+        const TLeftovers leftovers = LeftoversIn(bank.Path());
+        EXPECT_EQ(leftovers.Other, 0) << "step " << step << ": a journal or rollback copy outlived recovery";
+        strayTemporaries += leftovers.Temporary;
+    }
+    std::cout << "  " << GetParam().Command << ": killed before each of " << steps << " file steps: " << endedOld
+              << " old, " << endedNew << " new, " << unlistedAudio << " old with unlisted audio at the end; "
+              << journals << " left a journal to roll back, " << strayTemporaries
+              << " temporary files were left behind\n";
+    // Removing the journal is the last step of a commit, so with a journal every
+    // death before a step is rolled back; Add's last steps come after its writes.
+    EXPECT_EQ(endedOld + endedNew + unlistedAudio, steps);
+    EXPECT_GT(endedOld, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, KilledBeforeAFileStep,
+                         ::testing::Values(TDriverCase{"replace", {"1"}, false}, TDriverCase{"new", {}, false},
+                                           TDriverCase{"add", {}, true}),
+                         [](const auto& info) { return std::string(info.param.Command); });
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// SIGKILL at random moments during a large Replace.
+
+constexpr int64_t kMiB = 1 << 20;
+constexpr int32_t kRate = 22050;
+
+// Distinct, incompressible bytes, quick to make: xorshift words from a seed.
+void WriteNoise(std::ofstream& out, int64_t count, uint64_t seed)
+{
+    std::vector<uint64_t> block(kMiB / 8);
+    uint64_t x = seed * 0x9E3779B97F4A7C15ull + 1;
+    for (int64_t done = 0; done < count; done += kMiB) {
+        for (uint64_t& word : block) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            word = x;
+        }
+        out.write(reinterpret_cast<const char*>(block.data()), std::min(kMiB, count - done));
+    }
+}
+
+// Enough to tell two versions of a file apart; uses the library's own hash,
+// which stays quick in unoptimised builds.
+size_t HashOfFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string block(4 * kMiB, '\0');
+    size_t hash = 0;
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        const size_t part = std::hash<std::string_view>{}(std::string_view(block.data(), in.gcount()));
+        hash = hash * 1099511628211ull ^ part;
+    }
+    return hash;
+}
+
+struct TBankState {
+    size_t DataHash = 0;
+    TBytes Index;
+    bool operator==(const TBankState&) const = default;
+};
+
+TBankState StateOf(const std::string& dataPath)
+{
+    return {HashOfFile(dataPath), ReadBytes(IndexPathOf(dataPath))};
+}
+
+// How a program is told to replace sample 2 and to recover the bank.
+struct TReplacingProgram {
+    const char* Name;
+    std::vector<std::string> (*Replace)(const std::string& dataPath, const std::string& wavPath);
+    // Empty: recover in this process.
+    std::vector<std::string> (*Recover)(const std::string& dataPath);
+};
+
+const TReplacingProgram kDriver = {
+    "bank_driver",
+    [](const std::string& data, const std::string& wav) {
+        return std::vector<std::string>{BANK_DRIVER, "replace", data, wav, "1"};
+    },
+    nullptr,
+};
+
+#ifdef SOUNDBANK_CLI
+const TReplacingProgram kSoundbank = {
+    "soundbank",
+    [](const std::string& data, const std::string& wav) {
+        return std::vector<std::string>{SOUNDBANK_CLI, "replace", data, "2", wav};
+    },
+    [](const std::string& data) { return std::vector<std::string>{SOUNDBANK_CLI, "check", data}; },
+};
+#endif
+
+struct TKillTally {
+    int Runs = 0;
+    int Unchanged = 0;  // the bank as it was before the run
+    int Replaced = 0;   // the bank the run was making
+    int FinishedBeforeTheKill = 0;
+    int Journals = 0;
+    int TemporaryFiles = 0;
+};
+
+// Five samples of 30 to 50 MiB; sample 2 (50 MiB) is swapped back and forth
+// with a 20 MiB one, so that every later sample moves each time.
+class KilledLargeReplace : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const int64_t sizes[] = {30 * kMiB, 50 * kMiB, 40 * kMiB, 45 * kMiB, 35 * kMiB};
+        std::ofstream data(dataPath(), std::ios::binary);
+        std::vector<TIndexRecord> records;
+        int64_t offset = 0;
+        for (uint64_t k = 0; k < std::size(sizes); ++k) {
+            WriteNoise(data, sizes[k], k);
+            records.push_back({static_cast<int32_t>(offset), static_cast<int32_t>(sizes[k]), kRate, 0, 1});
+            offset += sizes[k];
+        }
+        data.close();
+        WriteBytes(IndexPathOf(dataPath()), EncodeRecords(records));
+        WriteWav(oldWavPath(), sizes[1], 1);
+        WriteWav(newWavPath(), 20 * kMiB, 100);
+        oldState = StateOf(dataPath());
+
+        expectedNewRecords = records;
+        expectedNewRecords[1].Size = 20 * kMiB;
+        for (std::size_t k = 2; k < records.size(); ++k)
+            expectedNewRecords[k].Offset = expectedNewRecords[k - 1].Offset + expectedNewRecords[k - 1].Size;
+    }
+
+    static void WriteWav(const std::string& path, int64_t size, uint64_t seed)
+    {
+        std::ofstream out(path, std::ios::binary);
+        const TWaveHeaderBytes header = EncodeWaveHeader(BuildWaveHeader(static_cast<int32_t>(size), kRate));
+        out.write(reinterpret_cast<const char*>(header.data()), header.size());
+        WriteNoise(out, size, seed);
+    }
+
+    std::string dataPath() const { return bank / "b.raw"; }
+    std::string oldWavPath() const { return wavs / "old.wav"; }
+    std::string newWavPath() const { return wavs / "new.wav"; }
+
+    void Recover(const TReplacingProgram& program)
+    {
+        if (!program.Recover) {
+            RecoverInterruptedCommit(dataPath());
+            return;
+        }
+        const int status = WaitFor(Spawn(program.Recover(dataPath()), logs / "out", logs / "err"));
+        EXPECT_TRUE(ExitedWith(status, 0)) << ReadText(logs / "out") << ReadText(logs / "err");
+    }
+
+    // Runs the program `runs` times (fewer if the time runs out), each
+    // killed at a moment drawn evenly from the length of a whole run.
+    TKillTally KillRepeatedly(const TReplacingProgram& program, int runs, std::chrono::seconds budget)
+    {
+        TKillTally tally;
+        const auto start = TClock::now();
+        // Three whole runs, old to new to old to new, give the length of a
+        // run (their median: the disk's write-back makes single runs vary)
+        // and prove the round trip exact.
+        std::vector<TClock::duration> lengths;
+        TBankState newState;
+        for (const bool toNew : {true, false, true}) {
+            const auto runStart = TClock::now();
+            const int status = WaitFor(
+                Spawn(program.Replace(dataPath(), toNew ? newWavPath() : oldWavPath()), logs / "out", logs / "err"));
+            lengths.push_back(TClock::now() - runStart);
+            EXPECT_TRUE(ExitedWith(status, 0)) << ReadText(logs / "err");
+            if (toNew) {
+                EXPECT_EQ(ReadBytes(IndexPathOf(dataPath())), EncodeRecords(expectedNewRecords));
+                newState = StateOf(dataPath());
+            } else {
+                EXPECT_TRUE(StateOf(dataPath()) == oldState) << "replacing the sample back did not restore the bank";
+            }
+        }
+        if (::testing::Test::HasFailure())
+            return tally;
+        std::sort(lengths.begin(), lengths.end());
+        const auto wholeRun = lengths[1];
+
+        const unsigned seed = std::random_device{}();
+        std::mt19937 random(seed);
+        const int64_t wholeRunMicroseconds = std::chrono::duration_cast<std::chrono::microseconds>(wholeRun).count();
+        std::uniform_int_distribution<int64_t> moment(0, wholeRunMicroseconds);
+        bool isNew = true;
+        auto earliestKill = TClock::duration::max();
+        auto latestKill = TClock::duration::zero();
+        while (tally.Runs < runs && TClock::now() - start < budget) {
+            ++tally.Runs;
+            const std::string wav = isNew ? oldWavPath() : newWavPath();
+            const auto spawned = TClock::now();
+            const pid_t pid = Spawn(program.Replace(dataPath(), wav), logs / "out", logs / "err");
+            std::this_thread::sleep_until(spawned + std::chrono::microseconds(moment(random)));
+            ::kill(pid, SIGKILL);
+            const auto killedAt = TClock::now() - spawned;
+            latestKill = std::max(latestKill, killedAt);
+            earliestKill = std::min(earliestKill, killedAt);
+            const int killed = WaitFor(pid);
+            if (ExitedWith(killed, 0))
+                ++tally.FinishedBeforeTheKill;
+            else
+                EXPECT_TRUE(KilledBySigkill(killed)) << ReadText(logs / "err");
+            tally.Journals += JournalPresent(bank.Path());
+
+            Recover(program);
+            const TBankState state = StateOf(dataPath());
+            if (state == oldState || state == newState) {
+                const bool nowNew = state == newState;
+                ++(nowNew == isNew ? tally.Unchanged : tally.Replaced);
+                isNew = nowNew;
+            } else {
+                ADD_FAILURE() << "run " << tally.Runs << " (seed " << seed << "): neither the old nor the new bank";
+                return tally;
+            }
+            const TLeftovers leftovers = LeftoversIn(bank.Path());
+            EXPECT_EQ(leftovers.Other, 0) << "a journal or rollback copy outlived recovery";
+            tally.TemporaryFiles += leftovers.Temporary;
+            RemoveTemporaryFiles(bank.Path());  // up to 200 MiB each
+        }
+        const auto ms = [](TClock::duration d) {
+            return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()) + " ms";
+        };
+        std::cout << "  " << program.Name << ": a whole Replace takes about " << ms(wholeRun) << "; " << tally.Runs
+                  << " runs killed at random (seed " << seed << ") between " << ms(earliestKill) << " and "
+                  << ms(latestKill) << ": " << tally.Unchanged << " ended with the bank as it was, "
+                  << tally.Replaced << " with the sample replaced (" << tally.FinishedBeforeTheKill
+                  << " had finished); " << tally.Journals << " left a journal to roll back, "
+                  << tally.TemporaryFiles << " temporary files were left behind\n";
+        RecordProperty(std::string(program.Name) + " runs", tally.Runs);
+        RecordProperty(std::string(program.Name) + " unchanged", tally.Unchanged);
+        RecordProperty(std::string(program.Name) + " replaced", tally.Replaced);
+        return tally;
+    }
+
+    TTempDir bank;
+    TTempDir wavs;
+    TTempDir logs;
+    TBankState oldState;
+    std::vector<TIndexRecord> expectedNewRecords;
+};
+
+}  // namespace
+
+TEST_F(KilledLargeReplace, ThroughTheTestDriverLeavesTheOldOrTheNewBank)
+{
+    const TKillTally tally = KillRepeatedly(kDriver, 40, std::chrono::seconds(90));
+    EXPECT_GE(tally.Runs, 10);
+}
+
+TEST_F(KilledLargeReplace, ThroughSoundbankLeavesTheOldOrTheNewBank)
+{
+#ifdef SOUNDBANK_CLI
+    const TKillTally tally = KillRepeatedly(kSoundbank, 20, std::chrono::seconds(60));
+    EXPECT_GE(tally.Runs, 5);
+#else
+    GTEST_SKIP() << "the soundbank tool is not built";
+#endif
+}
