@@ -126,7 +126,7 @@ TFile TFile::CreateTemporaryBeside(const std::string& target)
 {
     EnterStep(TStepKind::Other);
     const std::string folder = FolderOf(target);
-    const std::string base = target.substr(target.find_last_of('/') + 1);
+    const std::string base = StripLeadingDots(target.substr(target.find_last_of('/') + 1));
     static thread_local std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string path = folder + "/." + base + "." + std::to_string(random() % 1000000000) + ".tmp";
@@ -338,11 +338,6 @@ void RemoveFileQuietly(const std::string& path)
     ::unlink(path.c_str());
 }
 
-void TruncateQuietly(const std::string& path, int64_t length)
-{
-    RetryOnInterrupt([&] { return ::truncate(path.c_str(), length); });
-}
-
 void SyncFolderQuietly(const std::string& path)
 {
     const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -356,4 +351,10 @@ std::string ResolvedPath(const std::string& path)
 {
     std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
     return real ? std::string(real.get()) : path;
+}
+
+std::string StripLeadingDots(const std::string& name)
+{
+    const auto first = name.find_first_not_of('.');
+    return first == std::string::npos ? name : name.substr(first);
 }

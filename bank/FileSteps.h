@@ -29,7 +29,7 @@ public:
     static TFile OpenExisting(const std::string& path, TFileAccess access);
     // Creates the file, or empties an existing one, for reading and writing.
     static TFile Create(const std::string& path);
-    // Creates a new, empty file with a unique name in the folder of `target`.
+    // Creates a new, empty file named ".NAME.<number>.tmp" in the folder of `target`.
     static TFile CreateTemporaryBeside(const std::string& target);
 
     int64_t Size();
@@ -75,10 +75,11 @@ void CheckWritable(const std::string& path);
 
 // Unchecked clean-up, never counted and never failing.
 void RemoveFileQuietly(const std::string& path);
-void TruncateQuietly(const std::string& path, int64_t length);
 void SyncFolderQuietly(const std::string& path);
 
 // The real file a path names, following symbolic links; the path itself
 // when it does not exist yet.
 std::string ResolvedPath(const std::string& path);
+// "name" for ".name" or "..name": temporary files beside a hidden file keep one dot.
+std::string StripLeadingDots(const std::string& name);
 std::string FolderOf(const std::string& path);

@@ -15,7 +15,7 @@
 #include "PulseSoundOutput.h"
 #include "ReadIndex.h"
 #include "ReplaceWave.h"
-#include "SafeRewrite.h"
+#include "BankLock.h"
 #include "SampleNumber.h"
 #include "SampleTable.h"
 #include "UsageError.h"

@@ -1,6 +1,7 @@
 #include "AppendWave.h"
 
 #include "BankLimits.h"
+#include "BankLock.h"
 #include "BankPath.h"
 #include "FileSteps.h"
 #include "SafeRewrite.h"
@@ -24,7 +25,7 @@ TProgressFn ReportTo(const TOperationProgress& progress, int64_t total)
 
 TIndexRecord AppendWave(const std::string& dataPath, const std::string& wavPath, const TOperationProgress& progress)
 {
-    RecoverInterruptedCommit(dataPath);
+    const TBankChange change(dataPath);
     TWaveSource wav = TWaveSource::Open(wavPath);
 
     const std::string indexPath = IndexPathOf(dataPath);
@@ -35,28 +36,25 @@ TIndexRecord AppendWave(const std::string& dataPath, const std::string& wavPath,
     CheckDataFileLimit(oldDataSize + wav.Size());
     const TIndexRecord record = RecordFor(wav, oldDataSize);
 
-    try {
-        data.Seek(oldDataSize);
-        index.Seek(oldIndexSize);
-        wav.CopyTo(data, ReportTo(progress, wav.Size()));
-        wav.Close();
-        uint8_t bytes[kIndexRecordSize];
-        EncodeIndexRecord(record, bytes);
-        index.WriteExactly(bytes, kIndexRecordSize);
-        data.Close();
-        index.Close();
-    } catch (...) {
-        // Nothing half-added: both files back to their old lengths.
-        TruncateQuietly(dataPath, oldDataSize);
-        TruncateQuietly(indexPath, oldIndexSize);
-        throw;
-    }
+    // Nothing half-added: until the record is written, a failure or a killed
+    // process takes both files back to their old lengths.
+    TAppendJournal journal(dataPath, {{dataPath, oldDataSize}, {indexPath, oldIndexSize}});
+    data.Seek(oldDataSize);
+    index.Seek(oldIndexSize);
+    wav.CopyTo(data, ReportTo(progress, wav.Size()));
+    wav.Close();
+    uint8_t bytes[kIndexRecordSize];
+    EncodeIndexRecord(record, bytes);
+    index.WriteExactly(bytes, kIndexRecordSize);
+    data.Close();
+    index.Close();
+    journal.Commit();
     return record;
 }
 
 TIndexRecord NewBank(const std::string& dataPath, const std::string& wavPath, const TOperationProgress& progress)
 {
-    RecoverInterruptedCommit(dataPath);
+    const TBankChange change(dataPath);
     TWaveSource wav = TWaveSource::Open(wavPath);
     CheckDataFileLimit(wav.Size());
     const TIndexRecord record = RecordFor(wav, 0);

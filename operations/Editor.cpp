@@ -5,7 +5,7 @@
 #include "ExtractToWave.h"
 #include "ReadIndex.h"
 #include "ReplaceWave.h"
-#include "SafeRewrite.h"
+#include "BankLock.h"
 
 TEditor::TEditor(TSampleTable& table, IFileDialogs& dialogs, ICommandButtons& buttons, ISoundOutput& sound)
     : table_(table), dialogs_(dialogs), buttons_(buttons), sound_(sound)

@@ -5,6 +5,7 @@
 
 #include "BankError.h"
 #include "BankLimits.h"
+#include "BankLock.h"
 #include "BankPath.h"
 #include "FileSteps.h"
 #include "SafeRewrite.h"
@@ -31,7 +32,7 @@ std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std:
                                          const std::map<int, std::string>& replacements,
                                          const TOperationProgress& progress)
 {
-    RecoverInterruptedCommit(dataPath);
+    const TBankChange change(dataPath);
     const std::string indexPath = IndexPathOf(dataPath);
 
     // Everything is opened and checked before anything is written. Both bank

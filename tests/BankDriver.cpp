@@ -20,6 +20,7 @@
 #include "FaultInjection.h"
 #include "ReadIndex.h"
 #include "ReplaceWave.h"
+#include "BankLock.h"
 #include "SafeRewrite.h"
 
 int main(int argc, char** argv)

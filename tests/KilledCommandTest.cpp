@@ -23,6 +23,7 @@
 
 #include "BankPath.h"
 #include "IndexRecord.h"
+#include "BankLock.h"
 #include "SafeRewrite.h"
 #include "TestFiles.h"
 #include "WaveHeader.h"
@@ -99,13 +100,6 @@ TLeftovers LeftoversIn(const std::string& folder)
     return found;
 }
 
-void RemoveTemporaryFiles(const std::string& folder)
-{
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().ends_with(".tmp"))
-            fs::remove(entry.path());
-}
-
 bool JournalPresent(const std::string& folder)
 {
     for (const auto& entry : fs::directory_iterator(folder))
@@ -120,10 +114,6 @@ bool JournalPresent(const std::string& folder)
 struct TDriverCase {
     const char* Command;
     std::vector<std::string> Extra;  // after DATA and WAV
-    // Add writes into the bank's files in place and has no journal: killed
-    // after its audio and before its record, it leaves the old bank with
-    // unlisted bytes after the last sample.
-    bool MayLeaveUnlistedAudio;
 };
 
 void PrintTo(const TDriverCase& driverCase, std::ostream* out)
@@ -165,7 +155,7 @@ TEST_P(KilledBeforeAFileStep, LeavesTheOldOrTheNewBankAfterRecovery)
     const TBankSnapshot newBank = SnapshotBank(bank / "b.raw");
     ASSERT_NE(newBank, oldBank);
 
-    int endedOld = 0, endedNew = 0, unlistedAudio = 0, journals = 0, strayTemporaries = 0;
+    int endedOld = 0, endedNew = 0, journals = 0;
     for (int step = 1; step <= steps; ++step) {
         WriteOldBank();
         const int status = RunDriver({"--die-before-step", std::to_string(step)});
@@ -176,8 +166,7 @@ TEST_P(KilledBeforeAFileStep, LeavesTheOldOrTheNewBankAfterRecovery)
         if (!journal) {
             // Without a journal nothing needs undoing: the bank is whole already.
             const TBankSnapshot killed = SnapshotBank(bank / "b.raw");
-            EXPECT_TRUE(killed == oldBank || killed == newBank || GetParam().MayLeaveUnlistedAudio)
-                << "step " << step << " of " << steps;
+            EXPECT_TRUE(killed == oldBank || killed == newBank) << "step " << step << " of " << steps;
         }
         RecoverInterruptedCommit(bank / "b.raw");
         const TBankSnapshot recovered = SnapshotBank(bank / "b.raw");
@@ -185,29 +174,24 @@ TEST_P(KilledBeforeAFileStep, LeavesTheOldOrTheNewBankAfterRecovery)
             ++endedOld;
         } else if (recovered == newBank) {
             ++endedNew;
-        } else if (GetParam().MayLeaveUnlistedAudio && recovered.Index == oldBank.Index &&
-                   std::equal(oldBank.Data.begin(), oldBank.Data.end(), recovered.Data.begin())) {
-            ++unlistedAudio;
         } else {
             ADD_FAILURE() << "a mixed bank after a kill before step " << step << " of " << steps;
         }
         const TLeftovers leftovers = LeftoversIn(bank.Path());
         EXPECT_EQ(leftovers.Other, 0) << "step " << step << ": a journal or rollback copy outlived recovery";
-        strayTemporaries += leftovers.Temporary;
+        EXPECT_EQ(leftovers.Temporary, 0) << "step " << step << ": a temporary file outlived recovery";
     }
     std::cout << "  " << GetParam().Command << ": killed before each of " << steps << " file steps: " << endedOld
-              << " old, " << endedNew << " new, " << unlistedAudio << " old with unlisted audio at the end; "
-              << journals << " left a journal to roll back, " << strayTemporaries
-              << " temporary files were left behind\n";
-    // Removing the journal is the last step of a commit, so with a journal every
-    // death before a step is rolled back; Add's last steps come after its writes.
-    EXPECT_EQ(endedOld + endedNew + unlistedAudio, steps);
+              << " old, " << endedNew << " new; " << journals << " left a journal to roll back\n";
+    // Removing the journal is the last step of a change, so every death
+    // before a step with a journal present is rolled back.
+    EXPECT_EQ(endedOld + endedNew, steps);
     EXPECT_GT(endedOld, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, KilledBeforeAFileStep,
-                         ::testing::Values(TDriverCase{"replace", {"1"}, false}, TDriverCase{"new", {}, false},
-                                           TDriverCase{"add", {}, true}),
+                         ::testing::Values(TDriverCase{"replace", {"1"}}, TDriverCase{"new", {}},
+                                           TDriverCase{"add", {}}),
                          [](const auto& info) { return std::string(info.param.Command); });
 
 namespace {
@@ -291,7 +275,6 @@ struct TKillTally {
     int Replaced = 0;   // the bank the run was making
     int FinishedBeforeTheKill = 0;
     int Journals = 0;
-    int TemporaryFiles = 0;
 };
 
 // Five samples of 30 to 50 MiB; sample 2 (50 MiB) is swapped back and forth
@@ -408,8 +391,7 @@ protected:
             }
             const TLeftovers leftovers = LeftoversIn(bank.Path());
             EXPECT_EQ(leftovers.Other, 0) << "a journal or rollback copy outlived recovery";
-            tally.TemporaryFiles += leftovers.Temporary;
-            RemoveTemporaryFiles(bank.Path());  // up to 200 MiB each
+            EXPECT_EQ(leftovers.Temporary, 0) << "a temporary file outlived recovery";
         }
         const auto ms = [](TClock::duration d) {
             return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()) + " ms";
@@ -418,8 +400,7 @@ protected:
                   << " runs killed at random (seed " << seed << ") between " << ms(earliestKill) << " and "
                   << ms(latestKill) << ": " << tally.Unchanged << " ended with the bank as it was, "
                   << tally.Replaced << " with the sample replaced (" << tally.FinishedBeforeTheKill
-                  << " had finished); " << tally.Journals << " left a journal to roll back, "
-                  << tally.TemporaryFiles << " temporary files were left behind\n";
+                  << " had finished); " << tally.Journals << " left a journal to roll back\n";
         RecordProperty(std::string(program.Name) + " runs", tally.Runs);
         RecordProperty(std::string(program.Name) + " unchanged", tally.Unchanged);
         RecordProperty(std::string(program.Name) + " replaced", tally.Replaced);

@@ -260,9 +260,8 @@ TEST_F(RealDiskFull, RunningOutOfInodesAnywhereLeavesEverythingAsItWas)
     TDiskBank world(*disk, SmallSamplesAndOneLarge(), Pattern(10000, 33));
     for (const TRealCommand& command : kCommands) {
         const auto steps = SweepUntilItFits(command, world, &RealDiskFull::LeaveFreeInodes, "inodes");
-        // Add writes into the bank's own files; everything else needs new ones.
-        const bool createsFiles = !std::string(command.Name).starts_with("Add");
-        EXPECT_EQ(!steps.empty(), createsFiles) << command.Name;
+        // Every change needs a new file: a replacement, or Add's journal.
+        EXPECT_FALSE(steps.empty()) << command.Name << " never ran out of inodes";
         RecordProperty(std::string("failing steps, out of inodes: ") + command.Name, static_cast<int>(steps.size()));
     }
 }
@@ -349,4 +348,29 @@ TEST_F(ReadOnlyFilesystem, WritingCommandsAreDeniedAndChangeNothing)
         EXPECT_EQ(error, "File access denied.") << c.Name;
         EXPECT_TRUE(State() == before) << c.Name;
     }
+}
+
+TEST(ReadOnlyFilesystemRepair, ABankLeftHalfChangedIsReportedNotReadMixed)
+{
+    BankPath.clear();
+    TScratchFilesystem disk("size=1m");
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Failure();
+    // A Replace killed between its two renames: new data, old index, journal.
+    WriteBank(disk / "b.raw", {Pattern(600, 1), Pattern(800, 2)}, kRate);
+    WriteBytes(disk / ".b.raw.rollback", Pattern(1400, 5));
+    const std::string journal = "restore\t" + disk / "b.raw" + "\t" + disk / ".b.raw.rollback" + "\n";
+    WriteBytes(disk / ".b.raw.commit", TBytes(journal.begin(), journal.end()));
+    if (!disk.RemountReadOnly())
+        GTEST_SKIP() << disk.Failure();
+
+    TEditorRig rig;
+    rig.Dialogs.Answers = {disk / "b.raw"};
+    try {
+        rig.Editor.Load();
+        ADD_FAILURE() << "a half-changed bank was loaded";
+    } catch (const TIoError& e) {
+        EXPECT_EQ(std::string(e.what()), "File access denied");
+    }
+    EXPECT_EQ(rig.Table.Count(), 0);
 }

@@ -5,6 +5,7 @@
 #include "BankError.h"
 #include "BankPath.h"
 #include "FaultInjection.h"
+#include "BankLock.h"
 #include "SafeRewrite.h"
 #include "TestFiles.h"
 
@@ -90,8 +91,8 @@ TEST_F(SafeRewriteTest, RecoveryRollsBackACommitLeftHalfDone)
     WriteBytes(dir / "a.sdt", {4, 5});
     WriteBytes(dir / ".a.raw.rollback", {1, 2, 3});
     ::link((dir / "a.sdt").c_str(), (dir / ".a.sdt.rollback").c_str());
-    const std::string journal =
-        dir / "a.raw" + "\t" + dir / ".a.raw.rollback" + "\n" + dir / "a.sdt" + "\t" + dir / ".a.sdt.rollback" + "\n";
+    const std::string journal = "restore\t" + dir / "a.raw" + "\t" + dir / ".a.raw.rollback" + "\n" +
+                                "restore\t" + dir / "a.sdt" + "\t" + dir / ".a.sdt.rollback" + "\n";
     WriteBytes(dir / ".a.raw.commit", TBytes(journal.begin(), journal.end()));
 
     RecoverInterruptedCommit(dir / "a.raw");
@@ -100,14 +101,60 @@ TEST_F(SafeRewriteTest, RecoveryRollsBackACommitLeftHalfDone)
     EXPECT_EQ(dir.Names(), std::vector<std::string>({"a.raw", "a.sdt"}));
 }
 
-TEST_F(SafeRewriteTest, RecoveryDropsBackupsOfACommitThatFinished)
+TEST_F(SafeRewriteTest, RecoveryLeavesAChangeUnderWayAlone)
+{
+    WriteBytes(dir / "a.raw", {9, 9});
+    WriteBytes(dir / "a.sdt", {4, 5});
+    {
+        const TBankChange change(dir / "a.raw");
+        // What a live command has written so far, as another process sees it.
+        WriteBytes(dir / ".a.raw.rollback", {1, 2, 3});
+        WriteBytes(dir / ".a.raw.123.tmp", {7});
+        const std::string journal = "restore\t" + dir / "a.raw" + "\t" + dir / ".a.raw.rollback" + "\n";
+        WriteBytes(dir / ".a.raw.commit", TBytes(journal.begin(), journal.end()));
+
+        RecoverInterruptedCommit(dir / "a.raw");
+        EXPECT_EQ(ReadBytes(dir / "a.raw"), TBytes({9, 9}));
+        EXPECT_EQ(dir.Names().size(), 5u);
+    }
+    // Its process gone, the next command undoes what it left.
+    RecoverInterruptedCommit(dir / "a.raw");
+    EXPECT_EQ(ReadBytes(dir / "a.raw"), TBytes({1, 2, 3}));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>({"a.raw", "a.sdt"}));
+}
+
+TEST_F(SafeRewriteTest, AppendJournalCutsFilesBackUnlessCommitted)
+{
+    WriteBytes(dir / "a.raw", {1, 2});
+    WriteBytes(dir / "a.sdt", {3});
+    {
+        TAppendJournal journal(dir / "a.raw", {{dir / "a.raw", 2}, {dir / "a.sdt", 1}});
+        WriteBytes(dir / "a.raw", {1, 2, 8, 8});
+        WriteBytes(dir / "a.sdt", {3, 8});
+    }
+    EXPECT_EQ(ReadBytes(dir / "a.raw"), TBytes({1, 2}));
+    EXPECT_EQ(ReadBytes(dir / "a.sdt"), TBytes({3}));
+    {
+        TAppendJournal journal(dir / "a.raw", {{dir / "a.raw", 2}, {dir / "a.sdt", 1}});
+        WriteBytes(dir / "a.raw", {1, 2, 8, 8});
+        journal.Commit();
+    }
+    EXPECT_EQ(ReadBytes(dir / "a.raw"), TBytes({1, 2, 8, 8}));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>({"a.raw", "a.sdt"}));
+}
+
+TEST_F(SafeRewriteTest, RecoveryDropsWhatFinishedOrDeadCommandsLeft)
 {
     WriteBytes(dir / "a.raw", {7});
     WriteBytes(dir / "a.sdt", {8});
     WriteBytes(dir / ".a.raw.rollback", {1});
+    WriteBytes(dir / ".a.raw.4711.tmp", {1});
+    WriteBytes(dir / ".a.sdt.815.tmp", {1});
+    WriteBytes(dir / ".a.raw.commit.42.tmp", {1});
+    WriteBytes(dir / ".a.raw.mine.tmp", {1});  // not ours
     RecoverInterruptedCommit(dir / "a.raw");
     EXPECT_EQ(ReadBytes(dir / "a.raw"), TBytes({7}));
-    EXPECT_EQ(dir.Names(), std::vector<std::string>({"a.raw", "a.sdt"}));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>({".a.raw.mine.tmp", "a.raw", "a.sdt"}));
 }
 
 TEST_F(SafeRewriteTest, UncommittedReplacementLeavesNoTemporaryFile)
