@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "BankError.h"
 #include "FileSteps.h"
@@ -16,58 +17,59 @@ namespace {
 
 constexpr auto kLongestWait = std::chrono::seconds(30);
 
-int OpenFolderOf(const std::string& dataPath)
-{
-    return ::open(FolderOf(ResolvedPath(dataPath)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
+// The bank's folder, open for locking; closing it releases the lock.
+class TFolder {
+public:
+    explicit TFolder(const std::string& dataPath)
+        : fd_(::open(FolderOf(ResolvedPath(dataPath)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    ~TFolder()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    TFolder(const TFolder&) = delete;
+    TFolder& operator=(const TFolder&) = delete;
 
-// True when this process now holds the lock, or the folder cannot be locked.
-bool TryLock(int fd)
-{
-    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return true;
-    return errno != EWOULDBLOCK && errno != EINTR;
-}
+    int Release() { return std::exchange(fd_, -1); }
+
+    // True when this process now holds the lock, or the folder cannot be locked.
+    bool TryLock() const
+    {
+        if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        return errno != EWOULDBLOCK && errno != EINTR;
+    }
+
+private:
+    int fd_;
+};
 
 }  // namespace
 
-TBankChange::TBankChange(const std::string& dataPath) : folderFd_(OpenFolderOf(dataPath))
+TBankChange::TBankChange(const std::string& dataPath)
 {
+    TFolder folder(dataPath);
     const auto giveUp = std::chrono::steady_clock::now() + kLongestWait;
-    while (!TryLock(folderFd_)) {
-        if (std::chrono::steady_clock::now() > giveUp) {
-            ::close(folderFd_);
+    while (!folder.TryLock()) {
+        if (std::chrono::steady_clock::now() > giveUp)
             throw TBankError("Another command is still changing a bank in this folder");
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    try {
-        RepairInterruptedChange(dataPath);
-    } catch (...) {
-        if (folderFd_ >= 0)
-            ::close(folderFd_);
-        throw;
-    }
+    RepairInterruptedChange(dataPath);
+    folderFd_ = folder.Release();
 }
 
 TBankChange::~TBankChange()
 {
     if (folderFd_ >= 0)
-        ::close(folderFd_);  // releases the lock
+        ::close(folderFd_);
 }
 
 void RecoverInterruptedCommit(const std::string& dataPath)
 {
-    const int fd = OpenFolderOf(dataPath);
-    if (TryLock(fd)) {
-        try {
-            RepairInterruptedChange(dataPath);
-        } catch (...) {
-            if (fd >= 0)
-                ::close(fd);
-            throw;
-        }
-    }
-    if (fd >= 0)
-        ::close(fd);
+    const TFolder folder(dataPath);
+    if (folder.TryLock())
+        RepairInterruptedChange(dataPath);
 }
