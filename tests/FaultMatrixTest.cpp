@@ -9,24 +9,11 @@
 #include "BankError.h"
 #include "BankPath.h"
 #include "FakePorts.h"
-#include "FaultInjection.h"
+#include "FaultCases.h"
 #include "ReplaceWave.h"
 #include "TestFiles.h"
 
 namespace {
-
-struct TFault {
-    const char* Name;
-    std::function<void(int64_t step)> Arm;
-    std::string Text;
-};
-
-const TFault kFaults[] = {
-    {"not found", [](int64_t step) { FaultInjection::FailStep(step, 2); }, "File not found"},
-    {"access denied", [](int64_t step) { FaultInjection::FailStep(step, 5); }, "File access denied"},
-    {"disk full", [](int64_t step) { FaultInjection::FailStep(step, 112); }, "I/O error 112"},
-    {"short write", [](int64_t step) { FaultInjection::ShortWriteAt(step); }, "Disk full"},
-};
 
 // A loaded bank of three samples with row 1 selected, a WAV to import and an
 // existing file that Extract would replace.
@@ -98,11 +85,7 @@ const TCommand kCommands[] = {
 int64_t CountSteps(const TCommand& command)
 {
     TWorld world;
-    FaultInjection::Reset();
-    command.Run(world);
-    const int64_t steps = FaultInjection::StepsTaken();
-    FaultInjection::Reset();
-    return steps;
+    return CountFileSteps([&] { command.Run(world); });
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+// The command line's batch commands under the fault matrix: every file step
+// of extract-all and replace-all failed in turn.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "BankError.h"
+#include "BankPath.h"
+#include "Commands.h"
+#include "FaultCases.h"
+#include "TestFiles.h"
+
+namespace {
+
+// A bank of three samples, and a folder of edited files for two of them
+// (one needing conversion) next to an older export of sample 2.
+struct TBatchWorld {
+    TTempDir Dir;
+    std::vector<TBytes> Samples = {Pattern(6, 0), Pattern(8, 40), Pattern(4, 90)};
+
+    TBatchWorld()
+    {
+        WriteBank(Dir / "b.raw", Samples, 8000);
+        ::mkdir((Dir / "edited").c_str(), 0755);
+        WriteBytes(Dir / "edited/Sound 1.wav", CanonicalWav(Pattern(10, 7), 8000));
+        const TBytes eightBit = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0,
+                                 0, 0, 1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0, 1, 0, 8, 0,
+                                 'd', 'a', 't', 'a', 4, 0, 0, 0, 0x80, 0x81, 0x7F, 0x00};
+        WriteBytes(Dir / "edited/Sound 3.wav", eightBit);
+        ::mkdir((Dir / "out").c_str(), 0755);
+        WriteBytes(Dir / "out/Sound 2.wav", {'o', 'l', 'd'});
+    }
+
+    std::vector<std::string> Temporaries() const
+    {
+        std::vector<std::string> found;
+        for (const std::string& folder : {Dir.Path(), Dir / "edited", Dir / "out"})
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                if (entry.path().filename().string().front() == '.')
+                    found.push_back(entry.path().string());
+        return found;
+    }
+};
+
+template <typename Check>
+void RunMatrix(const char* name, const std::function<void(TBatchWorld&)>& run, Check check)
+{
+    int64_t steps = 0;
+    {
+        TBatchWorld world;
+        steps = CountFileSteps([&] { run(world); });
+    }
+    ASSERT_GT(steps, 3) << name;
+    ::testing::Test::RecordProperty(std::string("steps ") + name, static_cast<int>(steps));
+    for (const TFault& fault : kFaults) {
+        for (int64_t step = 1; step <= steps; ++step) {
+            TBatchWorld world;
+            const TBankSnapshot bank = SnapshotBank(world.Dir / "b.raw");
+            FaultInjection::Reset();
+            fault.Arm(step);
+            std::string error;
+            try {
+                run(world);
+            } catch (...) {
+                error = CurrentFailureMessage();
+            }
+            FaultInjection::Reset();
+            const std::string where =
+                std::string(name) + ", " + fault.Name + " at step " + std::to_string(step) + " of " + std::to_string(steps);
+            EXPECT_EQ(error, fault.Text + ".") << where;
+            EXPECT_EQ(SnapshotBank(world.Dir / "b.raw"), bank) << where;
+            EXPECT_TRUE(world.Temporaries().empty()) << where;
+            check(world, where);
+        }
+    }
+}
+
+}  // namespace
+
+TEST(BatchFaultMatrix, ExtractAllLeavesEveryFileWholeOrAsItWas)
+{
+    RunMatrix("extract-all", [](TBatchWorld& w) { ExtractAllCommand(w.Dir / "b.raw", w.Dir / "out"); },
+              [](TBatchWorld& w, const std::string& where) {
+                  // Each file is either not there (or old) or complete.
+                  for (int k = 0; k < 3; ++k) {
+                      const std::string path = w.Dir / ("out/Sound " + std::to_string(k + 1) + ".wav");
+                      if (!std::filesystem::exists(path))
+                          continue;
+                      const TBytes bytes = ReadBytes(path);
+                      const bool old = k == 1 && bytes == TBytes({'o', 'l', 'd'});
+                      EXPECT_TRUE(old || bytes == CanonicalWav(w.Samples[k], 8000)) << where << ", file " << k + 1;
+                  }
+              });
+}
+
+TEST(BatchFaultMatrix, ReplaceAllLeavesTheBankAsItWas)
+{
+    RunMatrix("replace-all", [](TBatchWorld& w) { ReplaceAllCommand(w.Dir / "b.raw", w.Dir / "edited"); },
+              [](TBatchWorld&, const std::string&) {});
+}
