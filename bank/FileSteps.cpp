@@ -29,6 +29,14 @@ bool FolderExists(const std::string& path)
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Starts writing bytes just written to the disk without waiting for them;
+// only a hint, so a failure is no failure.
+void StartWriteback(int fd, int64_t offset, int64_t count)
+{
+    if (count > 0)
+        ::sync_file_range(fd, offset, count, SYNC_FILE_RANGE_WRITE);
+}
+
 template <typename Call>
 auto RetryOnInterrupt(Call call)
 {
@@ -71,7 +79,10 @@ std::string FolderOf(const std::string& path)
 }
 
 TFile::TFile(TFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), position_(other.position_)
+    : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      position_(other.position_),
+      writeBehind_(other.writeBehind_)
 {
 }
 
@@ -83,6 +94,7 @@ TFile& TFile::operator=(TFile&& other) noexcept
         fd_ = std::exchange(other.fd_, -1);
         path_ = std::move(other.path_);
         position_ = other.position_;
+        writeBehind_ = other.writeBehind_;
     }
     return *this;
 }
@@ -132,8 +144,11 @@ TFile TFile::CreateTemporaryBeside(const std::string& target)
         const std::string path = folder + "/." + base + "." + std::to_string(random() % 1000000000) + ".tmp";
         const int fd = RetryOnInterrupt(
             [&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
-        if (fd >= 0)
-            return TFile(fd, path);
+        if (fd >= 0) {
+            TFile file(fd, path);
+            file.writeBehind_ = true;
+            return file;
+        }
         if (errno != EEXIST)
             throw TIoError(IoCodeFromErrno(errno, path));
     }
@@ -198,6 +213,8 @@ void TFile::WriteExactly(const void* buffer, int64_t count)
             break;
         done += n;
     }
+    if (writeBehind_)
+        StartWriteback(fd_, position_, done);
     position_ += done;
     if (done < count)
         throw TIoError(IoCode::DiskFull);
@@ -288,6 +305,8 @@ void CopyBytes(TFile& from, int64_t fromOffset, TFile& to, int64_t count, const 
                 written += w;
             }
         }
+        if (to.writeBehind_)
+            StartWriteback(to.Descriptor(), to.Position() + done, n);
         done += n;
         if (progress)
             progress(done);

@@ -55,6 +55,9 @@ private:
     int fd_ = -1;
     std::string path_;
     int64_t position_ = 0;
+    // Temporary files are flushed once complete: their writes start at once,
+    // so that the flush finds most of the bytes already on the disk.
+    bool writeBehind_ = false;
 };
 
 // Copies `count` bytes from `from` at `fromOffset` to `to` at its current

@@ -126,17 +126,17 @@ int NewCommand(const std::string& bank, const std::string& wavPath)
 
 int ReplaceCommand(const std::string& bank, const std::string& sampleNumber, const std::string& wavPath)
 {
-    const std::vector<TIndexRecord> records = LoadRecords(bank);
+    std::vector<TIndexRecord> records = LoadRecords(bank);
     const int row = RowOfSample(sampleNumber, records);
     TProgressBar bar(FileNameOf(wavPath));
-    ReplaceWave(bank, wavPath, records, row, bar.Callback());
+    ReplaceWave(bank, wavPath, std::move(records), row, bar.Callback());
     return ExitStatus::Success;
 }
 
 int ReplaceAllCommand(const std::string& bank, const std::string& folder)
 {
     RequireFolderName(folder);
-    const std::vector<TIndexRecord> records = LoadRecords(bank);
+    std::vector<TIndexRecord> records = LoadRecords(bank);
     // A folder that is not there is a mistyped name, not a folder without files.
     std::error_code error;
     if (!fs::is_directory(folder, error))
@@ -151,7 +151,7 @@ int ReplaceAllCommand(const std::string& bank, const std::string& folder)
     if (replacements.empty())
         return ExitStatus::Success;  // nothing to replace: the bank is not rewritten
     TProgressBar bar("Replacing");
-    ReplaceSamples(bank, records, replacements, bar.Callback());
+    ReplaceSamples(bank, std::move(records), replacements, bar.Callback());
     return ExitStatus::Success;
 }
 

@@ -22,7 +22,14 @@ void TEditor::Load()
     table_.Clear();
     BankPath = *chosen;
     RecoverInterruptedCommit(BankPath);
-    table_.AddRows(RowsOfIndex(ReadIndex(IndexPathOf(BankPath))));
+    // Straight from the file into rows: a million records are not held twice.
+    std::vector<TSampleRow> rows;
+    ForEachIndexRecord(
+        IndexPathOf(BankPath), [&](std::size_t count) { rows.reserve(count); },
+        [&](const TIndexRecord& record) {
+            rows.push_back(TSampleRow::FromRecord(static_cast<int32_t>(rows.size() + 1), record));
+        });
+    table_.AddRows(std::move(rows));
 }
 
 void TEditor::PlaySample()

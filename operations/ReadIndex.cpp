@@ -7,11 +7,20 @@
 
 std::vector<TIndexRecord> ReadIndex(const std::string& indexPath)
 {
+    std::vector<TIndexRecord> records;
+    ForEachIndexRecord(
+        indexPath, [&](std::size_t count) { records.reserve(count); },
+        [&](const TIndexRecord& record) { records.push_back(record); });
+    return records;
+}
+
+void ForEachIndexRecord(const std::string& indexPath, const std::function<void(std::size_t)>& reserve,
+                        const std::function<void(const TIndexRecord&)>& add)
+{
     constexpr int64_t kRecordsPerBlock = 8192;
     TFile index = TFile::OpenExisting(indexPath, TFileAccess::ReadOnly);
     const int64_t length = index.Size();
-    std::vector<TIndexRecord> records;
-    records.reserve(static_cast<std::size_t>(length / int64_t(kIndexRecordSize)));
+    reserve(static_cast<std::size_t>(length / int64_t(kIndexRecordSize)));
     std::vector<uint8_t> block(kRecordsPerBlock * kIndexRecordSize);
     for (int64_t position = 0; position < length;) {
         const int64_t wholeRecords = (length - position) / int64_t(kIndexRecordSize);
@@ -24,9 +33,8 @@ std::vector<TIndexRecord> ReadIndex(const std::string& indexPath)
         index.Seek(position);
         index.ReadExactly(block.data(), count * int64_t(kIndexRecordSize));
         for (int64_t k = 0; k < count; ++k)
-            records.push_back(DecodeIndexRecord(&block[static_cast<std::size_t>(k) * kIndexRecordSize]));
+            add(DecodeIndexRecord(&block[static_cast<std::size_t>(k) * kIndexRecordSize]));
         position += count * int64_t(kIndexRecordSize);
     }
     index.Close();
-    return records;
 }

@@ -26,9 +26,16 @@ void WriteIndex(TFile& index, const std::vector<TIndexRecord>& records)
     }
 }
 
+// One stretch of the new data file: old bytes, or a replaced sample's WAV.
+struct TPiece {
+    int Row = -1;  // the replaced row whose WAV this is; -1 for old bytes
+    int64_t Start = 0;
+    int64_t Length = 0;
+};
+
 }  // namespace
 
-std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std::vector<TIndexRecord>& records,
+std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, std::vector<TIndexRecord> records,
                                          const std::map<int, std::string>& replacements,
                                          const TOperationProgress& progress)
 {
@@ -48,20 +55,29 @@ std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std:
         sources.emplace(row, TWaveSource::Open(wavPath));
     }
 
-    std::vector<TIndexRecord> result = records;
+    // The records become the new ones in place, so a million of them are
+    // not held twice; what to copy from the old file is noted first, samples
+    // that follow each other there in one piece.
+    std::vector<TPiece> pieces;
     int64_t total = 0;
     for (std::size_t k = 0; k < records.size(); ++k) {
         const int row = static_cast<int>(k);
         const auto source = sources.find(row);
         if (source == sources.end()) {
             CheckSampleInside(records[k], dataSize, row + 1);
+            if (!pieces.empty() && pieces.back().Row < 0 &&
+                pieces.back().Start + pieces.back().Length == records[k].Offset)
+                pieces.back().Length += records[k].Size;
+            else
+                pieces.push_back({-1, records[k].Offset, records[k].Size});
         } else {
-            result[k].Size = static_cast<int32_t>(source->second.Size());
-            result[k].SampleRate = source->second.SampleRate();
+            records[k].Size = static_cast<int32_t>(source->second.Size());
+            records[k].SampleRate = source->second.SampleRate();
+            pieces.push_back({row, 0, records[k].Size});
         }
-        CheckDataFileLimit(total + result[k].Size);
-        result[k].Offset = static_cast<int32_t>(total);
-        total += result[k].Size;
+        CheckDataFileLimit(total + records[k].Size);
+        records[k].Offset = static_cast<int32_t>(total);
+        total += records[k].Size;
     }
 
     TReplacement newData(dataPath);
@@ -71,37 +87,26 @@ std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std:
         if (progress)
             progress(base + done, total);
     };
-    for (std::size_t k = 0; k < records.size();) {
-        const auto source = sources.find(static_cast<int>(k));
-        if (source != sources.end()) {
-            source->second.CopyTo(newData.File(), report);
-            source->second.Close();
-            base += result[k].Size;
-            ++k;
-            continue;
+    for (const TPiece& piece : pieces) {
+        if (piece.Row >= 0) {
+            TWaveSource& source = sources.at(piece.Row);
+            source.CopyTo(newData.File(), report);
+            source.Close();
+        } else {
+            CopyBytes(data, piece.Start, newData.File(), piece.Length, report);
         }
-        // Samples that follow each other in the old file go in one copy.
-        const int64_t runStart = records[k].Offset;
-        int64_t runEnd = runStart + records[k].Size;
-        std::size_t next = k + 1;
-        while (next < records.size() && !sources.count(static_cast<int>(next)) && records[next].Offset == runEnd) {
-            runEnd += records[next].Size;
-            ++next;
-        }
-        CopyBytes(data, runStart, newData.File(), runEnd - runStart, report);
-        base += runEnd - runStart;
-        k = next;
+        base += piece.Length;
     }
-    WriteIndex(newIndex.File(), result);
+    WriteIndex(newIndex.File(), records);
     data.Close();
     oldIndex.Close();
     CommitReplacements({&newData, &newIndex});
-    return result;
+    return records;
 }
 
 std::vector<TIndexRecord> ReplaceWave(const std::string& dataPath, const std::string& wavPath,
-                                      const std::vector<TIndexRecord>& records, int row,
+                                      std::vector<TIndexRecord> records, int row,
                                       const TOperationProgress& progress)
 {
-    return ReplaceSamples(dataPath, records, {{row, wavPath}}, progress);
+    return ReplaceSamples(dataPath, std::move(records), {{row, wavPath}}, progress);
 }

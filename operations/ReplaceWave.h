@@ -13,11 +13,11 @@
 // rebuilt as the running sum of the sizes, loop values kept. Returns the new
 // records. Everything is checked before anything is written, and both files
 // are replaced together or not at all.
-std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std::vector<TIndexRecord>& records,
+std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, std::vector<TIndexRecord> records,
                                          const std::map<int, std::string>& replacements,
                                          const TOperationProgress& progress = {});
 
 // One sample's audio replaced by a WAV file's.
 std::vector<TIndexRecord> ReplaceWave(const std::string& dataPath, const std::string& wavPath,
-                                      const std::vector<TIndexRecord>& records, int row,
+                                      std::vector<TIndexRecord> records, int row,
                                       const TOperationProgress& progress = {});

@@ -1,0 +1,176 @@
+// Runs one command on a bank the way the window runs it (through TEditor,
+// with the dialogs answered from the command line), so that a script can
+// time it and read its peak memory.
+//
+//   bank_bench load BANK
+//   bank_bench play BANK ROW              (the WAV image only; no sound)
+//   bank_bench extract BANK ROW OUT
+//   bank_bench add BANK WAV
+//   bank_bench replace BANK ROW WAV
+//   bank_bench new BANK WAV
+//
+// ROW counts from 1. Every command but new loads BANK first, as the window
+// needs a loaded bank; the load is timed apart. Prints one line:
+//   <command> load_ms=<ms> command_ms=<ms> maxrss_kib=<KiB>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <exception>
+#include <string>
+
+#include "BankError.h"
+#include "Editor.h"
+
+namespace {
+
+class TAnsweredDialogs : public IFileDialogs {
+public:
+    void Answer(const std::string& path) { answers_.push_back(path); }
+
+    std::optional<std::string> ExecuteOpen(const std::string&, const std::string&) override { return Next(); }
+    std::optional<std::string> ExecuteSave(const std::string&) override { return Next(); }
+
+private:
+    std::optional<std::string> Next()
+    {
+        if (answers_.empty())
+            return std::nullopt;
+        std::string path = answers_.front();
+        answers_.pop_front();
+        return path;
+    }
+    std::deque<std::string> answers_;
+};
+
+class TNoButtons : public ICommandButtons {
+public:
+    void EnableSampleCommands() override {}
+};
+
+// Takes the image and drops it: the cost measured is building it.
+class TSilentOutput : public ISoundOutput {
+public:
+    void PlayWaveImage(const std::vector<uint8_t>& image) noexcept override { bytes = image.size(); }
+    std::size_t bytes = 0;
+};
+
+class TStopwatch {
+public:
+    double Milliseconds() const
+    {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+long PeakResidentKiB()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;  // KiB on Linux
+}
+
+int Usage()
+{
+    std::fputs("usage: bank_bench load BANK | play BANK ROW | extract BANK ROW OUT | add BANK WAV |\n"
+               "                  replace BANK ROW WAV | new BANK WAV\n",
+               stderr);
+    return 2;
+}
+
+struct TCommandLine {
+    std::string Command;
+    std::string Bank;
+    int Row = 1;          // counts from 1
+    std::string Path;     // the WAV read or written
+};
+
+bool Parse(int argc, char** argv, TCommandLine& line)
+{
+    if (argc < 3)
+        return false;
+    line.Command = argv[1];
+    line.Bank = argv[2];
+    const std::string& c = line.Command;
+    if (c == "load")
+        return argc == 3;
+    if (c == "add" || c == "new") {
+        if (argc != 4)
+            return false;
+        line.Path = argv[3];
+        return true;
+    }
+    if (c == "play" || c == "extract" || c == "replace") {
+        if (argc != (c == "play" ? 4 : 5))
+            return false;
+        line.Row = std::stoi(argv[3]);
+        if (argc == 5)
+            line.Path = argv[4];
+        return line.Row >= 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    TCommandLine line;
+    try {
+        if (!Parse(argc, argv, line))
+            return Usage();
+    } catch (const std::exception&) {
+        return Usage();
+    }
+
+    TSampleTable table;
+    TAnsweredDialogs dialogs;
+    TNoButtons buttons;
+    TSilentOutput sound;
+    TEditor editor(table, dialogs, buttons, sound);
+    double loadMs = 0;
+    double commandMs = 0;
+    try {
+        if (line.Command != "new") {
+            dialogs.Answer(line.Bank);
+            const TStopwatch load;
+            editor.Load();
+            loadMs = load.Milliseconds();
+            if (line.Row > table.Count())
+                throw TBankError("There is no sample " + std::to_string(line.Row));
+            table.Select(line.Row - 1);
+        }
+        const TStopwatch command;
+        if (line.Command == "load") {
+            commandMs = loadMs;
+        } else if (line.Command == "play") {
+            editor.Play();
+        } else if (line.Command == "extract") {
+            dialogs.Answer(line.Path);
+            editor.Extract();
+        } else if (line.Command == "add") {
+            dialogs.Answer(line.Path);
+            editor.Add();
+        } else if (line.Command == "replace") {
+            dialogs.Answer(line.Path);
+            editor.Replace();
+        } else if (line.Command == "new") {
+            dialogs.Answer(line.Bank);
+            dialogs.Answer(line.Path);
+            editor.New();
+        }
+        if (line.Command != "load")
+            commandMs = command.Milliseconds();
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "bank_bench: %s\n", CurrentFailureMessage().c_str());
+        return 1;
+    }
+    std::printf("%s load_ms=%.1f command_ms=%.1f maxrss_kib=%ld rows=%d\n", line.Command.c_str(), loadMs, commandMs,
+                PeakResidentKiB(), table.Count());
+    return 0;
+}
