@@ -46,16 +46,16 @@ void TPulseSoundOutput::PlayWaveImage(const std::vector<uint8_t>& image) noexcep
     if (length == 0)
         return;
 
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<uint32_t>(rate), 1};
+    const pa_sample_spec format{PA_SAMPLE_S16LE, static_cast<uint32_t>(rate), 1};
     pa_buffer_attr buffering;
     buffering.maxlength = static_cast<uint32_t>(-1);
-    buffering.tlength = static_cast<uint32_t>(std::max(pa_usec_to_bytes(kTargetLatency, &spec), pa_frame_size(&spec)));
+    buffering.tlength = static_cast<uint32_t>(std::max(pa_usec_to_bytes(kTargetLatency, &format), pa_frame_size(&format)));
     buffering.prebuf = static_cast<uint32_t>(-1);
     buffering.minreq = static_cast<uint32_t>(-1);
     buffering.fragsize = static_cast<uint32_t>(-1);
 
     int error = 0;
-    pa_simple* stream = pa_simple_new(nullptr, kApplicationName, PA_STREAM_PLAYBACK, nullptr, kStreamName, &spec,
+    pa_simple* stream = pa_simple_new(nullptr, kApplicationName, PA_STREAM_PLAYBACK, nullptr, kStreamName, &format,
                                       nullptr, &buffering, &error);
     if (!stream)
         return;

@@ -202,11 +202,11 @@ namespace {
 constexpr int64_t kMiB = 1 << 20;
 constexpr int32_t kRate = 22050;
 
-// Distinct, incompressible bytes, quick to make: xorshift words from a seed.
-void WriteNoise(std::ofstream& out, int64_t count, uint64_t seed)
+// Distinct, incompressible bytes, quick to make: xorshift words from a start value.
+void WriteNoise(std::ofstream& out, int64_t count, uint64_t start)
 {
     std::vector<uint64_t> block(kMiB / 8);
-    uint64_t x = seed * 0x9E3779B97F4A7C15ull + 1;
+    uint64_t x = start * 0x9E3779B97F4A7C15ull + 1;
     for (int64_t done = 0; done < count; done += kMiB) {
         for (uint64_t& word : block) {
             x ^= x << 13;
@@ -304,12 +304,12 @@ protected:
             expectedNewRecords[k].Offset = expectedNewRecords[k - 1].Offset + expectedNewRecords[k - 1].Size;
     }
 
-    static void WriteWav(const std::string& path, int64_t size, uint64_t seed)
+    static void WriteWav(const std::string& path, int64_t size, uint64_t start)
     {
         std::ofstream out(path, std::ios::binary);
         const TWaveHeaderBytes header = EncodeWaveHeader(BuildWaveHeader(static_cast<int32_t>(size), kRate));
         out.write(reinterpret_cast<const char*>(header.data()), header.size());
-        WriteNoise(out, size, seed);
+        WriteNoise(out, size, start);
     }
 
     std::string dataPath() const { return bank / "b.raw"; }
@@ -355,8 +355,8 @@ protected:
         std::sort(lengths.begin(), lengths.end());
         const auto wholeRun = lengths[1];
 
-        const unsigned seed = std::random_device{}();
-        std::mt19937 random(seed);
+        const unsigned draw = std::random_device{}();
+        std::mt19937 random(draw);
         const int64_t wholeRunMicroseconds = std::chrono::duration_cast<std::chrono::microseconds>(wholeRun).count();
         std::uniform_int_distribution<int64_t> moment(0, wholeRunMicroseconds);
         bool isNew = true;
@@ -386,7 +386,7 @@ protected:
                 ++(nowNew == isNew ? tally.Unchanged : tally.Replaced);
                 isNew = nowNew;
             } else {
-                ADD_FAILURE() << "run " << tally.Runs << " (seed " << seed << "): neither the old nor the new bank";
+                ADD_FAILURE() << "run " << tally.Runs << " (random draw " << draw << "): neither the old nor the new bank";
                 return tally;
             }
             const TLeftovers leftovers = LeftoversIn(bank.Path());
@@ -397,7 +397,7 @@ protected:
             return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()) + " ms";
         };
         std::cout << "  " << program.Name << ": a whole Replace takes about " << ms(wholeRun) << "; " << tally.Runs
-                  << " runs killed at random (seed " << seed << ") between " << ms(earliestKill) << " and "
+                  << " runs killed at random (random draw " << draw << ") between " << ms(earliestKill) << " and "
                   << ms(latestKill) << ": " << tally.Unchanged << " ended with the bank as it was, "
                   << tally.Replaced << " with the sample replaced (" << tally.FinishedBeforeTheKill
                   << " had finished); " << tally.Journals << " left a journal to roll back\n";

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for SECONDS (default 60)
-# on a scratch copy of its seed corpus, so the committed corpus never grows:
+# on a scratch copy of its starting corpus, so the committed corpus never grows:
 # target NAME_fuzz runs on fuzz/corpus/NAME. Fails on a crash, a sanitizer
 # report, a hang or running out of memory, and keeps the input that did it in
 # build-fuzz/artifacts/. Prints how many inputs each target ran.
