@@ -93,17 +93,17 @@ void BM_ReadIndexMillionRecords(benchmark::State& state)
 }
 BENCHMARK(BM_ReadIndexMillionRecords)->Unit(benchmark::kMillisecond);
 
-// Records to rows, as Load does before handing them to the table.
-void BM_RowsOfMillionRecords(benchmark::State& state)
+// The index read straight into the table's rows, as Load does.
+void BM_ReadIndexRowsMillionRecords(benchmark::State& state)
 {
-    const std::vector<TIndexRecord> records = ReadIndex(MillionRecordIndex());
+    const std::string index = MillionRecordIndex();
     for (auto _ : state) {
-        std::vector<TSampleRow> rows = RowsOfIndex(records);
+        std::vector<TSampleRow> rows = ReadIndexRows(index);
         benchmark::DoNotOptimize(rows.data());
     }
     state.SetItemsProcessed(state.iterations() * kMillion);
 }
-BENCHMARK(BM_RowsOfMillionRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadIndexRowsMillionRecords)->Unit(benchmark::kMillisecond);
 
 void BM_BuildAndEncodeWaveHeader(benchmark::State& state)
 {

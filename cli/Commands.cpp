@@ -32,10 +32,12 @@ std::vector<TIndexRecord> LoadRecords(const std::string& bank)
     return ReadIndex(IndexPathOf(bank));
 }
 
-TSampleTable TableOf(const std::vector<TIndexRecord>& records)
+// What Load puts in the window's table.
+TSampleTable LoadTable(const std::string& bank)
 {
+    RecoverInterruptedCommit(bank);
     TSampleTable table;
-    table.AddRows(RowsOfIndex(records));
+    table.AddRows(ReadIndexRows(IndexPathOf(bank)));
     return table;
 }
 
@@ -59,7 +61,7 @@ std::string FileNameOf(const std::string& path)
 
 int ListCommand(std::ostream& out, const std::string& bank, bool json)
 {
-    const TSampleTable table = TableOf(LoadRecords(bank));
+    const TSampleTable table = LoadTable(bank);
     if (json) {
         WriteTableJson(out, table);
         return ExitStatus::Success;

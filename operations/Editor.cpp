@@ -1,11 +1,11 @@
 #include "Editor.h"
 
 #include "AppendWave.h"
+#include "BankLock.h"
 #include "BankPath.h"
 #include "ExtractToWave.h"
 #include "ReadIndex.h"
 #include "ReplaceWave.h"
-#include "BankLock.h"
 
 TEditor::TEditor(TSampleTable& table, IFileDialogs& dialogs, ICommandButtons& buttons, ISoundOutput& sound)
     : table_(table), dialogs_(dialogs), buttons_(buttons), sound_(sound)
@@ -22,14 +22,7 @@ void TEditor::Load()
     table_.Clear();
     BankPath = *chosen;
     RecoverInterruptedCommit(BankPath);
-    // Straight from the file into rows: a million records are not held twice.
-    std::vector<TSampleRow> rows;
-    ForEachIndexRecord(
-        IndexPathOf(BankPath), [&](std::size_t count) { rows.reserve(count); },
-        [&](const TIndexRecord& record) {
-            rows.push_back(TSampleRow::FromRecord(static_cast<int32_t>(rows.size() + 1), record));
-        });
-    table_.AddRows(std::move(rows));
+    table_.AddRows(ReadIndexRows(IndexPathOf(BankPath)));
 }
 
 void TEditor::PlaySample()

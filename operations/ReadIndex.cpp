@@ -5,17 +5,13 @@
 #include "BankError.h"
 #include "FileSteps.h"
 
-std::vector<TIndexRecord> ReadIndex(const std::string& indexPath)
-{
-    std::vector<TIndexRecord> records;
-    ForEachIndexRecord(
-        indexPath, [&](std::size_t count) { records.reserve(count); },
-        [&](const TIndexRecord& record) { records.push_back(record); });
-    return records;
-}
+namespace {
 
-void ForEachIndexRecord(const std::string& indexPath, const std::function<void(std::size_t)>& reserve,
-                        const std::function<void(const TIndexRecord&)>& add)
+// Reads the index in large blocks and hands each record to `add`, after
+// `reserve` has been told how many whole records there are, so callers keep
+// no second copy of a million records.
+template <typename Reserve, typename Add>
+void ForEachIndexRecord(const std::string& indexPath, Reserve reserve, Add add)
 {
     constexpr int64_t kRecordsPerBlock = 8192;
     TFile index = TFile::OpenExisting(indexPath, TFileAccess::ReadOnly);
@@ -37,4 +33,26 @@ void ForEachIndexRecord(const std::string& indexPath, const std::function<void(s
         position += count * int64_t(kIndexRecordSize);
     }
     index.Close();
+}
+
+}  // namespace
+
+std::vector<TIndexRecord> ReadIndex(const std::string& indexPath)
+{
+    std::vector<TIndexRecord> records;
+    ForEachIndexRecord(
+        indexPath, [&](std::size_t count) { records.reserve(count); },
+        [&](const TIndexRecord& record) { records.push_back(record); });
+    return records;
+}
+
+std::vector<TSampleRow> ReadIndexRows(const std::string& indexPath)
+{
+    std::vector<TSampleRow> rows;
+    ForEachIndexRecord(
+        indexPath, [&](std::size_t count) { rows.reserve(count); },
+        [&](const TIndexRecord& record) {
+            rows.push_back(TSampleRow::FromRecord(static_cast<int32_t>(rows.size() + 1), record));
+        });
+    return rows;
 }

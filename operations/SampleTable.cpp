@@ -18,15 +18,6 @@ std::string SampleCaption(int32_t number)
     return "Sound " + std::to_string(number) + ".wav";
 }
 
-std::vector<TSampleRow> RowsOfIndex(const std::vector<TIndexRecord>& records)
-{
-    std::vector<TSampleRow> rows;
-    rows.reserve(records.size());
-    for (std::size_t k = 0; k < records.size(); ++k)
-        rows.push_back(TSampleRow::FromRecord(static_cast<int32_t>(k + 1), records[k]));
-    return rows;
-}
-
 void TSampleTable::Clear()
 {
     if (observer_)

@@ -73,6 +73,3 @@ private:
 
 // "Sound 3.wav"
 std::string SampleCaption(int32_t number);
-
-// Rows for an index's records, captioned Sound 1.wav, Sound 2.wav, ...
-std::vector<TSampleRow> RowsOfIndex(const std::vector<TIndexRecord>& records);
