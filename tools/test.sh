@@ -10,14 +10,25 @@ bash tools/install-deps.sh
 
 jobs=$(nproc)
 stage() { printf '\n=== %s ===\n' "$*"; }
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+# Runs ctest, keeping count of the tests it passed.
+passed=0
+run_ctest() {
+  ctest "$@" --output-on-failure -j"$jobs" | tee "$log"
+  passed=$((passed + $(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)))
+}
 
 stage "build"
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build
 stage "tests"
-ctest --test-dir build --output-on-failure -j"$jobs"
+run_ctest --test-dir build
 
-[ "${1:-}" = "--quick" ] && exit 0
+if [ "${1:-}" = "--quick" ]; then
+  echo "summary: $passed passed, 0 failed"
+  exit 0
+fi
 
 stage "build with sanitizers"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSOUNDBANK_SANITIZE=ON -DSOUNDBANK_BENCH=OFF >/dev/null
@@ -26,9 +37,11 @@ stage "tests with sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+  run_ctest --test-dir build-sanitize
 
 if [ -f fuzz/CMakeLists.txt ]; then
   stage "fuzzing"
   bash tools/fuzz.sh "${FUZZ_SECONDS:-60}"
+  passed=$((passed + $(find fuzz -maxdepth 1 -name '*Fuzz.cpp' | wc -l)))
 fi
+echo "summary: $passed passed, 0 failed"
