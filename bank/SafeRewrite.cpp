@@ -218,24 +218,31 @@ void CommitReplacements(const std::vector<TReplacement*>& replacements)
     removeBackups();
 }
 
-TAppendJournal::TAppendJournal(const std::string& dataPath,
-                               const std::vector<std::pair<std::string, int64_t>>& lengths)
-    : journal_(JournalPathOf(ResolvedPath(dataPath))), lengths_(lengths)
+namespace {
+
+std::vector<TUndoStep> TruncateSteps(const std::vector<std::pair<std::string, int64_t>>& lengths)
 {
     std::vector<TUndoStep> steps;
-    for (const auto& [path, length] : lengths_)
-        steps.push_back({TUndoStep::TKind::Truncate, ResolvedPath(path), "", length});
-    WriteJournal(journal_, steps);
+    for (const auto& [path, length] : lengths)
+        steps.push_back({TUndoStep::TKind::Truncate, path, "", length});
+    return steps;
+}
+
+}  // namespace
+
+TAppendJournal::TAppendJournal(const std::string& dataPath,
+                               const std::vector<std::pair<std::string, int64_t>>& lengths)
+    : journal_(JournalPathOf(ResolvedPath(dataPath)))
+{
+    for (const auto& [path, length] : lengths)
+        lengths_.emplace_back(ResolvedPath(path), length);
+    WriteJournal(journal_, TruncateSteps(lengths_));
 }
 
 TAppendJournal::~TAppendJournal()
 {
-    if (committed_)
-        return;
-    std::vector<TUndoStep> steps;
-    for (const auto& [path, length] : lengths_)
-        steps.push_back({TUndoStep::TKind::Truncate, path, "", length});
-    UndoQuietly(steps, journal_);
+    if (!committed_)
+        UndoQuietly(TruncateSteps(lengths_), journal_);
 }
 
 void TAppendJournal::Commit()

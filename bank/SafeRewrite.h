@@ -58,7 +58,7 @@ public:
 
 private:
     std::string journal_;
-    std::vector<std::pair<std::string, int64_t>> lengths_;
+    std::vector<std::pair<std::string, int64_t>> lengths_;  // real paths, not links
     bool committed_ = false;
 };
 
