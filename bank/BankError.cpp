@@ -1,8 +1,19 @@
 #include "BankError.h"
 
+#include <cstring>
 #include <new>
 
-TIoError::TIoError(int code) : TBankError(IoErrorText(code)), code_(code) {}
+TIoError::TIoError(int code, std::string path) : TIoError(code, 0, std::move(path), IoErrorText(code)) {}
+
+TIoError::TIoError(int code, int systemError, std::string path, const std::string& text)
+    : TBankError(text), code_(code), systemError_(systemError), path_(std::move(path))
+{
+}
+
+TIoError TIoError::FromSystem(int err, std::string path)
+{
+    return TIoError(IoCode::System, err, std::move(path), std::strerror(err));
+}
 
 std::string IoErrorText(int code)
 {
@@ -38,6 +49,25 @@ std::string CurrentFailureMessage()
         throw;
     } catch (const std::exception& failure) {
         return WithFullStop(FailureText(failure));
+    } catch (...) {
+        return "Unknown failure.";
+    }
+}
+
+std::string FailurePath(const std::exception& failure)
+{
+    if (const auto* io = dynamic_cast<const TIoError*>(&failure))
+        return io->Path();
+    return {};
+}
+
+std::string CurrentFailureMessageWithPath()
+{
+    try {
+        throw;
+    } catch (const std::exception& failure) {
+        const std::string path = FailurePath(failure);
+        return WithFullStop(path.empty() ? FailureText(failure) : FailureText(failure) + ": " + path);
     } catch (...) {
         return "Unknown failure.";
     }

@@ -13,14 +13,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A failed file step, carrying the code its text is chosen by.
+// A failed file step, carrying the code its text is chosen by and the file
+// it failed on (empty when no one file is to blame). A system error with no
+// code of its own has the code IoCode::System and keeps its errno, shown
+// with the system's own text.
 class TIoError : public TBankError {
 public:
-    explicit TIoError(int code);
+    explicit TIoError(int code, std::string path = {});
+    static TIoError FromSystem(int err, std::string path = {});
+
     int Code() const noexcept { return code_; }
+    int SystemError() const noexcept { return systemError_; }
+    const std::string& Path() const noexcept { return path_; }
 
 private:
+    TIoError(int code, int systemError, std::string path, const std::string& text);
+
     int code_;
+    int systemError_ = 0;
+    std::string path_;
 };
 
 // Codes of our own, next to the operating system's.
@@ -35,6 +46,9 @@ inline constexpr int InvalidNumericInput = 106;
 inline constexpr int NoSpace = 112;
 inline constexpr int NegativeSeek = 131;
 inline constexpr int DeviceError = 1117;
+// An operating-system error with no code of its own; never a number of the
+// table above.
+inline constexpr int System = -1;
 }  // namespace IoCode
 
 // "File not found", "Invalid filename", ... "I/O error 1117".
@@ -49,3 +63,10 @@ std::string WithFullStop(std::string text);
 
 // Both of the above for the exception being handled; for use in catch blocks.
 std::string CurrentFailureMessage();
+
+// The file a failure names, if any: the path of a TIoError.
+std::string FailurePath(const std::exception& failure);
+
+// CurrentFailureMessage() with the file it failed on, for a terminal:
+// "File not found: /snd/b.sdt."
+std::string CurrentFailureMessageWithPath();

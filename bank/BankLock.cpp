@@ -2,74 +2,120 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <thread>
 #include <utility>
 
 #include "BankError.h"
 #include "FileSteps.h"
-#include "SafeRewrite.h"
 
 namespace {
 
-constexpr auto kLongestWait = std::chrono::seconds(30);
+std::atomic<long long> longestWaitMs{30'000};
 
-// The bank's folder, open for locking; closing it releases the lock.
-class TFolder {
-public:
-    explicit TFolder(const std::string& dataPath)
-        : fd_(::open(FolderOf(ResolvedPath(dataPath)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
+bool CannotWriteFolder(int err)
+{
+    return err == EACCES || err == EPERM || err == EROFS;
+}
+
+// The lock file, opened for locking; -1 when the folder cannot hold one and
+// a reader may go on without it.
+int OpenLockFile(const std::string& path, TLockMode mode)
+{
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0)
+        return fd;
+    const int createError = errno;
+    if (CannotWriteFolder(createError)) {
+        // Someone else's lock file may still be opened for reading; flock needs no more.
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd >= 0)
+            return fd;
+        if (errno == ENOENT && mode == TLockMode::Shared)
+            return -1;
     }
-    ~TFolder()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    TFolder(const TFolder&) = delete;
-    TFolder& operator=(const TFolder&) = delete;
+    throw IoErrorFromErrno(createError, path);
+}
 
-    int Release() { return std::exchange(fd_, -1); }
-
-    // True when this process now holds the lock, or the folder cannot be locked.
-    bool TryLock() const
-    {
-        if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) == 0)
-            return true;
-        return errno != EWOULDBLOCK && errno != EINTR;
-    }
-
-private:
-    int fd_;
-};
+// Whether the locked file is still the one the path names: an exclusive
+// holder may have removed it while this process waited.
+bool StillInPlace(int fd, const std::string& path)
+{
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
 
 }  // namespace
 
-TBankChange::TBankChange(const std::string& dataPath)
+void SetLongestLockWait(std::chrono::milliseconds wait)
 {
-    TFolder folder(dataPath);
-    const auto giveUp = std::chrono::steady_clock::now() + kLongestWait;
-    while (!folder.TryLock()) {
-        if (std::chrono::steady_clock::now() > giveUp)
-            throw TBankError("Another command is still changing a bank in this folder");
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    longestWaitMs = wait.count();
+}
+
+std::chrono::milliseconds LongestLockWait()
+{
+    return std::chrono::milliseconds(longestWaitMs.load());
+}
+
+TBankLock::TBankLock(const TBankFiles& files, TLockMode mode) : path_(files.LockPath()), mode_(mode)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + LongestLockWait();
+    const int operation = (mode == TLockMode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+    for (;;) {
+        const int fd = OpenLockFile(path_, mode);
+        if (fd < 0)
+            return;  // a reader in a folder no one can change
+        while (::flock(fd, operation) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                const int err = errno;
+                ::close(fd);
+                throw IoErrorFromErrno(err, path_);
+            }
+            if (std::chrono::steady_clock::now() > giveUp) {
+                ::close(fd);
+                throw TBankError("The bank " + files.DataPath() + " is being changed by another program (waited " +
+                                 std::to_string(LongestLockWait().count() / 1000) + " s for it to finish)");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (StillInPlace(fd, path_)) {
+            fd_ = fd;
+            return;
+        }
+        ::close(fd);
     }
-    RepairInterruptedChange(dataPath);
-    folderFd_ = folder.Release();
 }
 
-TBankChange::~TBankChange()
+TBankLock::TBankLock(TBankLock&& other) noexcept
+    : path_(std::move(other.path_)), mode_(other.mode_), fd_(std::exchange(other.fd_, -1))
 {
-    if (folderFd_ >= 0)
-        ::close(folderFd_);
 }
 
-void RecoverInterruptedCommit(const std::string& dataPath)
+TBankLock::~TBankLock()
 {
-    const TFolder folder(dataPath);
-    if (folder.TryLock())
-        RepairInterruptedChange(dataPath);
+    Release();
+}
+
+bool TBankLock::TryExclusive() noexcept
+{
+    if (fd_ >= 0 && mode_ == TLockMode::Shared && ::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+        mode_ = TLockMode::Exclusive;
+    return fd_ >= 0 && mode_ == TLockMode::Exclusive;
+}
+
+void TBankLock::Release() noexcept
+{
+    // Only a sole holder may remove the file: a reader tries to become one.
+    if (!TryExclusive())
+        ::close(std::exchange(fd_, -1));
+    const int fd = std::exchange(fd_, -1);
+    if (fd < 0)
+        return;
+    ::unlink(path_.c_str());
+    ::close(fd);
 }

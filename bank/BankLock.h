@@ -1,25 +1,50 @@
 #pragma once
-// Keeps two of our processes from changing, or repairing, one bank at once.
+// Keeps programs from changing one bank at once, and readers from seeing a
+// bank half-changed.
 //
-// A command that changes a bank holds a TBankChange from its start to its
-// end. Taking it waits for any other command changing a bank in the same
-// folder, then finishes what a command killed half-way left behind (see
-// SafeRewrite.h). The lock is an flock on the bank's folder, so it dies with
-// its process; where the filesystem has no such locks, commands go unlocked.
+// A command that changes a bank holds its exclusive lock from before it reads
+// the index to after its commit; a reader holds the shared lock just long
+// enough to take a consistent view (read the index, open the data file: an
+// open file keeps its bytes even when a commit puts a new one in its place).
+// The lock is an flock on the bank's own lock file (see TBankFiles), so banks
+// side by side never wait for each other, and a killed holder's lock dies
+// with it. The exclusive holder removes the lock file when it lets go, so no
+// lock file stays beside a bank after a change.
+//
+// Waiting has a bound: past it the lock fails with a message that says which
+// bank it waited for. A lock file that cannot be made or opened is an error,
+// never skipped, except for a reader where the folder cannot be written at
+// all: no one can change such a bank, so there is no one to wait for.
 
+#include <chrono>
 #include <string>
 
-class TBankChange {
+#include "BankFiles.h"
+
+enum class TLockMode { Shared, Exclusive };
+
+class TBankLock {
 public:
-    explicit TBankChange(const std::string& dataPath);
-    ~TBankChange();
-    TBankChange(const TBankChange&) = delete;
-    TBankChange& operator=(const TBankChange&) = delete;
+    TBankLock(const TBankFiles& files, TLockMode mode);
+    ~TBankLock();
+    TBankLock(TBankLock&& other) noexcept;
+    TBankLock& operator=(TBankLock&&) = delete;
+    TBankLock(const TBankLock&) = delete;
+    TBankLock& operator=(const TBankLock&) = delete;
+
+    TLockMode Mode() const { return mode_; }
+    // Turns a shared lock exclusive if no one else holds the bank, without
+    // waiting. On false the lock may be lost: call only when done reading.
+    bool TryExclusive() noexcept;
+    // Lets go early; the destructor then does nothing.
+    void Release() noexcept;
 
 private:
-    int folderFd_ = -1;
+    std::string path_;
+    TLockMode mode_;
+    int fd_ = -1;
 };
 
-// For commands that only read: repairs a bank left half-changed by a killed
-// command, unless a live command is changing a bank in its folder right now.
-void RecoverInterruptedCommit(const std::string& dataPath);
+// How long a lock is waited for; tests shorten it.
+void SetLongestLockWait(std::chrono::milliseconds wait);
+std::chrono::milliseconds LongestLockWait();

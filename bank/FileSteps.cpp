@@ -64,8 +64,14 @@ int IoCodeFromErrno(int err, const std::string& path)
     case ENOSPC:
     case EDQUOT: return IoCode::NoSpace;
     case EIO: return IoCode::DeviceError;
-    default: return err;
+    default: return IoCode::System;
     }
+}
+
+TIoError IoErrorFromErrno(int err, const std::string& path)
+{
+    const int code = IoCodeFromErrno(err, path);
+    return code == IoCode::System ? TIoError::FromSystem(err, path) : TIoError(code, path);
 }
 
 std::string FolderOf(const std::string& path)
@@ -107,21 +113,25 @@ TFile::~TFile()
 
 void TFile::Fail(int err) const
 {
-    throw TIoError(IoCodeFromErrno(err, path_));
+    throw IoErrorFromErrno(err, path_);
 }
 
 TFile TFile::OpenExisting(const std::string& path, TFileAccess access)
 {
     EnterStep(TStepKind::Other);
-    const int flags = (access == TFileAccess::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
+    const int flags = (access == TFileAccess::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK;
     const int fd = RetryOnInterrupt([&] { return ::open(path.c_str(), flags); });
     if (fd < 0)
-        throw TIoError(IoCodeFromErrno(errno, path));
+        throw IoErrorFromErrno(errno, path);
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw TIoError(IoCode::AccessDenied);
+        if (S_ISDIR(st.st_mode))
+            throw TIoError(IoCode::AccessDenied, path);
+        throw TBankError("Not a regular file: " + path);
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return TFile(fd, path);
 }
 
@@ -130,7 +140,7 @@ TFile TFile::Create(const std::string& path)
     EnterStep(TStepKind::Other);
     const int fd = RetryOnInterrupt([&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); });
     if (fd < 0)
-        throw TIoError(IoCodeFromErrno(errno, path));
+        throw IoErrorFromErrno(errno, path);
     return TFile(fd, path);
 }
 
@@ -150,9 +160,9 @@ TFile TFile::CreateTemporaryBeside(const std::string& target)
             return file;
         }
         if (errno != EEXIST)
-            throw TIoError(IoCodeFromErrno(errno, path));
+            throw IoErrorFromErrno(errno, path);
     }
-    throw TIoError(EEXIST);
+    throw TIoError::FromSystem(EEXIST, target);
 }
 
 int64_t TFile::Size()
@@ -173,7 +183,7 @@ void TFile::Seek(int64_t position)
 {
     EnterStep(TStepKind::Other);
     if (position < 0)
-        throw TIoError(IoCode::NegativeSeek);
+        throw TIoError(IoCode::NegativeSeek, path_);
     position_ = position;
 }
 
@@ -181,7 +191,7 @@ void TFile::ReadExactly(void* buffer, int64_t count)
 {
     EnterStep(TStepKind::Other);
     if (count < 0)
-        throw TIoError(IoCode::NegativeSeek);
+        throw TIoError(IoCode::NegativeSeek, path_);
     auto* out = static_cast<uint8_t*>(buffer);
     int64_t done = 0;
     while (done < count) {
@@ -195,7 +205,7 @@ void TFile::ReadExactly(void* buffer, int64_t count)
     }
     position_ += done;
     if (done < count)
-        throw TIoError(IoCode::ReadBeyondEnd);
+        throw TIoError(IoCode::ReadBeyondEnd, path_);
 }
 
 void TFile::WriteExactly(const void* buffer, int64_t count)
@@ -206,18 +216,20 @@ void TFile::WriteExactly(const void* buffer, int64_t count)
     int64_t done = 0;
     while (done < wanted) {
         const auto chunk = static_cast<size_t>(std::min<int64_t>(wanted - done, INT_MAX / 2));
-        const ssize_t n = RetryOnInterrupt([&] { return ::pwrite(fd_, in + done, chunk, position_ + done); });
+        const ssize_t n = RetryOnInterrupt([&] {
+            return stream_ ? ::write(fd_, in + done, chunk) : ::pwrite(fd_, in + done, chunk, position_ + done);
+        });
         if (n < 0)
             Fail(errno);
         if (n == 0)
             break;
         done += n;
     }
-    if (writeBehind_)
+    if (writeBehind_ && !stream_)
         StartWriteback(fd_, position_, done);
     position_ += done;
     if (done < count)
-        throw TIoError(IoCode::DiskFull);
+        throw TIoError(IoCode::DiskFull, path_);
 }
 
 void TFile::Truncate(int64_t length)
@@ -232,6 +244,13 @@ void TFile::Flush()
     EnterStep(TStepKind::Other);
     if (RetryOnInterrupt([&] { return ::fsync(fd_); }) != 0)
         Fail(errno);
+}
+
+TFile TFile::FromDescriptor(int fd, std::string path, bool stream)
+{
+    TFile file(fd, std::move(path));
+    file.stream_ = stream;
+    return file;
 }
 
 void TFile::SetMode(unsigned mode)
@@ -260,10 +279,11 @@ void CopyBytes(TFile& from, int64_t fromOffset, TFile& to, int64_t count, const 
 {
     const int64_t shortAt = EnterStep(TStepKind::Write, count);
     if (count < 0 || fromOffset < 0)
-        throw TIoError(IoCode::NegativeSeek);
+        throw TIoError(IoCode::NegativeSeek, from.Path());
     const int64_t wanted = shortAt >= 0 ? shortAt : count;
     int64_t done = 0;
-    bool inKernel = true;
+    // A pipe or device takes its bytes in order, through write().
+    bool inKernel = !to.stream_;
     std::unique_ptr<uint8_t[]> block;
     while (done < wanted) {
         const int64_t chunk = std::min<int64_t>(wanted - done, inKernel ? (64 << 20) : kCopyBlock);
@@ -280,7 +300,7 @@ void CopyBytes(TFile& from, int64_t fromOffset, TFile& to, int64_t count, const 
                 continue;
             }
             if (n < 0)
-                throw TIoError(IoCodeFromErrno(errno, to.Path()));
+                throw IoErrorFromErrno(errno, to.Path());
             if (n == 0)
                 break;  // the source ended
         } else {
@@ -289,23 +309,25 @@ void CopyBytes(TFile& from, int64_t fromOffset, TFile& to, int64_t count, const 
             n = RetryOnInterrupt(
                 [&] { return ::pread(from.Descriptor(), block.get(), static_cast<size_t>(chunk), fromOffset + done); });
             if (n < 0)
-                throw TIoError(IoCodeFromErrno(errno, from.Path()));
+                throw IoErrorFromErrno(errno, from.Path());
             if (n == 0)
                 break;
             int64_t written = 0;
             while (written < n) {
                 const ssize_t w = RetryOnInterrupt([&] {
-                    return ::pwrite(to.Descriptor(), block.get() + written, static_cast<size_t>(n - written),
-                                    to.Position() + done + written);
+                    const auto size = static_cast<size_t>(n - written);
+                    return to.stream_ ? ::write(to.Descriptor(), block.get() + written, size)
+                                      : ::pwrite(to.Descriptor(), block.get() + written, size,
+                                                 to.Position() + done + written);
                 });
                 if (w < 0)
-                    throw TIoError(IoCodeFromErrno(errno, to.Path()));
+                    throw IoErrorFromErrno(errno, to.Path());
                 if (w == 0)
-                    throw TIoError(IoCode::DiskFull);
+                    throw TIoError(IoCode::DiskFull, to.Path());
                 written += w;
             }
         }
-        if (to.writeBehind_)
+        if (to.writeBehind_ && !to.stream_)
             StartWriteback(to.Descriptor(), to.Position() + done, n);
         done += n;
         if (progress)
@@ -313,9 +335,9 @@ void CopyBytes(TFile& from, int64_t fromOffset, TFile& to, int64_t count, const 
     }
     to.position_ += done;
     if (done < wanted)
-        throw TIoError(IoCode::ReadBeyondEnd);
+        throw TIoError(IoCode::ReadBeyondEnd, from.Path());
     if (done < count)
-        throw TIoError(IoCode::DiskFull);
+        throw TIoError(IoCode::DiskFull, to.Path());
 }
 
 bool FileExists(const std::string& path)
@@ -328,28 +350,38 @@ void RenameFile(const std::string& from, const std::string& to)
 {
     EnterStep(TStepKind::Other);
     if (::rename(from.c_str(), to.c_str()) != 0)
-        throw TIoError(IoCodeFromErrno(errno, to));
+        throw IoErrorFromErrno(errno, to);
+}
+
+bool ExchangeFiles(const std::string& a, const std::string& b)
+{
+    EnterStep(TStepKind::Other);
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0)
+        return true;
+    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == ENOTSUP)
+        return false;
+    throw IoErrorFromErrno(errno, b);
 }
 
 void LinkFile(const std::string& existing, const std::string& newPath)
 {
     EnterStep(TStepKind::Other);
     if (::link(existing.c_str(), newPath.c_str()) != 0)
-        throw TIoError(IoCodeFromErrno(errno, newPath));
+        throw IoErrorFromErrno(errno, newPath);
 }
 
 void RemoveFile(const std::string& path)
 {
     EnterStep(TStepKind::Other);
     if (::unlink(path.c_str()) != 0)
-        throw TIoError(IoCodeFromErrno(errno, path));
+        throw IoErrorFromErrno(errno, path);
 }
 
 void CheckWritable(const std::string& path)
 {
     EnterStep(TStepKind::Other);
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
-        throw TIoError(IoCodeFromErrno(errno, path));
+        throw IoErrorFromErrno(errno, path);
 }
 
 void RemoveFileQuietly(const std::string& path)

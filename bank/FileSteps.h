@@ -1,15 +1,19 @@
 #pragma once
 // The file steps every command is built from, over POSIX. Each step checks its
-// result at once and raises TIoError with a code chosen as follows:
+// result at once and raises TIoError, naming the file, with a code chosen as
+// follows:
 //   ENOENT: 2, or 3 when the file's folder does not exist; ENOTDIR,
 //   ENAMETOOLONG: 3; EMFILE, ENFILE: 4; EACCES, EPERM, EROFS, EISDIR: 5;
 //   ENOSPC, EDQUOT: 112; EIO: 1117; a negative seek: 131; a short read: 100;
-//   a short write: 101; any other errno: its own number.
+//   a short write: 101; any other errno: IoCode::System with that errno and
+//   the system's text. Interrupted calls are retried.
 // Nothing is buffered between steps.
 
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "BankError.h"
 
 // Called as bytes are copied, with the bytes done so far.
 using TProgressFn = std::function<void(int64_t done)>;
@@ -25,8 +29,13 @@ public:
     TFile& operator=(const TFile&) = delete;
     ~TFile();  // closes without checking, for the failure path
 
-    // Opens an existing file; a file that is only read is opened read-only.
+    // Opens an existing regular file (anything else is refused at once, a
+    // FIFO without waiting for a writer); a file that is only read is opened
+    // read-only.
     static TFile OpenExisting(const std::string& path, TFileAccess access);
+    // Takes over an open descriptor. A stream (pipe, terminal, device) is
+    // written in order, never at an offset.
+    static TFile FromDescriptor(int fd, std::string path, bool stream);
     // Creates the file, or empties an existing one, for reading and writing.
     static TFile Create(const std::string& path);
     // Creates a new, empty file named ".NAME.<number>.tmp" in the folder of `target`.
@@ -58,6 +67,7 @@ private:
     // Temporary files are flushed once complete: their writes start at once,
     // so that the flush finds most of the bytes already on the disk.
     bool writeBehind_ = false;
+    bool stream_ = false;
 };
 
 // Copies `count` bytes from `from` at `fromOffset` to `to` at its current
@@ -67,10 +77,14 @@ void CopyBytes(TFile& from, int64_t fromOffset, TFile& to, int64_t count, const 
 
 // The I/O error code for an errno from an operation on `path`.
 int IoCodeFromErrno(int err, const std::string& path);
+// The error to raise for that errno, naming `path`.
+TIoError IoErrorFromErrno(int err, const std::string& path);
 
 // Steps on paths.
 bool FileExists(const std::string& path);
 void RenameFile(const std::string& from, const std::string& to);
+// Swaps two names atomically; false where the filesystem cannot.
+bool ExchangeFiles(const std::string& a, const std::string& b);
 void LinkFile(const std::string& existing, const std::string& newPath);
 void RemoveFile(const std::string& path);
 // Fails with 5 when the file exists but may not be written by this process.

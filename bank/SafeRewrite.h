@@ -1,37 +1,34 @@
 #pragma once
-// Changing bank files without ever leaving a damaged one.
+// Changing a bank's files without ever leaving a damaged one. Used inside a
+// TBankChange (BankTransaction.h), which holds the bank's exclusive lock.
 //
-// A TReplacement is the new version of a file, written to a temporary file in
-// the target's folder (a target reached through a symbolic link is the link's
-// real file, so the link stays a link). CommitReplacements() puts one or two
-// finished replacements in place together. A TAppendJournal lets a command
-// append to files and still take the appends back.
-//
-// While a change is under way, a journal beside the data file says how to
-// undo it. On a failure the change is undone at once; if the process dies,
-// the next command repairs the bank from the journal before anything else
-// (RepairInterruptedChange, run under the bank's lock: see BankLock.h). Either
-// way every file ends byte for byte as it was.
+// A rewrite writes each new version to a temporary file beside its target
+// (TReplacement); CommitRewrite() journals them, puts them in place together
+// and removes the journal as its commit point. An append journals the files'
+// lengths first (TAppendJournal). On a failure the change is undone at once;
+// if the process dies, the next command undoes it from the journal (see
+// BankRecovery.h). Either way every file ends byte for byte as it was.
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "BankFiles.h"
 #include "FileSteps.h"
+#include "Journal.h"
 
 class TReplacement {
 public:
+    // The new version of the bank file at `target` (a real path, not a link).
     explicit TReplacement(const std::string& target);
     TReplacement(const TReplacement&) = delete;
     TReplacement& operator=(const TReplacement&) = delete;
     ~TReplacement();
 
     TFile& File() { return file_; }
-    const std::string& Target() const { return target_; }
 
 private:
-    friend void CommitReplacements(const std::vector<TReplacement*>& replacements);
+    friend void CommitRewrite(const TBankFiles& files, const std::vector<TReplacement*>& replacements);
     void Finish();  // flush to disk, keep the old file's permissions, close
 
     std::string target_;
@@ -40,28 +37,33 @@ private:
     bool committed_ = false;
 };
 
-// Puts the replacements in place, all or none; the first is the bank's data
-// file when there are several.
-void CommitReplacements(const std::vector<TReplacement*>& replacements);
+// Puts the new versions of the bank's files in place, all or none. An old
+// file is swapped out in one step where the filesystem can (renameat2's
+// exchange), and renamed aside first where it cannot (exFAT, FAT, many
+// network mounts); the folder is flushed before the journal goes.
+void CommitRewrite(const TBankFiles& files, const std::vector<TReplacement*>& replacements);
+
+// One file a command appends to: its length now and the length it will reach.
+struct TAppendTarget {
+    TFile* File;
+    int64_t OldLength;
+    int64_t NewLength;
+};
 
 class TAppendJournal {
 public:
-    // Journals the files' current lengths beside the data file.
-    TAppendJournal(const std::string& dataPath, const std::vector<std::pair<std::string, int64_t>>& lengths);
+    TAppendJournal(const TBankFiles& files, const std::vector<TAppendTarget>& targets);
     TAppendJournal(const TAppendJournal&) = delete;
     TAppendJournal& operator=(const TAppendJournal&) = delete;
-    // Not committed: cuts every file back to its journalled length.
+    // Not committed: cuts every file back to its old length.
     ~TAppendJournal();
 
-    // The appends stand: removes the journal.
+    // The appends stand: flushes and closes every file, then removes the journal.
     void Commit();
 
 private:
-    std::string journal_;
-    std::vector<std::pair<std::string, int64_t>> lengths_;  // real paths, not links
+    TBankFiles files_;
+    TJournal journal_;
+    std::vector<TFile*> appended_;
     bool committed_ = false;
 };
-
-// Undoes a change that a killed process left half-done beside this data file,
-// and removes what it left behind. Call only while holding the bank's lock.
-void RepairInterruptedChange(const std::string& dataPath);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FileSteps.h"
+#include "OpenBank.h"
 #include "ReadIndex.h"
 #include "SampleTable.h"
 #include "SynthFiles.h"
@@ -94,16 +95,17 @@ void BM_ReadIndexMillionRecords(benchmark::State& state)
 BENCHMARK(BM_ReadIndexMillionRecords)->Unit(benchmark::kMillisecond);
 
 // The index read straight into the table's rows, as Load does.
-void BM_ReadIndexRowsMillionRecords(benchmark::State& state)
+void BM_LoadBankRowsMillionRecords(benchmark::State& state)
 {
     const std::string index = MillionRecordIndex();
+    const std::string data = index.substr(0, index.size() - 4) + ".raw";
     for (auto _ : state) {
-        std::vector<TSampleRow> rows = ReadIndexRows(index);
+        std::vector<TSampleRow> rows = LoadBankRows(data);
         benchmark::DoNotOptimize(rows.data());
     }
     state.SetItemsProcessed(state.iterations() * kMillion);
 }
-BENCHMARK(BM_ReadIndexRowsMillionRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBankRowsMillionRecords)->Unit(benchmark::kMillisecond);
 
 void BM_BuildAndEncodeWaveHeader(benchmark::State& state)
 {

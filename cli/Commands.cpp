@@ -13,9 +13,8 @@
 #include "JsonOutput.h"
 #include "ProgressBar.h"
 #include "PulseSoundOutput.h"
-#include "ReadIndex.h"
+#include "OpenBank.h"
 #include "ReplaceWave.h"
-#include "BankLock.h"
 #include "SampleNumber.h"
 #include "SampleTable.h"
 #include "UsageError.h"
@@ -24,20 +23,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What Load does: finish any commit a killed process left half-done, then
-// read the index.
-std::vector<TIndexRecord> LoadRecords(const std::string& bank)
-{
-    RecoverInterruptedCommit(bank);
-    return ReadIndex(IndexPathOf(bank));
-}
-
 // What Load puts in the window's table.
 TSampleTable LoadTable(const std::string& bank)
 {
-    RecoverInterruptedCommit(bank);
     TSampleTable table;
-    table.AddRows(ReadIndexRows(IndexPathOf(bank)));
+    table.AddRows(LoadBankRows(bank));
     return table;
 }
 
@@ -79,21 +69,23 @@ int ListCommand(std::ostream& out, const std::string& bank, bool json)
 
 int ExtractCommand(const std::string& bank, const std::string& sampleNumber, const std::string& wavPath)
 {
-    const std::vector<TIndexRecord> records = LoadRecords(bank);
-    const TIndexRecord& sample = records[static_cast<std::size_t>(RowOfSample(sampleNumber, records))];
+    const std::vector<TIndexRecord> records = LoadBankRecords(bank);
+    TOpenSample sample = OpenSample(bank, RowOfSample(sampleNumber, records));
     TProgressBar bar(FileNameOf(wavPath));
-    ExtractToWave(bank, wavPath, sample.Size, sample.SampleRate, sample.Offset, bar.Callback());
+    ExtractToWave(sample, wavPath, bar.Callback());
     return ExitStatus::Success;
 }
 
 int ExtractAllCommand(const std::string& bank, const std::string& folder)
 {
     RequireFolderName(folder);
-    const std::vector<TIndexRecord> records = LoadRecords(bank);
+    // One view of the bank for every sample, so that a change meanwhile cannot mix two banks.
+    std::vector<TIndexRecord> records;
+    TOpenSample sample = OpenAllSamples(bank, records);
     std::error_code error;
     fs::create_directories(folder, error);
     if (error)
-        throw TIoError(IoCodeFromErrno(error.value(), folder));
+        throw IoErrorFromErrno(error.value(), folder);
 
     int64_t total = 0;
     for (const TIndexRecord& record : records)
@@ -101,10 +93,10 @@ int ExtractAllCommand(const std::string& bank, const std::string& folder)
     TProgressBar bar("Extracting");
     int64_t base = 0;
     for (std::size_t k = 0; k < records.size(); ++k) {
-        const TIndexRecord& sample = records[k];
-        ExtractToWave(bank, SampleFileIn(folder, static_cast<int>(k)), sample.Size, sample.SampleRate,
-                      sample.Offset, [&](int64_t done, int64_t) { bar.Update(base + done, total); });
-        base += sample.Size;
+        sample.Record = records[k];
+        ExtractToWave(sample, SampleFileIn(folder, static_cast<int>(k)),
+                      [&](int64_t done, int64_t) { bar.Update(base + done, total); });
+        base += sample.Record.Size;
     }
     bar.Update(total, total);
     return ExitStatus::Success;
@@ -128,17 +120,16 @@ int NewCommand(const std::string& bank, const std::string& wavPath)
 
 int ReplaceCommand(const std::string& bank, const std::string& sampleNumber, const std::string& wavPath)
 {
-    std::vector<TIndexRecord> records = LoadRecords(bank);
-    const int row = RowOfSample(sampleNumber, records);
+    const int row = RowOfSample(sampleNumber, LoadBankRecords(bank));
     TProgressBar bar(FileNameOf(wavPath));
-    ReplaceWave(bank, wavPath, std::move(records), row, bar.Callback());
+    ReplaceSamples(bank, {{row, wavPath}}, bar.Callback());
     return ExitStatus::Success;
 }
 
 int ReplaceAllCommand(const std::string& bank, const std::string& folder)
 {
     RequireFolderName(folder);
-    std::vector<TIndexRecord> records = LoadRecords(bank);
+    const std::vector<TIndexRecord> records = LoadBankRecords(bank);
     // A folder that is not there is a mistyped name, not a folder without files.
     std::error_code error;
     if (!fs::is_directory(folder, error))
@@ -153,23 +144,21 @@ int ReplaceAllCommand(const std::string& bank, const std::string& folder)
     if (replacements.empty())
         return ExitStatus::Success;  // nothing to replace: the bank is not rewritten
     TProgressBar bar("Replacing");
-    ReplaceSamples(bank, std::move(records), replacements, bar.Callback());
+    ReplaceSamples(bank, replacements, bar.Callback());
     return ExitStatus::Success;
 }
 
 int PlayCommand(const std::string& bank, const std::string& sampleNumber)
 {
-    const std::vector<TIndexRecord> records = LoadRecords(bank);
-    const TIndexRecord& sample = records[static_cast<std::size_t>(RowOfSample(sampleNumber, records))];
+    TOpenSample sample = OpenSample(bank, RowOfSample(sampleNumber, LoadBankRecords(bank)));
     std::vector<uint8_t> image;
-    WaveToStream(bank, image, sample.Size, sample.SampleRate, sample.Offset);
+    WaveToStream(sample, image);
     TPulseSoundOutput().PlayWaveImage(image);
     return ExitStatus::Success;
 }
 
 int CheckCommand(std::ostream& out, const std::string& bank)
 {
-    RecoverInterruptedCommit(bank);
     const std::vector<TBankProblem> problems = CheckBank(bank);
     if (problems.empty()) {
         out << "The bank is consistent.\n";

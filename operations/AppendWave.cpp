@@ -1,10 +1,11 @@
 #include "AppendWave.h"
 
 #include "BankLimits.h"
-#include "BankLock.h"
-#include "BankPath.h"
+#include "BankTransaction.h"
 #include "FileSteps.h"
+#include "IndexFile.h"
 #include "SafeRewrite.h"
+#include "StaleBank.h"
 #include "WaveSource.h"
 
 namespace {
@@ -23,53 +24,51 @@ TProgressFn ReportTo(const TOperationProgress& progress, int64_t total)
 
 }  // namespace
 
-TIndexRecord AppendWave(const std::string& dataPath, const std::string& wavPath, const TOperationProgress& progress)
+TIndexRecord AppendWave(const std::string& dataPath, const std::string& wavPath, const TOperationProgress& progress,
+                        const std::vector<TIndexRecord>* expected)
 {
-    const TBankChange change(dataPath);
     TWaveSource wav = TWaveSource::Open(wavPath);
-
-    const std::string indexPath = IndexPathOf(dataPath);
-    TFile index = TFile::OpenExisting(indexPath, TFileAccess::ReadWrite);
-    TFile data = TFile::OpenExisting(dataPath, TFileAccess::ReadWrite);
+    const TBankChange change(dataPath);
+    TFile index = change.OpenIndex();
+    TFile data = change.OpenData();
     const int64_t oldDataSize = data.Size();
     const int64_t oldIndexSize = index.Size();
+    if (oldIndexSize % int64_t(kIndexRecordSize) != 0)
+        throw TIoError(IoCode::ReadBeyondEnd, index.Path());
+    if (expected)
+        RequireUnchanged(ReadIndexRecords(index, TPartialRecord::Fail), *expected);
     CheckDataFileLimit(oldDataSize + wav.Size());
     const TIndexRecord record = RecordFor(wav, oldDataSize);
 
-    // Nothing half-added: until the record is written, a failure or a killed
+    // Nothing half-added: until the journal goes, a failure or a killed
     // process takes both files back to their old lengths.
-    TAppendJournal journal(dataPath, {{dataPath, oldDataSize}, {indexPath, oldIndexSize}});
+    TAppendJournal journal(change.Files(), {{&data, oldDataSize, oldDataSize + wav.Size()},
+                                            {&index, oldIndexSize, oldIndexSize + int64_t(kIndexRecordSize)}});
     data.Seek(oldDataSize);
     index.Seek(oldIndexSize);
     wav.CopyTo(data, ReportTo(progress, wav.Size()));
     wav.Close();
-    uint8_t bytes[kIndexRecordSize];
-    EncodeIndexRecord(record, bytes);
-    index.WriteExactly(bytes, kIndexRecordSize);
-    data.Close();
-    index.Close();
+    WriteIndexRecords(index, {&record, 1});
     journal.Commit();
     return record;
 }
 
 TIndexRecord NewBank(const std::string& dataPath, const std::string& wavPath, const TOperationProgress& progress)
 {
-    const TBankChange change(dataPath);
     TWaveSource wav = TWaveSource::Open(wavPath);
     CheckDataFileLimit(wav.Size());
     const TIndexRecord record = RecordFor(wav, 0);
 
-    const std::string indexPath = IndexPathOf(dataPath);
-    CheckWritable(indexPath);
-    CheckWritable(dataPath);
-    TReplacement newIndex(indexPath);
-    TReplacement newData(dataPath);
+    const TBankChange change(dataPath);
+    const TBankFiles& files = change.Files();
+    CheckWritable(files.IndexPath());
+    CheckWritable(files.DataPath());
+    TReplacement newIndex(files.IndexPath());
+    TReplacement newData(files.DataPath());
 
     wav.CopyTo(newData.File(), ReportTo(progress, wav.Size()));
     wav.Close();
-    uint8_t bytes[kIndexRecordSize];
-    EncodeIndexRecord(record, bytes);
-    newIndex.File().WriteExactly(bytes, kIndexRecordSize);
-    CommitReplacements({&newData, &newIndex});
+    WriteIndexRecords(newIndex.File(), {&record, 1});
+    CommitRewrite(files, {&newData, &newIndex});
     return record;
 }

@@ -1,16 +1,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "IndexRecord.h"
 #include "Progress.h"
 
 // Appends a WAV file's audio (as 16-bit mono) at the end of the bank's data
 // file and its record (loop 0 and 1) at the end of the index; returns the
-// record. The WAV is read and checked first; on a later failure both files
-// are cut back to their old lengths.
+// record. The WAV is read and checked before the bank is locked; on a later
+// failure both files are cut back to their old lengths. An index with a
+// partial last record is refused. With `expected` (what the window shows),
+// a bank whose index holds anything else is refused as changed.
 TIndexRecord AppendWave(const std::string& dataPath, const std::string& wavPath,
-                        const TOperationProgress& progress = {});
+                        const TOperationProgress& progress = {},
+                        const std::vector<TIndexRecord>* expected = nullptr);
 
 // Makes (or remakes) the bank at dataPath with the WAV's audio as its only
 // sample; returns the record. The new files are written beside the old ones

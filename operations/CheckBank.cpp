@@ -4,8 +4,9 @@
 #include <optional>
 
 #include "BankLimits.h"
-#include "BankPath.h"
+#include "BankTransaction.h"
 #include "FileSteps.h"
+#include "IndexFile.h"
 
 namespace {
 
@@ -24,24 +25,6 @@ struct TPlacedEnd {
     int SampleNumber;
     int64_t End;
 };
-
-// Every whole record of the index; a partial last record is left unread.
-std::vector<TIndexRecord> ReadWholeRecords(TFile& index, int64_t indexSize)
-{
-    constexpr int64_t kRecordsPerBlock = 8192;
-    const int64_t recordCount = indexSize / int64_t(kIndexRecordSize);
-    std::vector<TIndexRecord> records;
-    records.reserve(static_cast<std::size_t>(recordCount));
-    std::vector<uint8_t> block(kRecordsPerBlock * kIndexRecordSize);
-    index.Seek(0);
-    for (int64_t first = 0; first < recordCount; first += kRecordsPerBlock) {
-        const int64_t count = std::min(kRecordsPerBlock, recordCount - first);
-        index.ReadExactly(block.data(), count * int64_t(kIndexRecordSize));
-        for (int64_t k = 0; k < count; ++k)
-            records.push_back(DecodeIndexRecord(&block[static_cast<std::size_t>(k) * kIndexRecordSize]));
-    }
-    return records;
-}
 
 }  // namespace
 
@@ -106,12 +89,16 @@ std::vector<TBankProblem> FindBankProblems(int64_t indexSize, const std::vector<
 
 std::vector<TBankProblem> CheckBank(const std::string& dataPath)
 {
-    TFile index = TFile::OpenExisting(IndexPathOf(dataPath), TFileAccess::ReadOnly);
-    TFile data = TFile::OpenExisting(dataPath, TFileAccess::ReadOnly);
-    const int64_t indexSize = index.Size();
-    const int64_t dataSize = data.Size();
-    data.Close();
-    const std::vector<TIndexRecord> records = ReadWholeRecords(index, indexSize);
-    index.Close();
-    return FindBankProblems(indexSize, records, dataSize);
+    std::vector<TBankProblem> problems;
+    ReadBank(dataPath, [&](const TBankFiles& files) {
+        TFile index = TFile::OpenExisting(files.IndexPath(), TFileAccess::ReadOnly);
+        TFile data = TFile::OpenExisting(files.DataPath(), TFileAccess::ReadOnly);
+        const int64_t indexSize = index.Size();
+        const int64_t dataSize = data.Size();
+        data.Close();
+        const std::vector<TIndexRecord> records = ReadIndexRecords(index, TPartialRecord::Ignore);
+        index.Close();
+        problems = FindBankProblems(indexSize, records, dataSize);
+    });
+    return problems;
 }

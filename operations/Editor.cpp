@@ -1,11 +1,12 @@
 #include "Editor.h"
 
 #include "AppendWave.h"
-#include "BankLock.h"
+#include "BankFiles.h"
 #include "BankPath.h"
 #include "ExtractToWave.h"
-#include "ReadIndex.h"
+#include "OpenBank.h"
 #include "ReplaceWave.h"
+#include "StaleBank.h"
 
 TEditor::TEditor(TSampleTable& table, IFileDialogs& dialogs, ICommandButtons& buttons, ISoundOutput& sound)
     : table_(table), dialogs_(dialogs), buttons_(buttons), sound_(sound)
@@ -21,8 +22,25 @@ void TEditor::Load()
     buttons_.EnableSampleCommands();
     table_.Clear();
     BankPath = *chosen;
-    RecoverInterruptedCommit(BankPath);
-    table_.AddRows(ReadIndexRows(IndexPathOf(BankPath)));
+    table_.AddRows(LoadBankRows(BankPath));
+}
+
+void TEditor::OnCurrentBank(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const TStaleBankError&) {
+        const auto selected = table_.SelectedRow();
+        table_.Clear();
+        try {
+            table_.AddRows(LoadBankRows(BankPath));
+        } catch (...) {
+            // The bank cannot be read now: the table stays empty, the change unmade.
+        }
+        if (selected && *selected < table_.Count())
+            table_.Select(selected);
+        throw;
+    }
 }
 
 void TEditor::PlaySample()
@@ -30,9 +48,12 @@ void TEditor::PlaySample()
     const auto row = table_.SelectedRow();
     if (!row)
         return;
-    const TSampleRow& sample = table_.RowAt(*row);
     std::vector<uint8_t> image;
-    WaveToStream(BankPath, image, sample.Values[ColSize], sample.Values[ColSampleRate], sample.Values[ColOffset]);
+    OnCurrentBank([&] {
+        const TIndexRecord shown = table_.RowAt(*row).Record();
+        TOpenSample sample = OpenSample(BankPath, *row, &shown);
+        WaveToStream(sample, image);
+    });
     sound_.PlayWaveImage(image);
 }
 
@@ -55,8 +76,11 @@ void TEditor::Extract()
     const auto chosen = dialogs_.ExecuteSave(table_.CaptionOf(*row));
     if (!chosen)
         return;
-    const TSampleRow& sample = table_.RowAt(*row);
-    ExtractToWave(BankPath, *chosen, sample.Values[ColSize], sample.Values[ColSampleRate], sample.Values[ColOffset]);
+    OnCurrentBank([&] {
+        const TIndexRecord shown = table_.RowAt(*row).Record();
+        TOpenSample sample = OpenSample(BankPath, *row, &shown);
+        ExtractToWave(sample, *chosen);
+    });
 }
 
 void TEditor::Add()
@@ -66,8 +90,11 @@ void TEditor::Add()
     const auto chosen = dialogs_.ExecuteOpen(kWavFilter, "");
     if (!chosen)
         return;
-    const TIndexRecord record = AppendWave(BankPath, *chosen);
-    table_.AddRow(TSampleRow::FromRecord(table_.Count() + 1, record));
+    OnCurrentBank([&] {
+        const std::vector<TIndexRecord> shown = table_.Records();
+        const TIndexRecord record = AppendWave(BankPath, *chosen, {}, &shown);
+        table_.AddRow(TSampleRow::FromRecord(table_.Count() + 1, record));
+    });
 }
 
 void TEditor::Replace()
@@ -79,14 +106,17 @@ void TEditor::Replace()
     if (!chosen)
         return;
     // The rows change only once the new files are in place.
-    table_.SetRecords(ReplaceWave(BankPath, *chosen, table_.Records(), *row));
+    OnCurrentBank([&] { table_.SetRecords(ReplaceWave(BankPath, *chosen, table_.Records(), *row)); });
 }
 
 void TEditor::New()
 {
-    const auto dataPath = dialogs_.ExecuteOpen(kRawFilter, "");
+    auto dataPath = dialogs_.ExecuteOpen(kRawFilter, "");
     if (!dataPath)
         return;
+    // A name typed without an extension gets the data file's own.
+    if (FileNameOf(*dataPath).find('.') == std::string::npos)
+        *dataPath += ".raw";
     const auto wavPath = dialogs_.ExecuteOpen(kWavFilter, "");
     if (!wavPath)
         return;

@@ -3,6 +3,8 @@
 // buttons run them. Failures propagate as exceptions for the caller to show;
 // a failed command leaves the table as it was.
 
+#include <functional>
+
 #include "EditorPorts.h"
 #include "SampleTable.h"
 #include "SoundOutput.h"
@@ -24,6 +26,10 @@ public:
     void PlaySample();
 
 private:
+    // Runs a command on the loaded bank; if the bank was changed by another
+    // program, loads it again before the failure goes on to be shown.
+    void OnCurrentBank(const std::function<void()>& command);
+
     TSampleTable& table_;
     IFileDialogs& dialogs_;
     ICommandButtons& buttons_;

@@ -2,49 +2,33 @@
 
 #include "BankLimits.h"
 #include "FileSteps.h"
-#include "SafeRewrite.h"
+#include "OutputFile.h"
 #include "WaveHeader.h"
 
-namespace {
-
-// Opens the data file and checks that the sample lies inside it.
-TFile OpenSample(const std::string& dataPath, int32_t size, int32_t offset)
+void ExtractToWave(TOpenSample& sample, const std::string& wavPath, const TOperationProgress& progress)
 {
-    TFile data = TFile::OpenExisting(dataPath, TFileAccess::ReadOnly);
-    CheckSampleInside(TIndexRecord{offset, size, 0, 0, 0}, data.Size());
-    return data;
-}
-
-}  // namespace
-
-void ExtractToWave(const std::string& dataPath, const std::string& wavPath, int32_t size, int32_t rate,
-                   int32_t offset, const TOperationProgress& progress)
-{
-    TFile data = OpenSample(dataPath, size, offset);
-    const TWaveHeaderBytes header = EncodeWaveHeader(BuildWaveHeader(size, rate));
-
-    TReplacement wav(wavPath);
+    const TIndexRecord& record = sample.Record;
+    CheckSampleInside(record, sample.Data.Size());
+    const TWaveHeaderBytes header = EncodeWaveHeader(BuildWaveHeader(record.Size, record.SampleRate));
+    TOutputFile wav(wavPath, sample.BankFiles);
     wav.File().WriteExactly(header.data(), header.size());
-    CopyBytes(data, offset, wav.File(), size, [&](int64_t done) {
+    CopyBytes(sample.Data, record.Offset, wav.File(), record.Size, [&](int64_t done) {
         if (progress)
-            progress(done, size);
+            progress(done, record.Size);
     });
-    data.Close();
-    CommitReplacements({&wav});
+    wav.Commit();
 }
 
-void WaveToStream(const std::string& dataPath, std::vector<uint8_t>& stream, int32_t size, int32_t rate,
-                  int32_t offset)
+void WaveToStream(TOpenSample& sample, std::vector<uint8_t>& stream)
 {
-    TFile data = OpenSample(dataPath, size, offset);
-    const TWaveHeaderBytes header = EncodeWaveHeader(BuildWaveHeader(size, rate));
+    const TIndexRecord& record = sample.Record;
+    const TWaveHeaderBytes header = EncodeWaveHeader(BuildWaveHeader(record.Size, record.SampleRate));
     const std::size_t start = stream.size();
-    stream.resize(start + header.size() + static_cast<std::size_t>(size));
+    stream.resize(start + header.size() + static_cast<std::size_t>(record.Size));
     std::copy(header.begin(), header.end(), stream.begin() + static_cast<std::ptrdiff_t>(start));
     try {
-        data.Seek(offset);
-        data.ReadExactly(stream.data() + start + header.size(), size);
-        data.Close();
+        sample.Data.Seek(record.Offset);
+        sample.Data.ReadExactly(stream.data() + start + header.size(), record.Size);
     } catch (...) {
         stream.resize(start);
         throw;

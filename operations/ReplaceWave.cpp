@@ -5,26 +5,14 @@
 
 #include "BankError.h"
 #include "BankLimits.h"
-#include "BankLock.h"
-#include "BankPath.h"
+#include "BankTransaction.h"
 #include "FileSteps.h"
+#include "IndexFile.h"
 #include "SafeRewrite.h"
+#include "StaleBank.h"
 #include "WaveSource.h"
 
 namespace {
-
-// Index records go out in blocks, so memory stays bounded for any count.
-void WriteIndex(TFile& index, const std::vector<TIndexRecord>& records)
-{
-    constexpr std::size_t kRecordsPerBlock = 8192;
-    std::vector<uint8_t> block(kRecordsPerBlock * kIndexRecordSize);
-    for (std::size_t first = 0; first < records.size(); first += kRecordsPerBlock) {
-        const std::size_t count = std::min(kRecordsPerBlock, records.size() - first);
-        for (std::size_t k = 0; k < count; ++k)
-            EncodeIndexRecord(records[first + k], &block[k * kIndexRecordSize]);
-        index.WriteExactly(block.data(), static_cast<int64_t>(count * kIndexRecordSize));
-    }
-}
 
 // One stretch of the new data file: old bytes, or a replaced sample's WAV.
 struct TPiece {
@@ -35,26 +23,27 @@ struct TPiece {
 
 }  // namespace
 
-std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, std::vector<TIndexRecord> records,
-                                         const std::map<int, std::string>& replacements,
-                                         const TOperationProgress& progress)
+std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std::map<int, std::string>& replacements,
+                                         const TOperationProgress& progress,
+                                         const std::vector<TIndexRecord>* expected)
 {
-    const TBankChange change(dataPath);
-    const std::string indexPath = IndexPathOf(dataPath);
-
-    // Everything is opened and checked before anything is written. Both bank
-    // files are opened for writing, so a read-only bank is refused here.
-    TFile oldIndex = TFile::OpenExisting(indexPath, TFileAccess::ReadWrite);
-    TFile data = TFile::OpenExisting(dataPath, TFileAccess::ReadWrite);
-    const int64_t dataSize = data.Size();
-
+    // The sound files are opened and checked before the bank is locked.
     std::map<int, TWaveSource> sources;
-    for (const auto& [row, wavPath] : replacements) {
+    for (const auto& [row, wavPath] : replacements)
+        sources.emplace(row, TWaveSource::Open(wavPath));
+
+    const TBankChange change(dataPath);
+    const TBankFiles& files = change.Files();
+    // Both bank files are opened for writing, so a read-only bank is refused here.
+    TFile oldIndex = change.OpenIndex();
+    TFile data = change.OpenData();
+    const int64_t dataSize = data.Size();
+    std::vector<TIndexRecord> records = ReadIndexRecords(oldIndex, TPartialRecord::Fail);
+    if (expected)
+        RequireUnchanged(records, *expected);
+    for (const auto& [row, source] : sources)
         if (row < 0 || row >= static_cast<int>(records.size()))
             throw TBankError("There is no sample " + std::to_string(row + 1) + " to replace");
-        sources.emplace(row, TWaveSource::Open(wavPath));
-    }
-
     // The records become the new ones in place, so a million of them are
     // not held twice; what to copy from the old file is noted first, samples
     // that follow each other there in one piece.
@@ -80,8 +69,8 @@ std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, std::vecto
         total += records[k].Size;
     }
 
-    TReplacement newData(dataPath);
-    TReplacement newIndex(indexPath);
+    TReplacement newData(files.DataPath());
+    TReplacement newIndex(files.IndexPath());
     int64_t base = 0;
     const auto report = [&](int64_t done) {
         if (progress)
@@ -97,16 +86,16 @@ std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, std::vecto
         }
         base += piece.Length;
     }
-    WriteIndex(newIndex.File(), records);
+    WriteIndexRecords(newIndex.File(), records);
     data.Close();
     oldIndex.Close();
-    CommitReplacements({&newData, &newIndex});
+    CommitRewrite(files, {&newData, &newIndex});
     return records;
 }
 
 std::vector<TIndexRecord> ReplaceWave(const std::string& dataPath, const std::string& wavPath,
-                                      std::vector<TIndexRecord> records, int row,
+                                      const std::vector<TIndexRecord>& records, int row,
                                       const TOperationProgress& progress)
 {
-    return ReplaceSamples(dataPath, std::move(records), {{row, wavPath}}, progress);
+    return ReplaceSamples(dataPath, {{row, wavPath}}, progress, &records);
 }

@@ -11,13 +11,15 @@
 // samples in index order, each taken from its old place or, for the samples in
 // `replacements` (0-based row -> WAV path), from its WAV file; every offset is
 // rebuilt as the running sum of the sizes, loop values kept. Returns the new
-// records. Everything is checked before anything is written, and both files
+// records. The index is read inside the bank's lock; with `expected` (what
+// the window shows), a bank whose index holds anything else is refused as
+// changed. Everything is checked before anything is written, and both files
 // are replaced together or not at all.
-std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, std::vector<TIndexRecord> records,
-                                         const std::map<int, std::string>& replacements,
-                                         const TOperationProgress& progress = {});
+std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std::map<int, std::string>& replacements,
+                                         const TOperationProgress& progress = {},
+                                         const std::vector<TIndexRecord>* expected = nullptr);
 
-// One sample's audio replaced by a WAV file's.
+// One sample's audio replaced by a WAV file's, in a bank expected to hold `records`.
 std::vector<TIndexRecord> ReplaceWave(const std::string& dataPath, const std::string& wavPath,
-                                      std::vector<TIndexRecord> records, int row,
+                                      const std::vector<TIndexRecord>& records, int row,
                                       const TOperationProgress& progress = {});

@@ -20,7 +20,7 @@
 #include "FaultInjection.h"
 #include "ReadIndex.h"
 #include "ReplaceWave.h"
-#include "BankLock.h"
+#include "BankTransaction.h"
 #include "SafeRewrite.h"
 
 int main(int argc, char** argv)
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     try {
         if (command == "replace" && args.size() == 4) {
             // As Load does before the index is read.
-            RecoverInterruptedCommit(dataPath);
+            RecoverBank(dataPath);
             ReplaceWave(dataPath, wavPath, ReadIndex(IndexPathOf(dataPath)), std::stoi(args[3]));
         }
         else if (command == "new" && args.size() == 3)

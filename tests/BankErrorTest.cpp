@@ -46,7 +46,8 @@ TEST(IoCodeFromErrno, MapsTheSystemErrorsToTheirCodes)
         {ENAMETOOLONG, inExistingFolder, 3}, {EMFILE, inExistingFolder, 4}, {ENFILE, inExistingFolder, 4},
         {EACCES, inExistingFolder, 5}, {EPERM, inExistingFolder, 5},   {EROFS, inExistingFolder, 5},
         {EISDIR, inExistingFolder, 5}, {ENOSPC, inExistingFolder, 112}, {EDQUOT, inExistingFolder, 112},
-        {EIO, inExistingFolder, 1117}, {EBUSY, inExistingFolder, EBUSY},
+        {EIO, inExistingFolder, 1117}, {EBUSY, inExistingFolder, IoCode::System},
+        {EHOSTDOWN, inExistingFolder, IoCode::System}, {EINTR, inExistingFolder, IoCode::System},
     };
     for (const auto& [err, path, code] : cases)
         EXPECT_EQ(IoCodeFromErrno(err, path), code) << "errno " << err << " on " << path;

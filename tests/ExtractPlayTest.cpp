@@ -81,7 +81,8 @@ TEST_F(ExtractPlayTest, SampleOutsideTheDataFileFailsBeforeTheOutputIsTouched)
     };
     for (const auto& [record, text] : cases) {
         try {
-            ExtractToWave(dir / "b.raw", dir / "keep.wav", record.Size, record.SampleRate, record.Offset);
+            TOpenSample sample = OpenSampleAt(dir / "b.raw", record);
+            ExtractToWave(sample, dir / "keep.wav");
             ADD_FAILURE() << "extracted";
         } catch (const TBankError& e) {
             EXPECT_EQ(std::string(e.what()), text);

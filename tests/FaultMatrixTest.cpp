@@ -78,7 +78,8 @@ const TCommand kCommands[] = {
     {"Replace converted",
      [](TWorld& w) { w.Rig.Dialogs.Answers = {w.Dir / "stereo.wav"}; w.Rig.Editor.Replace(); }},
     {"Replace several", [](TWorld& w) {
-         ReplaceSamples(BankPath, w.Rig.Table.Records(), {{0, w.Dir / "in.wav"}, {2, w.Dir / "stereo.wav"}});
+         const std::vector<TIndexRecord> shown = w.Rig.Table.Records();
+         ReplaceSamples(BankPath, {{0, w.Dir / "in.wav"}, {2, w.Dir / "stereo.wav"}}, {}, &shown);
      }},
 };
 

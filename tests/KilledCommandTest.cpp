@@ -23,7 +23,7 @@
 
 #include "BankPath.h"
 #include "IndexRecord.h"
-#include "BankLock.h"
+#include "BankTransaction.h"
 #include "SafeRewrite.h"
 #include "TestFiles.h"
 #include "WaveHeader.h"
@@ -168,7 +168,7 @@ TEST_P(KilledBeforeAFileStep, LeavesTheOldOrTheNewBankAfterRecovery)
             const TBankSnapshot killed = SnapshotBank(bank / "b.raw");
             EXPECT_TRUE(killed == oldBank || killed == newBank) << "step " << step << " of " << steps;
         }
-        RecoverInterruptedCommit(bank / "b.raw");
+        RecoverBank(bank / "b.raw");
         const TBankSnapshot recovered = SnapshotBank(bank / "b.raw");
         if (recovered == oldBank) {
             ++endedOld;
@@ -319,7 +319,7 @@ protected:
     void Recover(const TReplacingProgram& program)
     {
         if (!program.Recover) {
-            RecoverInterruptedCommit(dataPath());
+            RecoverBank(dataPath());
             return;
         }
         const int status = WaitFor(Spawn(program.Recover(dataPath()), logs / "out", logs / "err"));

@@ -145,7 +145,8 @@ const TRealCommand kCommands[] = {
     {"Extract",
      [](const TDiskBank& w) {
          const TIndexRecord& r = w.Records[kRow];
-         ExtractToWave(w.Bank(), w.Target(), r.Size, r.SampleRate, r.Offset);
+         TOpenSample sample = OpenSampleAt(w.Bank(), r);
+         ExtractToWave(sample, w.Target());
      },
      [](const TDiskBank& w) { EXPECT_EQ(ReadBytes(w.Target()), CanonicalWav(w.Samples[kRow], kRate)); }},
 };

@@ -148,9 +148,8 @@ TEST_F(ReplaceTest, SeveralSamplesInOneRewrite)
 {
     WriteBytes(dir / "a.wav", CanonicalWav(Pattern(2, 1), 8000));
     WriteBytes(dir / "c.wav", CanonicalWav(Pattern(10, 3), 16000));
-    const auto records = ReplaceSamples(dir / "b.raw",
-                                        {{0, 6, 22050, 0, 1}, {6, 8, 22050, 0, 1}, {14, 4, 22050, 0, 1}},
-                                        {{0, dir / "a.wav"}, {2, dir / "c.wav"}});
+    const std::vector<TIndexRecord> shown = {{0, 6, 22050, 0, 1}, {6, 8, 22050, 0, 1}, {14, 4, 22050, 0, 1}};
+    const auto records = ReplaceSamples(dir / "b.raw", {{0, dir / "a.wav"}, {2, dir / "c.wav"}}, {}, &shown);
     EXPECT_EQ(ReadBytes(dir / "b.raw"), Concat({Pattern(2, 1), samples[1], Pattern(10, 3)}));
     EXPECT_EQ(records, (std::vector<TIndexRecord>{{0, 2, 8000, 0, 1}, {2, 8, 22050, 0, 1}, {10, 10, 16000, 0, 1}}));
 }

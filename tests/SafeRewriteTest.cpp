@@ -3,9 +3,10 @@
 #include <unistd.h>
 
 #include "BankError.h"
-#include "BankPath.h"
-#include "FaultInjection.h"
 #include "BankLock.h"
+#include "BankTransaction.h"
+#include "FaultInjection.h"
+#include "Journal.h"
 #include "SafeRewrite.h"
 #include "TestFiles.h"
 
@@ -13,20 +14,31 @@ namespace {
 
 class SafeRewriteTest : public ::testing::Test {
 protected:
-    void TearDown() override { FaultInjection::Reset(); }
+    void TearDown() override
+    {
+        FaultInjection::Reset();
+        SetLongestLockWait(std::chrono::seconds(30));
+    }
 
     // Rewrites a.raw and a.sdt with new contents.
-    void RewritePair()
+    void RewritePair(const std::string& dataPath)
     {
-        TReplacement data(dir / "a.raw");
-        TReplacement index(dir / "a.sdt");
+        const TBankChange change(dataPath);
+        TReplacement data(change.Files().DataPath());
+        TReplacement index(change.Files().IndexPath());
         data.File().WriteExactly("new data", 8);
         index.File().WriteExactly("new index", 9);
-        CommitReplacements({&data, &index});
+        CommitRewrite(change.Files(), {&data, &index});
     }
+    void RewritePair() { RewritePair(dir / "a.raw"); }
 
     TTempDir dir;
 };
+
+TBytes Text(const std::string& s)
+{
+    return TBytes(s.begin(), s.end());
+}
 
 }  // namespace
 
@@ -35,7 +47,7 @@ TEST_F(SafeRewriteTest, CommitPutsBothFilesInPlaceAndLeavesNothingElse)
     WriteBytes(dir / "a.raw", {1});
     WriteBytes(dir / "a.sdt", {2});
     RewritePair();
-    EXPECT_EQ(ReadBytes(dir / "a.raw"), TBytes({'n', 'e', 'w', ' ', 'd', 'a', 't', 'a'}));
+    EXPECT_EQ(ReadBytes(dir / "a.raw"), Text("new data"));
     EXPECT_EQ(ReadBytes(dir / "a.sdt").size(), 9u);
     EXPECT_EQ(dir.Names(), std::vector<std::string>({"a.raw", "a.sdt"}));
 }
@@ -48,7 +60,6 @@ TEST_F(SafeRewriteTest, CommitCreatesFilesThatDidNotExist)
 
 TEST_F(SafeRewriteTest, EveryFailingStepLeavesBothFilesAsTheyWere)
 {
-    FaultInjection::Reset();
     WriteBytes(dir / "a.raw", {1, 2, 3});
     WriteBytes(dir / "a.sdt", {4, 5});
     FaultInjection::Reset();
@@ -71,75 +82,74 @@ TEST_F(SafeRewriteTest, KeepsPermissionsAndSymbolicLinks)
 {
     ::mkdir((dir / "real").c_str(), 0755);
     WriteBytes(dir / "real/a.raw", {1});
-    WriteBytes(dir / "a.sdt", {2});
-    ::chmod((dir / "a.sdt").c_str(), 0640);
+    WriteBytes(dir / "real/a.sdt", {2});
+    ::chmod((dir / "real/a.sdt").c_str(), 0640);
     ASSERT_EQ(::symlink((dir / "real/a.raw").c_str(), (dir / "a.raw").c_str()), 0);
+    ASSERT_EQ(::symlink((dir / "real/a.sdt").c_str(), (dir / "a.sdt").c_str()), 0);
     RewritePair();
     struct stat st {};
     ASSERT_EQ(::lstat((dir / "a.raw").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(ReadBytes(dir / "real/a.raw").size(), 8u);
-    ASSERT_EQ(::stat((dir / "a.sdt").c_str(), &st), 0);
+    ASSERT_EQ(::stat((dir / "real/a.sdt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-TEST_F(SafeRewriteTest, RecoveryRollsBackACommitLeftHalfDone)
+TEST_F(SafeRewriteTest, AChangeRefusesAnIndexOutsideItsFolder)
 {
-    // What a process killed between the two renames leaves behind: the new
-    // data file, the old index, the journal and the backups.
-    WriteBytes(dir / "a.raw", {9, 9});
-    WriteBytes(dir / "a.sdt", {4, 5});
-    WriteBytes(dir / ".a.raw.rollback", {1, 2, 3});
-    ::link((dir / "a.sdt").c_str(), (dir / ".a.sdt.rollback").c_str());
-    const std::string journal = "restore\t" + dir / "a.raw" + "\t" + dir / ".a.raw.rollback" + "\n" +
-                                "restore\t" + dir / "a.sdt" + "\t" + dir / ".a.sdt.rollback" + "\n";
-    WriteBytes(dir / ".a.raw.commit", TBytes(journal.begin(), journal.end()));
-
-    RecoverInterruptedCommit(dir / "a.raw");
-    EXPECT_EQ(ReadBytes(dir / "a.raw"), TBytes({1, 2, 3}));
-    EXPECT_EQ(ReadBytes(dir / "a.sdt"), TBytes({4, 5}));
-    EXPECT_EQ(dir.Names(), std::vector<std::string>({"a.raw", "a.sdt"}));
+    ::mkdir((dir / "real").c_str(), 0755);
+    WriteBytes(dir / "real/a.raw", {1});
+    WriteBytes(dir / "a.sdt", {2});
+    ASSERT_EQ(::symlink((dir / "real/a.raw").c_str(), (dir / "a.raw").c_str()), 0);
+    EXPECT_THROW(RewritePair(), TBankError);
+    EXPECT_EQ(ReadBytes(dir / "real/a.raw"), TBytes({1}));
 }
 
-TEST_F(SafeRewriteTest, RecoveryLeavesAChangeUnderWayAlone)
+TEST_F(SafeRewriteTest, ALockedBankMakesOthersWaitAndThenSaysWhy)
 {
     WriteBytes(dir / "a.raw", {9, 9});
     WriteBytes(dir / "a.sdt", {4, 5});
+    WriteBytes(dir / "c.raw", {1});
+    WriteBytes(dir / "c.sdt", {2});
+    SetLongestLockWait(std::chrono::milliseconds(100));
     {
         const TBankChange change(dir / "a.raw");
-        // What a live command has written so far, as another process sees it.
-        WriteBytes(dir / ".a.raw.rollback", {1, 2, 3});
-        WriteBytes(dir / ".a.raw.123.tmp", {7});
-        const std::string journal = "restore\t" + dir / "a.raw" + "\t" + dir / ".a.raw.rollback" + "\n";
-        WriteBytes(dir / ".a.raw.commit", TBytes(journal.begin(), journal.end()));
-
-        RecoverInterruptedCommit(dir / "a.raw");
-        EXPECT_EQ(ReadBytes(dir / "a.raw"), TBytes({9, 9}));
-        EXPECT_EQ(dir.Names().size(), 5u);
+        try {
+            RecoverBank(dir / "a.raw");
+            ADD_FAILURE() << "a second change went ahead";
+        } catch (const TBankError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "The bank " + dir / "a.raw" + " is being changed by another program (waited 0 s for it to finish)");
+        }
+        // A bank beside it does not wait.
+        RewritePair(dir / "c.raw");
     }
-    // Its process gone, the next command undoes what it left.
-    RecoverInterruptedCommit(dir / "a.raw");
-    EXPECT_EQ(ReadBytes(dir / "a.raw"), TBytes({1, 2, 3}));
-    EXPECT_EQ(dir.Names(), std::vector<std::string>({"a.raw", "a.sdt"}));
+    EXPECT_EQ(ReadBytes(dir / "c.raw"), Text("new data"));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>({"a.raw", "a.sdt", "c.raw", "c.sdt"}));
 }
 
 TEST_F(SafeRewriteTest, AppendJournalCutsFilesBackUnlessCommitted)
 {
     WriteBytes(dir / "a.raw", {1, 2});
     WriteBytes(dir / "a.sdt", {3});
-    {
-        TAppendJournal journal(dir / "a.raw", {{dir / "a.raw", 2}, {dir / "a.sdt", 1}});
-        WriteBytes(dir / "a.raw", {1, 2, 8, 8});
-        WriteBytes(dir / "a.sdt", {3, 8});
-    }
+    const auto append = [&](bool commit) {
+        const TBankChange change(dir / "a.raw");
+        TFile data = change.OpenData();
+        TFile index = change.OpenIndex();
+        TAppendJournal journal(change.Files(), {{&data, 2, 4}, {&index, 1, 2}});
+        data.Seek(2);
+        data.WriteExactly("\x08\x08", 2);
+        index.Seek(1);
+        index.WriteExactly("\x08", 1);
+        if (commit)
+            journal.Commit();
+    };
+    append(false);
     EXPECT_EQ(ReadBytes(dir / "a.raw"), TBytes({1, 2}));
     EXPECT_EQ(ReadBytes(dir / "a.sdt"), TBytes({3}));
-    {
-        TAppendJournal journal(dir / "a.raw", {{dir / "a.raw", 2}, {dir / "a.sdt", 1}});
-        WriteBytes(dir / "a.raw", {1, 2, 8, 8});
-        journal.Commit();
-    }
+    append(true);
     EXPECT_EQ(ReadBytes(dir / "a.raw"), TBytes({1, 2, 8, 8}));
+    EXPECT_EQ(ReadBytes(dir / "a.sdt"), TBytes({3, 8}));
     EXPECT_EQ(dir.Names(), std::vector<std::string>({"a.raw", "a.sdt"}));
 }
 
@@ -151,10 +161,12 @@ TEST_F(SafeRewriteTest, RecoveryDropsWhatFinishedOrDeadCommandsLeft)
     WriteBytes(dir / ".a.raw.4711.tmp", {1});
     WriteBytes(dir / ".a.sdt.815.tmp", {1});
     WriteBytes(dir / ".a.raw.commit.42.tmp", {1});
+    WriteBytes(dir / ".a.raw.lock", {});
     WriteBytes(dir / ".a.raw.mine.tmp", {1});  // not ours
-    RecoverInterruptedCommit(dir / "a.raw");
+    WriteBytes(dir / ".b.raw.4711.tmp", {1});  // another bank's
+    RecoverBank(dir / "a.raw");
     EXPECT_EQ(ReadBytes(dir / "a.raw"), TBytes({7}));
-    EXPECT_EQ(dir.Names(), std::vector<std::string>({".a.raw.mine.tmp", "a.raw", "a.sdt"}));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>({".a.raw.mine.tmp", ".b.raw.4711.tmp", "a.raw", "a.sdt"}));
 }
 
 TEST_F(SafeRewriteTest, UncommittedReplacementLeavesNoTemporaryFile)

@@ -1,0 +1,47 @@
+#pragma once
+// The files that make up one bank, and the hidden names that belong to it.
+//
+// Everything a change leaves beside a bank (its lock, its journal, the new
+// versions being written, the old ones set aside) is named from the real data
+// file's own name, inside its folder, so that recovery and clean-up act on
+// exactly one bank's files: never on another bank in the same folder, and in
+// a moved or copied folder, on that folder's own bank.
+
+#include <string>
+
+class TBankFiles {
+public:
+    // The bank whose data file is `dataPath`; its index is IndexPathOf(dataPath).
+    // Symbolic links are followed to the real files. A data file that is its
+    // own index is refused.
+    static TBankFiles Of(const std::string& dataPath);
+
+    const std::string& Folder() const { return folder_; }
+    const std::string& DataName() const { return dataName_; }
+    std::string DataPath() const { return folder_ + "/" + dataName_; }
+    const std::string& IndexPath() const { return indexPath_; }
+    // The index's name when it lies in the data file's folder; empty otherwise.
+    std::string IndexName() const;
+
+    std::string PathOf(const std::string& name) const { return folder_ + "/" + name; }
+    std::string LockPath() const { return PathOf("." + dataName_ + ".lock"); }
+    std::string JournalPath() const { return PathOf(JournalName()); }
+    std::string JournalName() const { return "." + dataName_ + ".commit"; }
+    // Where an old bank file is set aside while its new version goes in.
+    static std::string AsideName(const std::string& fileName) { return "." + fileName + ".rollback"; }
+    // Whether `name` is a temporary file written for `fileName` (".NAME.<digits>.tmp").
+    static bool IsTemporaryOf(const std::string& name, const std::string& fileName);
+
+    // Refuses what a change must not write to: a data file name without an
+    // extension (its index name would be shared with other banks or lie
+    // outside its folder), or an index in another folder than the data file.
+    void RequireChangeable() const;
+
+private:
+    std::string folder_;
+    std::string dataName_;
+    std::string indexPath_;
+};
+
+// "b.raw" for "/snd/b.raw".
+std::string FileNameOf(const std::string& path);

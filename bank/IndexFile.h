@@ -1,0 +1,56 @@
+#pragma once
+// Reading and writing an index file's records, 8,192 to a system call, so
+// that a million records cost a few milliseconds and no second copy.
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "BankError.h"
+#include "FileSteps.h"
+#include "IndexRecord.h"
+
+inline constexpr int64_t kIndexRecordsPerBlock = 8192;
+
+// What a partial last record (an index whose length is not a multiple of 20) does.
+enum class TPartialRecord {
+    Fail,    // "Read beyond end of file", as for any read past a file's end
+    Ignore,  // left unread
+};
+
+// Hands every record of the index to `add`, in file order, after telling
+// `reserve` how many whole records there are.
+template <typename Reserve, typename Add>
+void ForEachIndexRecord(TFile& index, TPartialRecord partial, Reserve reserve, Add add)
+{
+    const int64_t length = index.Size();
+    const int64_t count = length / int64_t(kIndexRecordSize);
+    if (partial == TPartialRecord::Fail && length % int64_t(kIndexRecordSize) != 0)
+        throw TIoError(IoCode::ReadBeyondEnd, index.Path());
+    reserve(static_cast<std::size_t>(count));
+    std::vector<uint8_t> block(kIndexRecordsPerBlock * kIndexRecordSize);
+    index.Seek(0);
+    for (int64_t first = 0; first < count; first += kIndexRecordsPerBlock) {
+        const int64_t inBlock = std::min(kIndexRecordsPerBlock, count - first);
+        index.ReadExactly(block.data(), inBlock * int64_t(kIndexRecordSize));
+        for (int64_t k = 0; k < inBlock; ++k)
+            add(DecodeIndexRecord(&block[static_cast<std::size_t>(k) * kIndexRecordSize]));
+    }
+}
+
+inline std::vector<TIndexRecord> ReadIndexRecords(TFile& index, TPartialRecord partial)
+{
+    std::vector<TIndexRecord> records;
+    ForEachIndexRecord(
+        index, partial, [&](std::size_t count) { records.reserve(count); },
+        [&](const TIndexRecord& record) { records.push_back(record); });
+    return records;
+}
+
+// Writes the records at the file's current position.
+void WriteIndexRecords(TFile& index, std::span<const TIndexRecord> records);
+
+// The record of sample `row` (from 0), or nothing past the last whole record.
+std::optional<TIndexRecord> ReadIndexRecordAt(TFile& index, int64_t row);

@@ -1,0 +1,34 @@
+#pragma once
+// A file written for the user, such as an extracted WAV.
+//
+// A regular file (or a new name) is written where no one sees it (an unnamed
+// O_TMPFILE, or a temporary name where the filesystem has none) and put in
+// place, replacing any old file, only once it is complete and on the disk:
+// a failed or killed command leaves the old file as it was and nothing else.
+// A device or a FIFO that already exists, and "-" (standard output), are
+// written in place, in order, so that the output can be piped on.
+
+#include <string>
+#include <vector>
+
+#include "FileSteps.h"
+
+class TOutputFile {
+public:
+    // Refuses an output that is one of `protectedFiles` (the bank's own files).
+    TOutputFile(const std::string& path, const std::vector<std::string>& protectedFiles);
+    TOutputFile(const TOutputFile&) = delete;
+    TOutputFile& operator=(const TOutputFile&) = delete;
+    ~TOutputFile();
+
+    TFile& File() { return file_; }
+    void Commit();
+
+private:
+    std::string target_;
+    std::string tempPath_;  // the named temporary file, when there is one
+    TFile file_;
+    bool unnamed_ = false;
+    bool inPlace_ = false;
+    bool committed_ = false;
+};

@@ -1,0 +1,82 @@
+#include "OpenBank.h"
+
+#include "BankLimits.h"
+#include "BankTransaction.h"
+#include "StaleBank.h"
+
+#include <optional>
+
+namespace {
+
+TFile OpenIndexOf(const TBankFiles& files)
+{
+    return TFile::OpenExisting(files.IndexPath(), TFileAccess::ReadOnly);
+}
+
+TOpenSample OpenDataFor(const TBankFiles& files, const TIndexRecord& record)
+{
+    TOpenSample sample{record, TFile::OpenExisting(files.DataPath(), TFileAccess::ReadOnly),
+                       {files.DataPath(), files.IndexPath()}};
+    CheckSampleInside(record, sample.Data.Size());
+    return sample;
+}
+
+}  // namespace
+
+std::vector<TIndexRecord> LoadBankRecords(const std::string& dataPath)
+{
+    std::vector<TIndexRecord> records;
+    ReadBank(dataPath, [&](const TBankFiles& files) {
+        TFile index = OpenIndexOf(files);
+        records = ReadIndexRecords(index, TPartialRecord::Fail);
+    });
+    return records;
+}
+
+std::vector<TSampleRow> LoadBankRows(const std::string& dataPath)
+{
+    std::vector<TSampleRow> rows;
+    ReadBank(dataPath, [&](const TBankFiles& files) {
+        TFile index = OpenIndexOf(files);
+        rows.clear();
+        ForEachIndexRecord(
+            index, TPartialRecord::Fail, [&](std::size_t count) { rows.reserve(count); },
+            [&](const TIndexRecord& record) {
+                rows.push_back(TSampleRow::FromRecord(static_cast<int32_t>(rows.size() + 1), record));
+            });
+    });
+    return rows;
+}
+
+TOpenSample OpenSample(const std::string& dataPath, int row, const TIndexRecord* expected)
+{
+    std::optional<TOpenSample> sample;
+    ReadBank(dataPath, [&](const TBankFiles& files) {
+        TFile index = OpenIndexOf(files);
+        const std::optional<TIndexRecord> record = ReadIndexRecordAt(index, row);
+        if (expected && record != *expected)
+            throw TStaleBankError();
+        if (!record)
+            throw TBankError("There is no sample " + std::to_string(row + 1) + " in the bank");
+        sample = OpenDataFor(files, *record);
+    });
+    return std::move(*sample);
+}
+
+TOpenSample OpenAllSamples(const std::string& dataPath, std::vector<TIndexRecord>& records)
+{
+    std::optional<TOpenSample> sample;
+    ReadBank(dataPath, [&](const TBankFiles& files) {
+        TFile index = OpenIndexOf(files);
+        records = ReadIndexRecords(index, TPartialRecord::Fail);
+        sample = OpenDataFor(files, {});
+    });
+    return std::move(*sample);
+}
+
+TOpenSample OpenSampleAt(const std::string& dataPath, const TIndexRecord& record)
+{
+    std::optional<TOpenSample> sample;
+    ReadBank(dataPath, [&](const TBankFiles& files) { sample = OpenDataFor(files, record); });
+    return std::move(*sample);
+}

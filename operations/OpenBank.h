@@ -1,0 +1,35 @@
+#pragma once
+// Reading a bank, the one way every command and the window do it: under the
+// bank's shared lock, after any repair a killed command made necessary (see
+// bank/BankTransaction.h). A sample's data file is opened inside the lock and
+// read after it, so a long read never holds back a change and never sees a
+// mix of two banks.
+
+#include <string>
+#include <vector>
+
+#include "FileSteps.h"
+#include "IndexRecord.h"
+#include "SampleTable.h"
+
+// Every record; a partial last record is "Read beyond end of file".
+std::vector<TIndexRecord> LoadBankRecords(const std::string& dataPath);
+// The same as the table's rows, captioned Sound 1.wav, Sound 2.wav, ...
+std::vector<TSampleRow> LoadBankRows(const std::string& dataPath);
+
+// A sample ready to be read: its record, checked to lie inside its data file,
+// and the data file, open.
+struct TOpenSample {
+    TIndexRecord Record;
+    TFile Data;
+    std::vector<std::string> BankFiles;  // the data file and index, which no output may replace
+};
+
+// Sample `row` (from 0) as the index says now. With `expected` (what the
+// window shows for the row), an index that says otherwise is a TStaleBankError.
+TOpenSample OpenSample(const std::string& dataPath, int row, const TIndexRecord* expected = nullptr);
+// Every record and the data file from one view of the bank, for reading
+// many samples (the record is left empty, to be set for each).
+TOpenSample OpenAllSamples(const std::string& dataPath, std::vector<TIndexRecord>& records);
+// The bytes a given record describes, whatever the index says.
+TOpenSample OpenSampleAt(const std::string& dataPath, const TIndexRecord& record);

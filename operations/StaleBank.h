@@ -1,0 +1,19 @@
+#pragma once
+// A change planned from what the window shows must not be applied to a bank
+// that another program has changed since: the window's table is a view, the
+// index on disk is the truth.
+
+#include <span>
+
+#include "BankError.h"
+#include "FileSteps.h"
+#include "IndexRecord.h"
+
+class TStaleBankError : public TBankError {
+public:
+    TStaleBankError() : TBankError("The bank was changed by another program. It has been loaded again") {}
+};
+
+// Raises TStaleBankError unless `records` (read inside the bank's lock) are
+// exactly what the caller expected.
+void RequireUnchanged(std::span<const TIndexRecord> records, std::span<const TIndexRecord> expected);
