@@ -24,7 +24,7 @@ bool CannotWriteFolder(int err)
 
 // The lock file, opened for locking; -1 when the folder cannot hold one and
 // a reader may go on without it.
-int OpenLockFile(const std::string& path, TLockMode mode)
+int OpenLockFile(const std::string& path, TLockMode mode, const std::string& dataPath)
 {
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0)
@@ -38,6 +38,9 @@ int OpenLockFile(const std::string& path, TLockMode mode)
         if (errno == ENOENT && mode == TLockMode::Shared)
             return -1;
     }
+    // A missing folder is the bank's problem, not its lock file's.
+    if (createError == ENOENT || createError == ENOTDIR)
+        throw IoErrorFromErrno(createError, dataPath);
     throw IoErrorFromErrno(createError, path);
 }
 
@@ -67,7 +70,7 @@ TBankLock::TBankLock(const TBankFiles& files, TLockMode mode) : path_(files.Lock
     const auto giveUp = std::chrono::steady_clock::now() + LongestLockWait();
     const int operation = (mode == TLockMode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
     for (;;) {
-        const int fd = OpenLockFile(path_, mode);
+        const int fd = OpenLockFile(path_, mode, files.DataPath());
         if (fd < 0)
             return;  // a reader in a folder no one can change
         while (::flock(fd, operation) != 0) {

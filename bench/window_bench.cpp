@@ -39,7 +39,7 @@ public:
 
 class TRememberedError : public IErrorBox {
 public:
-    void ShowError(const QString&, const QString& text) override { failure = text.toStdString(); }
+    void ShowError(const QString&, const QString& text, const QString&) override { failure = text.toStdString(); }
     std::optional<std::string> failure;
 };
 

@@ -133,7 +133,7 @@ int ReplaceAllCommand(const std::string& bank, const std::string& folder)
     // A folder that is not there is a mistyped name, not a folder without files.
     std::error_code error;
     if (!fs::is_directory(folder, error))
-        throw TIoError(IoCode::PathNotFound);
+        throw TIoError(IoCode::PathNotFound, folder);
 
     std::map<int, std::string> replacements;
     for (int row = 0; row < static_cast<int>(records.size()); ++row) {

@@ -178,7 +178,7 @@ int main(int argc, char** argv)
         std::cerr << kProgramName << ": " << error.what() << '\n';
         return ExitStatus::Usage;
     } catch (...) {
-        std::cerr << kProgramName << ": " << CurrentFailureMessage() << '\n';
+        std::cerr << kProgramName << ": " << CurrentFailureMessageWithPath() << '\n';
         return ExitStatus::Failure;
     }
 

@@ -4,14 +4,14 @@
 
 #include "BankError.h"
 
-void CheckSampleInside(const TIndexRecord& record, int64_t dataSize, int sampleNumber)
+void CheckSampleInside(const TIndexRecord& record, int64_t dataSize, int sampleNumber, const std::string& dataPath)
 {
     if (record.Offset < 0 || record.Size < 0) {
         const std::string sample = sampleNumber > 0 ? "Sample " + std::to_string(sampleNumber) : "The sample";
         throw TBankError(sample + " has a negative offset or size");
     }
     if (int64_t(record.Offset) + record.Size > dataSize)
-        throw TIoError(IoCode::ReadBeyondEnd);
+        throw TIoError(IoCode::ReadBeyondEnd, dataPath);
 }
 
 void CheckDataFileLimit(int64_t newDataSize)

@@ -8,7 +8,7 @@
 void ExtractToWave(TOpenSample& sample, const std::string& wavPath, const TOperationProgress& progress)
 {
     const TIndexRecord& record = sample.Record;
-    CheckSampleInside(record, sample.Data.Size());
+    CheckSampleInside(record, sample.Data.Size(), 0, sample.Data.Path());
     const TWaveHeaderBytes header = EncodeWaveHeader(BuildWaveHeader(record.Size, record.SampleRate));
     TOutputFile wav(wavPath, sample.BankFiles);
     wav.File().WriteExactly(header.data(), header.size());

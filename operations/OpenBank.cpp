@@ -17,7 +17,7 @@ TOpenSample OpenDataFor(const TBankFiles& files, const TIndexRecord& record)
 {
     TOpenSample sample{record, TFile::OpenExisting(files.DataPath(), TFileAccess::ReadOnly),
                        {files.DataPath(), files.IndexPath()}};
-    CheckSampleInside(record, sample.Data.Size());
+    CheckSampleInside(record, sample.Data.Size(), 0, files.DataPath());
     return sample;
 }
 

@@ -53,7 +53,7 @@ std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std:
         const int row = static_cast<int>(k);
         const auto source = sources.find(row);
         if (source == sources.end()) {
-            CheckSampleInside(records[k], dataSize, row + 1);
+            CheckSampleInside(records[k], dataSize, row + 1, files.DataPath());
             if (!pieces.empty() && pieces.back().Row < 0 &&
                 pieces.back().Start + pieces.back().Length == records[k].Offset)
                 pieces.back().Length += records[k].Size;

@@ -32,7 +32,12 @@ public:
         QString Text;
     };
     std::vector<Shown> Log;
-    void ShowError(const QString& title, const QString& text) override { Log.push_back({title, text}); }
+    void ShowError(const QString& title, const QString& text, const QString& detail) override
+    {
+        Log.push_back({title, text});
+        Details.push_back(detail);
+    }
+    std::vector<QString> Details;
 };
 
 // Long enough for a keyboard-pressed button (animated for 100 ms) to fire.

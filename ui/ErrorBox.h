@@ -7,11 +7,12 @@
 class IErrorBox {
 public:
     virtual ~IErrorBox() = default;
-    virtual void ShowError(const QString& title, const QString& text) = 0;
+    // `detail`, when not empty, names the file the failure is about.
+    virtual void ShowError(const QString& title, const QString& text, const QString& detail = {}) = 0;
 };
 
 // A message box with the critical icon and one OK button, over the active window.
 class TMessageErrorBox : public IErrorBox {
 public:
-    void ShowError(const QString& title, const QString& text) override;
+    void ShowError(const QString& title, const QString& text, const QString& detail = {}) override;
 };

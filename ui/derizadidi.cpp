@@ -241,6 +241,9 @@ void TMainForm::RunCommand(const std::function<void()>& command)
 {
     try {
         command();
+    } catch (const std::exception& failure) {
+        errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()),
+                            QString::fromStdString(FailurePath(failure)));
     } catch (...) {
         errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()));
     }

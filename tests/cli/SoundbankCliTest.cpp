@@ -197,19 +197,19 @@ TEST_F(SoundbankCli, FailuresExitWithOneAndTheTextTheWindowShows)
         std::vector<std::string> Args;
         std::string Err;
     } cases[] = {
-        {{"list", dir / "missing.raw"}, "soundbank: File not found.\n"},
-        {{"list", partial}, "soundbank: Read beyond end of file.\n"},
-        {{"add", bank, dir / "missing.wav"}, "soundbank: File not found.\n"},
-        {{"add", bank, wav, dir / "missing.wav"}, "soundbank: File not found.\n"},
-        {{"replace", bank, "2", dir / "missing.wav"}, "soundbank: File not found.\n"},
+        {{"list", dir / "missing.raw"}, "soundbank: File not found: " + dir / "missing.sdt.\n"},
+        {{"list", partial}, "soundbank: Read beyond end of file: " + dir / "partial.sdt.\n"},
+        {{"add", bank, dir / "missing.wav"}, "soundbank: File not found: " + dir / "missing.wav.\n"},
+        {{"add", bank, wav, dir / "missing.wav"}, "soundbank: File not found: " + dir / "missing.wav.\n"},
+        {{"replace", bank, "2", dir / "missing.wav"}, "soundbank: File not found: " + dir / "missing.wav.\n"},
         {{"replace-all", bank, edits}, "soundbank: Read beyond end of file.\n"},
-        {{"replace-all", bank, dir / "no-such-folder"}, "soundbank: Invalid filename.\n"},
-        {{"extract", bank, "1", dir / "no-folder/x.wav"}, "soundbank: Invalid filename.\n"},
-        {{"extract", shortBank, "2", dir / "x.wav"}, "soundbank: Read beyond end of file.\n"},
-        {{"extract-all", shortBank, dir / "all"}, "soundbank: Read beyond end of file.\n"},
-        {{"play", noData, "1"}, "soundbank: File not found.\n"},
-        {{"check", noData}, "soundbank: File not found.\n"},
-        {{"new", dir / "no-folder/new.raw", wav}, "soundbank: Invalid filename.\n"},
+        {{"replace-all", bank, dir / "no-such-folder"}, "soundbank: Invalid filename: " + dir / "no-such-folder.\n"},
+        {{"extract", bank, "1", dir / "no-folder/x.wav"}, "soundbank: Invalid filename: " + dir / "no-folder/x.wav.\n"},
+        {{"extract", shortBank, "2", dir / "x.wav"}, "soundbank: Read beyond end of file: " + shortBank + ".\n"},
+        {{"extract-all", shortBank, dir / "all"}, "soundbank: Read beyond end of file: " + shortBank + ".\n"},
+        {{"play", noData, "1"}, "soundbank: File not found: " + noData + ".\n"},
+        {{"check", noData}, "soundbank: File not found: " + noData + ".\n"},
+        {{"new", dir / "no-folder/new.raw", wav}, "soundbank: Invalid filename: " + dir / "no-folder/new.raw.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args[0] + " " + c.Args.back());
