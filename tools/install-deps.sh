@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqt6svg6 libpulse-dev libgtest-dev libbenchmark-dev libcli11-dev
   pulseaudio pulseaudio-utils sox xvfb xauth imagemagick
-  clang libclang-rt-14-dev time
+  clang libclang-rt-14-dev time strace exfatprogs exfat-fuse
 )
 
 missing=()

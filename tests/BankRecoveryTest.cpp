@@ -1,0 +1,248 @@
+// Recovery after a killed change: it undoes what the journal describes when
+// everything checks out, and otherwise touches nothing and says why.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "BankError.h"
+#include "BankFiles.h"
+#include "BankTransaction.h"
+#include "Journal.h"
+#include "TestFiles.h"
+
+namespace {
+
+const TBytes kOldData = {1, 2, 3, 4};
+const TBytes kNewData = {9, 9};
+const TBytes kOldIndex = {5, 5};
+const TBytes kNewIndex = {6, 6, 6};
+
+TFileIdentity IdentityOfBytes(const TTempDir& dir, const TBytes& bytes)
+{
+    WriteBytes(dir / "probe", bytes);
+    const TFileIdentity id = *IdentityOf(dir / "probe");
+    ::unlink((dir / "probe").c_str());
+    return id;
+}
+
+TJournalStep Rewrite(const TTempDir& dir, const std::string& target, const TBytes& oldBytes, const TBytes& newBytes)
+{
+    TJournalStep step;
+    step.Kind = TJournalStep::TKind::Rewrite;
+    step.Target = target;
+    step.Incoming = "." + target + ".77.tmp";
+    step.Aside = "." + target + ".rollback";
+    step.HadOld = true;
+    step.Old = IdentityOfBytes(dir, oldBytes);
+    step.New = IdentityOfBytes(dir, newBytes);
+    return step;
+}
+
+// The journal of a Replace of b.raw and b.sdt, as CommitRewrite writes it.
+TJournal ReplaceJournal(const TTempDir& dir)
+{
+    return {"b.raw", {Rewrite(dir, "b.raw", kOldData, kNewData), Rewrite(dir, "b.sdt", kOldIndex, kNewIndex)}};
+}
+
+void WriteJournalBytes(const TTempDir& dir, const std::string& bytes)
+{
+    WriteBytes(dir / ".b.raw.commit", TBytes(bytes.begin(), bytes.end()));
+}
+
+// Every file in the folder and its bytes, to prove nothing was touched.
+std::vector<std::pair<std::string, TBytes>> Everything(const TTempDir& dir)
+{
+    std::vector<std::pair<std::string, TBytes>> all;
+    for (const std::string& name : dir.Names()) {
+        struct stat st {};
+        ::lstat((dir / name).c_str(), &st);
+        all.emplace_back(name, S_ISREG(st.st_mode) ? ReadBytes(dir / name) : TBytes{});
+    }
+    return all;
+}
+
+}  // namespace
+
+// Where a killed Replace can leave its files, in either way of committing.
+TEST(BankRecovery, TakesAHalfDoneRewriteBackFromWhereverItStopped)
+{
+    const struct {
+        const char* Name;
+        std::vector<std::pair<std::string, TBytes>> Files;
+    } states[] = {
+        {"before any rename", {{"b.raw", kOldData}, {".b.raw.77.tmp", kNewData}, {"b.sdt", kOldIndex},
+                               {".b.sdt.77.tmp", kNewIndex}}},
+        {"data exchanged", {{"b.raw", kNewData}, {".b.raw.77.tmp", kOldData}, {"b.sdt", kOldIndex},
+                            {".b.sdt.77.tmp", kNewIndex}}},
+        {"both exchanged", {{"b.raw", kNewData}, {".b.raw.77.tmp", kOldData}, {"b.sdt", kNewIndex},
+                            {".b.sdt.77.tmp", kOldIndex}}},
+        {"data set aside", {{".b.raw.rollback", kOldData}, {".b.raw.77.tmp", kNewData}, {"b.sdt", kOldIndex},
+                            {".b.sdt.77.tmp", kNewIndex}}},
+        {"data renamed in", {{"b.raw", kNewData}, {".b.raw.rollback", kOldData}, {"b.sdt", kOldIndex},
+                             {".b.sdt.77.tmp", kNewIndex}}},
+        {"index set aside", {{"b.raw", kNewData}, {".b.raw.rollback", kOldData}, {".b.sdt.rollback", kOldIndex},
+                             {".b.sdt.77.tmp", kNewIndex}}},
+    };
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.Name);
+        TTempDir dir;
+        for (const auto& [name, bytes] : state.Files)
+            WriteBytes(dir / name, bytes);
+        WriteJournal(dir / ".b.raw.commit", ReplaceJournal(dir));
+        RecoverBank(dir / "b.raw");
+        EXPECT_EQ(ReadBytes(dir / "b.raw"), kOldData);
+        EXPECT_EQ(ReadBytes(dir / "b.sdt"), kOldIndex);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>({"b.raw", "b.sdt"}));
+    }
+}
+
+TEST(BankRecovery, CutsAHalfDoneAppendBack)
+{
+    TTempDir dir;
+    WriteBytes(dir / "b.raw", {1, 2, 3, 4, 7, 7});  // two of the four appended bytes arrived
+    WriteBytes(dir / "b.sdt", {5, 5});
+    TJournalStep data{TJournalStep::TKind::Append, "b.raw", "", "", false, {}, {}, 4, 8,
+                      IdentityOf(dir / "b.raw", 4)->Fingerprint};
+    TJournalStep index{TJournalStep::TKind::Append, "b.sdt", "", "", false, {}, {}, 2, 22,
+                       IdentityOf(dir / "b.sdt", 2)->Fingerprint};
+    WriteJournal(dir / ".b.raw.commit", {"b.raw", {data, index}});
+    RecoverBank(dir / "b.raw");
+    EXPECT_EQ(ReadBytes(dir / "b.raw"), kOldData);
+    EXPECT_EQ(ReadBytes(dir / "b.sdt"), kOldIndex);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>({"b.raw", "b.sdt"}));
+}
+
+// Journals that are damaged, planted, or no longer match the files: recovery
+// and every reader refuse, naming the journal, and nothing anywhere changes.
+TEST(BankRecovery, RefusesJournalsItCannotTrustAndTouchesNothing)
+{
+    using TPlant = std::function<void(const TTempDir& dir, const TTempDir& outside)>;
+    const auto journalWith = [](const std::function<void(TJournal&)>& edit) -> TPlant {
+        return [edit](const TTempDir& dir, const TTempDir&) {
+            TJournal journal = ReplaceJournal(dir);
+            edit(journal);
+            WriteJournalBytes(dir, EncodeJournal(journal));
+        };
+    };
+    const auto rawJournal = [](const std::function<std::string(const TTempDir&, const TTempDir&)>& make) -> TPlant {
+        return [make](const TTempDir& dir, const TTempDir& outside) { WriteJournalBytes(dir, make(dir, outside)); };
+    };
+    const struct {
+        const char* Name;
+        TPlant Plant;
+        const char* Reason;
+    } cases[] = {
+        {"three letters", rawJournal([](auto&, auto&) { return std::string("abc"); }),
+         "it is damaged (it is not a journal of this program)"},
+        {"an old text journal with paths outside",
+         rawJournal([](const TTempDir&, const TTempDir& outside) {
+             return "truncate\t" + outside / "victim" + "\t0\nrestore\t" + outside / "victim" + "\t\n";
+         }),
+         "it is damaged (it is not a journal of this program)"},
+        {"cut short",
+         rawJournal([](const TTempDir& dir, auto&) {
+             const std::string whole = EncodeJournal(ReplaceJournal(dir));
+             return whole.substr(0, whole.size() - 9);
+         }),
+         "it is damaged (its checksum does not match)"},
+        {"a flipped byte",
+         rawJournal([](const TTempDir& dir, auto&) {
+             std::string whole = EncodeJournal(ReplaceJournal(dir));
+             whole[20] ^= 1;
+             return whole;
+         }),
+         "it is damaged (its checksum does not match)"},
+        {"a path outside", journalWith([](TJournal& j) { j.Steps[0].Target = "../victim"; }),
+         "it names ../victim, which is not a file of this bank"},
+        {"another bank's file", journalWith([](TJournal& j) { j.Steps[1].Target = "c.raw"; }),
+         "it names c.raw, which is not a file of this bank"},
+        {"another bank's journal", journalWith([](TJournal& j) { j.DataName = "c.raw"; }),
+         "it belongs to another bank (c.raw)"},
+        {"a file of the folder as the new version",
+         journalWith([](TJournal& j) { j.Steps[0].Incoming = "c.raw"; }),
+         "it names a file that is not one of this bank's own"},
+        {"a file changed since",
+         [](const TTempDir& dir, const TTempDir&) {
+             WriteJournal(dir / ".b.raw.commit", ReplaceJournal(dir));
+             WriteBytes(dir / "b.raw", {4, 4, 4});
+         },
+         "it does not match the files: b.raw was changed since"},
+        {"an append another program finished properly afterwards",
+         [](const TTempDir& dir, const TTempDir&) {
+             TJournalStep data{TJournalStep::TKind::Append, "b.raw", "", "", false, {}, {}, 2, 3,
+                               IdentityOf(dir / "b.raw", 2)->Fingerprint};
+             WriteJournal(dir / ".b.raw.commit", {"b.raw", {data}});
+         },
+         "it does not match the files: b.raw is not the length it left"},
+        {"an append over a file rewritten since",
+         [](const TTempDir& dir, const TTempDir&) {
+             TJournalStep data{TJournalStep::TKind::Append, "b.raw", "", "", false, {}, {}, 2, 8, 12345};
+             WriteJournal(dir / ".b.raw.commit", {"b.raw", {data}});
+         },
+         "it does not match the files: b.raw was changed since"},
+        {"a link in its place",
+         [](const TTempDir& dir, const TTempDir& outside) {
+             ::symlink((outside / "victim").c_str(), (dir / ".b.raw.commit").c_str());
+         },
+         "is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempDir dir, outside;
+        WriteBytes(dir / "b.raw", kOldData);
+        WriteBytes(dir / "b.sdt", kOldIndex);
+        WriteBytes(dir / "c.raw", {8});
+        WriteBytes(dir / ".b.raw.77.tmp", kNewData);
+        WriteBytes(outside / "victim", {42});
+        c.Plant(dir, outside);
+        const auto before = Everything(dir);
+        const std::string expected = "The bank " + dir / "b.raw" + " was left half-changed, and its journal " +
+                                     dir / ".b.raw.commit" + " cannot be followed safely: " + c.Reason +
+                                     ". Nothing was changed; move the journal away to keep the bank as it is now";
+        for (const auto& attempt : std::vector<std::function<void()>>{
+                 [&] { RecoverBank(dir / "b.raw"); },
+                 [&] { ReadBank(dir / "b.raw", [](const TBankFiles&) { ADD_FAILURE() << "a doubtful bank was read"; }); },
+             }) {
+            try {
+                attempt();
+                ADD_FAILURE() << "the journal was obeyed";
+            } catch (const TBankError& e) {
+                EXPECT_EQ(std::string(e.what()), expected);
+            }
+            EXPECT_EQ(Everything(dir), before);
+            EXPECT_EQ(ReadBytes(outside / "victim"), TBytes({42}));
+        }
+    }
+}
+
+TEST(BankFiles, NamesThatABankCannotSafelyHaveAreRefused)
+{
+    TTempDir dir;
+    ::mkdir((dir / "sub").c_str(), 0755);
+    const std::string noExtension = "A bank's data file name must end in an extension such as .raw";
+    const struct {
+        std::string Data;
+        std::string Failure;  // empty: a bank may be changed under this name
+    } cases[] = {
+        {dir / "b.raw", ""},
+        {dir / "ÿü.raw", ""},
+        {dir / "fresh", noExtension},  // its index would be f.sdt, shared with "flash"
+        {dir / "ab", noExtension},
+        {dir / ".raw", noExtension},   // its index would be .sdt, shared by every short name
+        {dir / "sub/ab", noExtension},  // its index would be su.sdt, outside sub/
+        {dir / "b.wave", noExtension},
+        {dir / "x.sdt", "The data file " + dir / "x.sdt" + " is its own index file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Data);
+        try {
+            const TBankChange change(c.Data);
+            EXPECT_EQ(c.Failure, "");
+        } catch (const TBankError& e) {
+            EXPECT_EQ(std::string(e.what()), c.Failure);
+        }
+    }
+}
