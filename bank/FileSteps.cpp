@@ -88,7 +88,8 @@ TFile::TFile(TFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       path_(std::move(other.path_)),
       position_(other.position_),
-      writeBehind_(other.writeBehind_)
+      writeBehind_(other.writeBehind_),
+      stream_(other.stream_)
 {
 }
 
@@ -101,6 +102,7 @@ TFile& TFile::operator=(TFile&& other) noexcept
         path_ = std::move(other.path_);
         position_ = other.position_;
         writeBehind_ = other.writeBehind_;
+        stream_ = other.stream_;
     }
     return *this;
 }

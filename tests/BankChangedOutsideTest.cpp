@@ -1,0 +1,121 @@
+// The window's table is a view of the bank, not the truth: a command planned
+// from rows that no longer match the index on disk is refused, the bank is
+// left as the other program made it, and the table is loaded again.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "AppendWave.h"
+#include "BankError.h"
+#include "BankPath.h"
+#include "FakePorts.h"
+#include "ReadIndex.h"
+#include "ReplaceWave.h"
+#include "TestFiles.h"
+
+namespace {
+
+const std::string kChanged = "The bank was changed by another program. It has been loaded again.";
+
+class BankChangedOutside : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        BankPath.clear();
+        WriteBank(dir / "b.raw", {Pattern(6, 0), Pattern(8, 40), Pattern(4, 90)});
+        WriteBytes(dir / "in.wav", CanonicalWav(Pattern(10, 7), 8000));
+        WriteBytes(dir / "outside.wav", CanonicalWav(Pattern(12, 150), 11025));
+        rig.Dialogs.Answers = {dir / "b.raw"};
+        rig.Editor.Load();
+        rig.Table.Select(2);
+    }
+
+    std::string Failure(void (TEditor::*command)())
+    {
+        try {
+            (rig.Editor.*command)();
+        } catch (...) {
+            return CurrentFailureMessage();
+        }
+        return "";
+    }
+
+    TTempDir dir;
+    TEditorRig rig;
+};
+
+}  // namespace
+
+TEST_F(BankChangedOutside, ChangesPlannedFromAStaleTableAreRefusedAndTheTableReloaded)
+{
+    const struct {
+        const char* Name;
+        std::function<void(const std::string& bank, const std::string& wav)> Outside;
+        void (TEditor::*Command)();
+    } cases[] = {
+        {"Add after an outside Add", [](auto& b, auto& w) { AppendWave(b, w); }, &TEditor::Add},
+        {"Replace after an outside Add", [](auto& b, auto& w) { AppendWave(b, w); }, &TEditor::Replace},
+        {"Replace after an outside Replace",
+         [](auto& b, auto& w) { ReplaceSamples(b, {{0, w}}); }, &TEditor::Replace},
+        {"Extract of a sample moved outside", [](auto& b, auto& w) { ReplaceSamples(b, {{0, w}}); },
+         &TEditor::Extract},
+        {"Play of a sample moved outside", [](auto& b, auto& w) { ReplaceSamples(b, {{0, w}}); }, &TEditor::Play},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        c.Outside(dir / "b.raw", dir / "outside.wav");
+        const TBankSnapshot afterOutside = SnapshotBank(dir / "b.raw");
+        rig.Dialogs.Answers = {dir / "in.wav"};
+        if (c.Command == &TEditor::Extract)
+            rig.Dialogs.Answers = {dir / "out.wav"};
+        rig.Sound.Played.clear();
+
+        EXPECT_EQ(Failure(c.Command), kChanged);
+        EXPECT_EQ(SnapshotBank(dir / "b.raw"), afterOutside);
+        EXPECT_EQ(rig.Table.Records(), ReadIndex(dir / "b.sdt"));
+        EXPECT_EQ(rig.Table.SelectedRow(), std::optional<int>(2));
+        EXPECT_TRUE(rig.Sound.Played.empty());
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.wav"));
+
+        // Loaded again, the same command goes through.
+        rig.Dialogs.Answers = {c.Command == &TEditor::Extract ? dir / "out.wav" : dir / "in.wav"};
+        EXPECT_EQ(Failure(c.Command), "");
+        std::filesystem::remove(dir / "out.wav");
+    }
+}
+
+TEST_F(BankChangedOutside, AnOutsideChangeToOtherRowsDoesNotStopExtractOrPlay)
+{
+    AppendWave(dir / "b.raw", dir / "outside.wav");
+    rig.Dialogs.Answers = {dir / "out.wav"};
+    EXPECT_EQ(Failure(&TEditor::Extract), "");
+    EXPECT_EQ(ReadBytes(dir / "out.wav"), CanonicalWav(Pattern(4, 90), 22050));
+    EXPECT_EQ(rig.Table.Count(), 3);  // not reloaded: nothing it shows was wrong
+}
+
+TEST_F(BankChangedOutside, AddRefusesAnIndexWithAPartialLastRecord)
+{
+    TBytes index = ReadBytes(dir / "b.sdt");
+    index.resize(index.size() + 7, 0xEE);
+    WriteBytes(dir / "b.sdt", index);
+    const TBankSnapshot before = SnapshotBank(dir / "b.raw");
+    try {
+        AppendWave(dir / "b.raw", dir / "in.wav");
+        ADD_FAILURE() << "added after a partial record";
+    } catch (const TIoError& e) {
+        EXPECT_EQ(std::string(e.what()), "Read beyond end of file");
+        EXPECT_EQ(e.Path(), dir / "b.sdt");
+    }
+    EXPECT_EQ(SnapshotBank(dir / "b.raw"), before);
+}
+
+TEST_F(BankChangedOutside, NewGivesANameTypedWithoutExtensionTheDataFileExtension)
+{
+    rig.Dialogs.Answers = {dir / "fresh", dir / "in.wav"};
+    rig.Editor.New();
+    EXPECT_EQ(BankPath, dir / "fresh.raw");
+    EXPECT_EQ(ReadBytes(dir / "fresh.raw"), Pattern(10, 7));
+    EXPECT_EQ(ReadBytes(dir / "fresh.sdt").size(), 20u);
+}

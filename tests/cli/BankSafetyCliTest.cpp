@@ -1,0 +1,144 @@
+// What soundbank refuses or treats with care so that no bank is damaged:
+// names a bank cannot safely have, outputs that are the bank itself, inputs
+// that are not files, and outputs that are not regular files.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+
+#include "BankPath.h"
+#include "ChildProcess.h"
+#include "TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class BankSafetyCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteBank(bank, {Pattern(6, 0), Pattern(8, 40)}, 8000);
+        WriteBytes(wav, CanonicalWav(Pattern(4, 200), 8000));
+    }
+
+    static TRunResult Run(const std::vector<std::string>& args, const TRunOptions& options = {})
+    {
+        return RunProcess(SOUNDBANK_EXECUTABLE, args, options);
+    }
+
+    TTempDir dir;
+    const std::string bank = dir / "b.raw";
+    const std::string wav = dir / "in.wav";
+};
+
+}  // namespace
+
+TEST_F(BankSafetyCli, NamesThatWouldShareOrLoseAnIndexAreRefused)
+{
+    fs::create_directory(dir / "sub");
+    const std::string noExtension =
+        "soundbank: A bank's data file name must end in an extension such as .raw.\n";
+    const struct {
+        std::vector<std::string> Args;
+        std::string Err;
+    } cases[] = {
+        {{"new", dir / "fresh", wav}, noExtension},
+        {{"new", dir / "flash", wav}, noExtension},
+        {{"new", dir / "ab", wav}, noExtension},
+        {{"new", dir / "sub/ab", wav}, noExtension},
+        {{"new", dir / "x.sdt", wav}, "soundbank: The data file " + dir / "x.sdt" + " is its own index file.\n"},
+        {{"add", dir / "b.sdt", wav}, "soundbank: The data file " + dir / "b.sdt" + " is its own index file.\n"},
+        {{"list", dir / "b.sdt"}, "soundbank: The data file " + dir / "b.sdt" + " is its own index file.\n"},
+    };
+    const TBankSnapshot before = SnapshotBank(bank);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args[0] + " " + c.Args[1]);
+        const TRunResult result = Run(c.Args);
+        EXPECT_EQ(result.ExitStatus, 1);
+        EXPECT_EQ(result.Err, c.Err);
+    }
+    EXPECT_EQ(SnapshotBank(bank), before);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>({"b.raw", "b.sdt", "in.wav", "sub"}));
+    EXPECT_TRUE(fs::is_empty(dir / "sub"));
+}
+
+TEST_F(BankSafetyCli, ExtractNeverWritesOverTheBank)
+{
+    const TBankSnapshot before = SnapshotBank(bank);
+    fs::create_hard_link(bank, dir / "alias.raw");
+    for (const std::string& out : {bank, dir / "b.sdt", dir / "alias.raw"}) {
+        SCOPED_TRACE(out);
+        const TRunResult result = Run({"extract", bank, "1", out});
+        EXPECT_EQ(result.ExitStatus, 1);
+        EXPECT_EQ(result.Err, "soundbank: The output file " + out + " is one of the bank's own files.\n");
+        EXPECT_EQ(SnapshotBank(bank), before);
+    }
+}
+
+TEST_F(BankSafetyCli, ExtractWritesToStandardOutputAFifoOrADeviceInPlace)
+{
+    const TBytes expected = CanonicalWav(Pattern(8, 40), 8000);
+
+    const TRunResult piped = Run({"extract", bank, "2", "-"});
+    EXPECT_EQ(piped.ExitStatus, 0);
+    EXPECT_EQ(TBytes(piped.Out.begin(), piped.Out.end()), expected);
+    WriteBytes(dir / "piped.wav", {});
+    TRunOptions toFile;
+    toFile.StdoutPath = dir / "piped.wav";
+    EXPECT_EQ(Run({"extract", bank, "2", "-"}, toFile).ExitStatus, 0);
+    EXPECT_EQ(ReadBytes(dir / "piped.wav"), expected);
+
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    auto reader = std::async(std::launch::async, [&] { return ReadBytes(dir / "fifo"); });
+    EXPECT_EQ(Run({"extract", bank, "2", dir / "fifo"}).ExitStatus, 0);
+    EXPECT_EQ(reader.get(), expected);
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir / "fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    EXPECT_EQ(Run({"extract", bank, "2", "/dev/null"}).ExitStatus, 0);
+    ASSERT_EQ(::lstat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+TEST_F(BankSafetyCli, ASoundThatIsNoRegularFileIsRefusedAtOnce)
+{
+    ASSERT_EQ(::mkfifo((dir / "fifo.wav").c_str(), 0600), 0);
+    const TBankSnapshot before = SnapshotBank(bank);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"add", bank, dir / "fifo.wav"}, {"replace", bank, "1", dir / "fifo.wav"},
+          {"new", dir / "c.raw", dir / "fifo.wav"}, {"add", bank, dir.Path()}}) {
+        SCOPED_TRACE(args[0] + " " + args.back());
+        const TRunResult result = Run(args);
+        EXPECT_EQ(result.ExitStatus, 1);
+        if (args.back() == dir.Path())
+            EXPECT_EQ(result.Err, "soundbank: File access denied: " + dir.Path() + ".\n");
+        else
+            EXPECT_EQ(result.Err, "soundbank: Not a regular file: " + dir / "fifo.wav.\n");
+    }
+    EXPECT_EQ(SnapshotBank(bank), before);
+}
+
+TEST_F(BankSafetyCli, AKilledExtractLeavesNothingBehind)
+{
+    if (!fs::exists("/usr/bin/strace"))
+        GTEST_SKIP() << "strace is not installed";
+    fs::create_directory(dir / "out");
+    WriteBytes(dir / "out/keep.wav", {1, 2, 3});
+    const TRunResult result =
+        RunProcess("/usr/bin/strace", {"-f", "-o", "/dev/null", "-e", "trace=copy_file_range", "-e",
+                                       "inject=copy_file_range:signal=SIGKILL", SOUNDBANK_EXECUTABLE, "extract", bank,
+                                       "2", dir / "out/keep.wav"});
+    EXPECT_NE(result.ExitStatus, 0);
+    EXPECT_EQ(ReadBytes(dir / "out/keep.wav"), TBytes({1, 2, 3}));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir / "out"))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>({"keep.wav"}));
+}
