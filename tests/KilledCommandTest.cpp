@@ -24,6 +24,8 @@
 #include "BankPath.h"
 #include "IndexRecord.h"
 #include "BankTransaction.h"
+#include "AppendWave.h"
+#include "CheckBank.h"
 #include "SafeRewrite.h"
 #include "TestFiles.h"
 #include "WaveHeader.h"
@@ -193,6 +195,127 @@ INSTANTIATE_TEST_SUITE_P(Commands, KilledBeforeAFileStep,
                          ::testing::Values(TDriverCase{"replace", {"1"}}, TDriverCase{"new", {}},
                                            TDriverCase{"add", {}}),
                          [](const auto& info) { return std::string(info.param.Command); });
+
+// ---------------------------------------------------------------------------
+// A kill before each file step, and then the folder moved, renamed to a name
+// with a tab and a newline, or copied (and the original changed afterwards):
+// the journal names only the bank's own files within its folder, so each
+// bank recovers on its own, wherever it now is, and never touches another.
+
+namespace {
+
+enum class TAftermath { Moved, RenamedOddly, Copied };
+
+struct TAftermathCase {
+    TDriverCase Driver;
+    TAftermath Aftermath;
+};
+
+std::string AftermathName(TAftermath aftermath)
+{
+    switch (aftermath) {
+    case TAftermath::Moved: return "Moved";
+    case TAftermath::RenamedOddly: return "RenamedOddly";
+    case TAftermath::Copied: return "Copied";
+    }
+    return "";
+}
+
+void PrintTo(const TAftermathCase& c, std::ostream* out)
+{
+    *out << c.Driver.Command << " " << AftermathName(c.Aftermath);
+}
+
+class KilledThenFolderMoved : public ::testing::TestWithParam<TAftermathCase> {
+protected:
+    std::string Folder() const { return root / "bank"; }
+
+    void WriteOldBank()
+    {
+        for (const auto& entry : fs::directory_iterator(root.Path()))
+            fs::remove_all(entry.path());
+        fs::create_directory(Folder());
+        WriteBank(Folder() + "/b.raw", {Pattern(600, 1), Pattern(800, 2), Pattern(400, 3)});
+        WriteBytes(root / "in.wav", CanonicalWav(Pattern(1000, 9), 8000));
+        WriteBytes(root / "more.wav", CanonicalWav(Pattern(50, 77), 8000));
+    }
+
+    int RunDriver(const std::vector<std::string>& tail)
+    {
+        std::vector<std::string> command = {BANK_DRIVER, GetParam().Driver.Command, Folder() + "/b.raw",
+                                            root / "in.wav"};
+        command.insert(command.end(), GetParam().Driver.Extra.begin(), GetParam().Driver.Extra.end());
+        command.insert(command.end(), tail.begin(), tail.end());
+        return WaitFor(Spawn(command, logs / "out", logs / "err"));
+    }
+
+    TTempDir root;
+    TTempDir logs;
+};
+
+}  // namespace
+
+TEST_P(KilledThenFolderMoved, EachBankRecoversWhereItIsAndTouchesNoOther)
+{
+    WriteOldBank();
+    const TBankSnapshot oldBank = SnapshotBank(Folder() + "/b.raw");
+    ASSERT_TRUE(ExitedWith(RunDriver({}), 0)) << ReadText(logs / "err");
+    const int steps = std::stoi(ReadText(logs / "out"));
+    const TBankSnapshot newBank = SnapshotBank(Folder() + "/b.raw");
+
+    int journals = 0;
+    for (int step = 1; step <= steps; ++step) {
+        WriteOldBank();
+        ASSERT_TRUE(KilledBySigkill(RunDriver({"--die-before-step", std::to_string(step)}))) << "step " << step;
+        journals += JournalPresent(Folder());
+        std::string recovered;
+        switch (GetParam().Aftermath) {
+        case TAftermath::Moved:
+            recovered = root / "moved";
+            fs::rename(Folder(), recovered);
+            break;
+        case TAftermath::RenamedOddly:
+            recovered = root / "odd\tname\nwith -dash ÿ";
+            fs::rename(Folder(), recovered);
+            break;
+        case TAftermath::Copied: {
+            recovered = root / "copy";
+            fs::copy(Folder(), recovered, fs::copy_options::recursive);
+            // The original goes on: it recovers and takes another sample.
+            RecoverBank(Folder() + "/b.raw");
+            AppendWave(Folder() + "/b.raw", root / "more.wav");
+            break;
+        }
+        }
+        const TBankSnapshot original = GetParam().Aftermath == TAftermath::Copied
+                                           ? SnapshotBank(Folder() + "/b.raw")
+                                           : TBankSnapshot{};
+        RecoverBank(recovered + "/b.raw");
+        const TBankSnapshot after = SnapshotBank(recovered + "/b.raw");
+        EXPECT_TRUE(after == oldBank || after == newBank) << "a mixed bank after a kill before step " << step;
+        const TLeftovers leftovers = LeftoversIn(recovered);
+        EXPECT_EQ(leftovers.Other + leftovers.Temporary, 0) << "step " << step << ": something outlived recovery";
+        if (GetParam().Aftermath == TAftermath::Copied) {
+            EXPECT_TRUE(SnapshotBank(Folder() + "/b.raw") == original)
+                << "step " << step << ": recovering the copy changed the original";
+            EXPECT_TRUE(CheckBank(Folder() + "/b.raw").empty()) << "step " << step;
+        }
+    }
+    std::cout << "  " << GetParam().Driver.Command << ": " << steps << " kills, " << journals
+              << " left a journal, each bank recovered in its new place\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, KilledThenFolderMoved,
+    ::testing::Values(TAftermathCase{{"replace", {"1"}}, TAftermath::Moved},
+                      TAftermathCase{{"new", {}}, TAftermath::Moved},
+                      TAftermathCase{{"add", {}}, TAftermath::Moved},
+                      TAftermathCase{{"replace", {"1"}}, TAftermath::RenamedOddly},
+                      TAftermathCase{{"add", {}}, TAftermath::RenamedOddly},
+                      TAftermathCase{{"replace", {"1"}}, TAftermath::Copied},
+                      TAftermathCase{{"new", {}}, TAftermath::Copied},
+                      TAftermathCase{{"add", {}}, TAftermath::Copied}),
+    [](const auto& info) { return std::string(info.param.Driver.Command) + AftermathName(info.param.Aftermath); });
 
 namespace {
 

@@ -1,0 +1,157 @@
+// Every changing command on a real exFAT, where a commit cannot swap files in
+// one step nor keep a second link to the old one: the old file is renamed
+// aside, and the journal takes a killed command back all the same.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "AppendWave.h"
+#include "BankTransaction.h"
+#include "CheckBank.h"
+#include "ExfatFilesystem.h"
+#include "ExtractToWave.h"
+#include "ReplaceWave.h"
+#include "TestFiles.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> NamesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int RunDriver(const std::vector<std::string>& args, std::string* out)
+{
+    TTempDir logs;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, (logs / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> command = {BANK_DRIVER};
+    command.insert(command.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : command)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    ::posix_spawn(&pid, BANK_DRIVER, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (out) {
+        const TBytes bytes = ReadBytes(logs / "out");
+        *out = std::string(bytes.begin(), bytes.end());
+    }
+    return status;
+}
+
+class Exfat : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!disk.Mounted())
+            GTEST_SKIP() << disk.Failure();
+    }
+
+    void WriteOldBank()
+    {
+        for (const auto& entry : fs::directory_iterator(disk.Path()))
+            fs::remove_all(entry.path());
+        WriteBank(Bank(), {Pattern(600, 1), Pattern(800, 2), Pattern(400, 3)}, 22050);
+        WriteBytes(disk / "in.wav", CanonicalWav(Pattern(1000, 9), 8000));
+        fs::create_directory(disk / "edits");
+        WriteBytes(disk / "edits/a.wav", CanonicalWav(Pattern(300, 50), 8000));
+    }
+
+    std::string Bank() const { return disk / "b.raw"; }
+
+    TExfatFilesystem disk;
+};
+
+}  // namespace
+
+TEST_F(Exfat, EveryChangingCommandWorks)
+{
+    const std::string wav = disk / "in.wav";
+    const struct {
+        const char* Name;
+        std::function<void(const std::string& bank, const std::string& wav)> Run;
+        std::vector<TBytes> Samples;
+    } cases[] = {
+        {"Add", [](auto& b, auto& w) { AppendWave(b, w); },
+         {Pattern(600, 1), Pattern(800, 2), Pattern(400, 3), Pattern(1000, 9)}},
+        {"Replace", [](auto& b, auto& w) { ReplaceWave(b, w, LoadBankRecords(b), 1); },
+         {Pattern(600, 1), Pattern(1000, 9), Pattern(400, 3)}},
+        {"Replace several",
+         [this](auto& b, auto& w) { ReplaceSamples(b, {{0, w}, {2, disk / "edits/a.wav"}}); },
+         {Pattern(1000, 9), Pattern(800, 2), Pattern(300, 50)}},
+        {"New over the bank", [](auto& b, auto& w) { NewBank(b, w); }, {Pattern(1000, 9)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteOldBank();
+        c.Run(Bank(), wav);
+        EXPECT_TRUE(CheckBank(Bank()).empty());
+        const std::vector<TIndexRecord> records = LoadBankRecords(Bank());
+        ASSERT_EQ(records.size(), c.Samples.size());
+        const TBytes data = ReadBytes(Bank());
+        for (std::size_t k = 0; k < records.size(); ++k)
+            EXPECT_EQ(TBytes(data.begin() + records[k].Offset, data.begin() + records[k].Offset + records[k].Size),
+                      c.Samples[k]);
+        EXPECT_EQ(NamesIn(disk.Path()), std::vector<std::string>({"b.raw", "b.sdt", "edits", "in.wav"}));
+    }
+    WriteOldBank();
+    TOpenSample sample = OpenSample(Bank(), 1);
+    ExtractToWave(sample, disk / "out.wav");
+    EXPECT_EQ(ReadBytes(disk / "out.wav"), CanonicalWav(Pattern(800, 2), 22050));
+    EXPECT_EQ(NamesIn(disk.Path()), std::vector<std::string>({"b.raw", "b.sdt", "edits", "in.wav", "out.wav"}));
+}
+
+TEST_F(Exfat, ACommandKilledBeforeAnyStepLeavesTheOldOrTheNewBank)
+{
+    for (const std::vector<std::string> extra : {std::vector<std::string>{"replace", "1"}, {"new"}, {"add"}}) {
+        const std::string& command = extra[0];
+        SCOPED_TRACE(command);
+        std::vector<std::string> args = {command, Bank(), disk / "in.wav"};
+        args.insert(args.end(), extra.begin() + 1, extra.end());
+        WriteOldBank();
+        const TBankSnapshot oldBank = SnapshotBank(Bank());
+        std::string out;
+        ASSERT_EQ(RunDriver(args, &out), 0);
+        const int steps = std::stoi(out);
+        const TBankSnapshot newBank = SnapshotBank(Bank());
+        int endedOld = 0, endedNew = 0;
+        for (int step = 1; step <= steps; ++step) {
+            WriteOldBank();
+            std::vector<std::string> dying = args;
+            dying.insert(dying.end(), {"--die-before-step", std::to_string(step)});
+            const int status = RunDriver(dying, nullptr);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "step " << step;
+            RecoverBank(Bank());
+            const TBankSnapshot after = SnapshotBank(Bank());
+            endedOld += after == oldBank;
+            endedNew += after == newBank;
+            EXPECT_TRUE(after == oldBank || after == newBank) << "a mixed bank after a kill before step " << step;
+            EXPECT_EQ(NamesIn(disk.Path()), std::vector<std::string>({"b.raw", "b.sdt", "edits", "in.wav"}))
+                << "step " << step;
+        }
+        std::cout << "  exFAT " << command << ": killed before each of " << steps << " steps: " << endedOld
+                  << " old, " << endedNew << " new\n";
+    }
+}
