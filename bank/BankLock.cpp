@@ -16,6 +16,8 @@
 namespace {
 
 std::atomic<long long> longestWaitMs{30'000};
+std::atomic<TLockWaitNotice> waitNotice{nullptr};
+constexpr auto kNoticeAfter = std::chrono::seconds(1);
 
 bool CannotWriteFolder(int err)
 {
@@ -55,6 +57,11 @@ bool StillInPlace(int fd, const std::string& path)
 
 }  // namespace
 
+void SetLockWaitNotice(TLockWaitNotice notice)
+{
+    waitNotice = notice;
+}
+
 void SetLongestLockWait(std::chrono::milliseconds wait)
 {
     longestWaitMs = wait.count();
@@ -67,7 +74,9 @@ std::chrono::milliseconds LongestLockWait()
 
 TBankLock::TBankLock(const TBankFiles& files, TLockMode mode) : path_(files.LockPath()), mode_(mode)
 {
-    const auto giveUp = std::chrono::steady_clock::now() + LongestLockWait();
+    const auto start = std::chrono::steady_clock::now();
+    const auto giveUp = start + LongestLockWait();
+    bool noticed = false;
     const int operation = (mode == TLockMode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
     for (;;) {
         const int fd = OpenLockFile(path_, mode, files.DataPath());
@@ -83,6 +92,11 @@ TBankLock::TBankLock(const TBankFiles& files, TLockMode mode) : path_(files.Lock
                 ::close(fd);
                 throw TBankError("The bank " + files.DataPath() + " is being changed by another program (waited " +
                                  std::to_string(LongestLockWait().count() / 1000) + " s for it to finish)");
+            }
+            if (!noticed && std::chrono::steady_clock::now() > start + kNoticeAfter) {
+                noticed = true;
+                if (const TLockWaitNotice notice = waitNotice.load())
+                    notice(files.DataPath());
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

@@ -48,3 +48,8 @@ private:
 // How long a lock is waited for; tests shorten it.
 void SetLongestLockWait(std::chrono::milliseconds wait);
 std::chrono::milliseconds LongestLockWait();
+
+// Told once, after a second of waiting, what a lock waits for, so that a
+// front end can say so ("Waiting for another program to finish changing ...").
+using TLockWaitNotice = void (*)(const std::string& bankPath);
+void SetLockWaitNotice(TLockWaitNotice notice);

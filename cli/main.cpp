@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BankError.h"
+#include "BankLock.h"
 #include "Commands.h"
 #include "SampleNumber.h"
 #include "UsageError.h"
@@ -170,6 +171,9 @@ int main(int argc, char** argv)
         return ExitStatus::Usage;
     }
 
+    SetLockWaitNotice([](const std::string& bank) {
+        std::cerr << kProgramName << ": waiting for another program to finish changing " << bank << '\n';
+    });
     int status = ExitStatus::Failure;
     try {
         status = Dispatch(app, args);

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <future>
+#include <thread>
 
 #include "BankPath.h"
 #include "ChildProcess.h"
@@ -141,4 +142,42 @@ TEST_F(BankSafetyCli, AKilledExtractLeavesNothingBehind)
     for (const auto& entry : fs::directory_iterator(dir / "out"))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>({"keep.wav"}));
+}
+
+TEST_F(BankSafetyCli, AJournalThatCannotBeReadIsAnErrorNotAnAbsence)
+{
+    if (::geteuid() != 0 || !fs::exists("/usr/bin/setpriv"))
+        GTEST_SKIP() << "needs root and setpriv to run soundbank as another user";
+    const std::string journal = dir / ".b.raw.commit";
+    WriteBytes(journal, {1, 2, 3});
+    WriteBytes(dir / ".b.raw.rollback", Pattern(9, 1));
+    ::chmod(journal.c_str(), 0600);
+    ::chmod(dir.Path().c_str(), 0755);
+    const TBankSnapshot before = SnapshotBank(bank);
+    const TRunResult result = RunProcess("/usr/bin/setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                                              SOUNDBANK_EXECUTABLE, "list", bank});
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_TRUE(result.Err.starts_with("soundbank: File access denied: ")) << result.Err;
+    EXPECT_EQ(SnapshotBank(bank), before);
+    EXPECT_EQ(ReadBytes(dir / ".b.raw.rollback"), Pattern(9, 1));
+    EXPECT_EQ(ReadBytes(journal), TBytes({1, 2, 3}));
+}
+
+TEST_F(BankSafetyCli, AWaitForAnotherProgramSaysWhatItWaitsFor)
+{
+    if (!fs::exists("/usr/bin/strace"))
+        GTEST_SKIP() << "strace is not installed";
+    // The first Add's commit is held for 1.5 s while the second waits for the bank.
+    auto first = std::async(std::launch::async, [&] {
+        return RunProcess("/usr/bin/strace", {"-f", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+                                              "inject=fsync:delay_exit=1500000:when=1", SOUNDBANK_EXECUTABLE, "add",
+                                              bank, wav});
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const TRunResult second = Run({"add", bank, wav});
+    EXPECT_EQ(first.get().ExitStatus, 0);
+    EXPECT_EQ(second.ExitStatus, 0);
+    EXPECT_EQ(second.Err, "soundbank: waiting for another program to finish changing " + bank + "\n");
+    EXPECT_EQ(ReadBytes(dir / "b.sdt").size(), 4 * 20u);
 }
