@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
-TIoError::TIoError(int code, std::string path) : TIoError(code, 0, std::move(path), IoErrorText(code)) {}
+TIoError::TIoError(TIoCode code, std::string path) : TIoError(code, 0, std::move(path), IoErrorText(code)) {}
 
-TIoError::TIoError(int code, int systemError, std::string path, const std::string& text)
+TIoError::TIoError(TIoCode code, int systemError, std::string path, const std::string& text)
     : TBankError(text), code_(code), systemError_(systemError), path_(std::move(path))
 {
 }
@@ -15,7 +15,7 @@ TIoError TIoError::FromSystem(int err, std::string path)
     return TIoError(IoCode::System, err, std::move(path), std::strerror(err));
 }
 
-std::string IoErrorText(int code)
+std::string IoErrorText(TIoCode code)
 {
     switch (code) {
     case IoCode::FileNotFound: return "File not found";
@@ -25,7 +25,7 @@ std::string IoErrorText(int code)
     case IoCode::ReadBeyondEnd: return "Read beyond end of file";
     case IoCode::DiskFull: return "Disk full";
     case IoCode::InvalidNumericInput: return "Invalid numeric input";
-    default: return "I/O error " + std::to_string(code);
+    default: return "I/O error " + std::to_string(static_cast<int>(code));
     }
 }
 

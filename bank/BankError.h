@@ -13,46 +13,50 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A failed file step, carrying the code its text is chosen by and the file
-// it failed on (empty when no one file is to blame). A system error with no
-// code of its own has the code IoCode::System and keeps its errno, shown
-// with the system's own text.
+// What a failed file step is known by. The numbered codes are the ones
+// other programs that read these banks report, with the same texts; System
+// is an operating-system error with no code of its own, which keeps its
+// errno and is shown with the system's text.
+enum class TIoCode : int {
+    FileNotFound = 2,
+    PathNotFound = 3,
+    TooManyOpenFiles = 4,
+    AccessDenied = 5,
+    ReadBeyondEnd = 100,
+    DiskFull = 101,
+    InvalidNumericInput = 106,
+    NoSpace = 112,
+    NegativeSeek = 131,
+    DeviceError = 1117,
+    System = -1,
+};
+
+// IoCode::FileNotFound and so on.
+namespace IoCode {
+using enum TIoCode;
+}
+
+// A failed file step, carrying its code and the file it failed on (empty
+// when no one file is to blame).
 class TIoError : public TBankError {
 public:
-    explicit TIoError(int code, std::string path = {});
+    explicit TIoError(TIoCode code, std::string path = {});
     static TIoError FromSystem(int err, std::string path = {});
 
-    int Code() const noexcept { return code_; }
+    TIoCode Code() const noexcept { return code_; }
     int SystemError() const noexcept { return systemError_; }
     const std::string& Path() const noexcept { return path_; }
 
 private:
-    TIoError(int code, int systemError, std::string path, const std::string& text);
+    TIoError(TIoCode code, int systemError, std::string path, const std::string& text);
 
-    int code_;
+    TIoCode code_;
     int systemError_ = 0;
     std::string path_;
 };
 
-// Codes of our own, next to the operating system's.
-namespace IoCode {
-inline constexpr int FileNotFound = 2;
-inline constexpr int PathNotFound = 3;
-inline constexpr int TooManyOpenFiles = 4;
-inline constexpr int AccessDenied = 5;
-inline constexpr int ReadBeyondEnd = 100;
-inline constexpr int DiskFull = 101;
-inline constexpr int InvalidNumericInput = 106;
-inline constexpr int NoSpace = 112;
-inline constexpr int NegativeSeek = 131;
-inline constexpr int DeviceError = 1117;
-// An operating-system error with no code of its own; never a number of the
-// table above.
-inline constexpr int System = -1;
-}  // namespace IoCode
-
 // "File not found", "Invalid filename", ... "I/O error 1117".
-std::string IoErrorText(int code);
+std::string IoErrorText(TIoCode code);
 
 // The text a front end shows for a failure, without the closing full stop.
 std::string FailureText(const std::exception& failure);

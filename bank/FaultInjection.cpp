@@ -1,35 +1,47 @@
 #include "FaultInjection.h"
 
-#include <atomic>
+#include <signal.h>
 
-#include "BankError.h"
+#include <atomic>
 
 namespace FaultInjection {
 namespace {
+
+enum class TAction { Fail, ShortWrite, Kill };
+
 std::atomic<int64_t> stepsTaken{0};
 std::atomic<int64_t> armedStep{-1};
-std::atomic<int> armedCode{0};
-std::atomic<bool> armedShortWrite{false};
-}  // namespace
+std::atomic<TIoCode> armedCode{TIoCode::DiskFull};
+std::atomic<TAction> armedAction{TAction::Fail};
 
-void FailStep(int64_t step, int code)
+void Arm(int64_t step, TAction action, TIoCode code)
 {
     armedCode = code;
-    armedShortWrite = false;
+    armedAction = action;
     armedStep = step;
+}
+
+}  // namespace
+
+void FailStep(int64_t step, TIoCode code)
+{
+    Arm(step, TAction::Fail, code);
 }
 
 void ShortWriteAt(int64_t step)
 {
-    armedCode = IoCode::DiskFull;
-    armedShortWrite = true;
-    armedStep = step;
+    Arm(step, TAction::ShortWrite, TIoCode::DiskFull);
+}
+
+void KillAt(int64_t step)
+{
+    Arm(step, TAction::Kill, TIoCode::DiskFull);
 }
 
 void Reset()
 {
     armedStep = -1;
-    armedShortWrite = false;
+    armedAction = TAction::Fail;
     stepsTaken = 0;
 }
 
@@ -43,8 +55,17 @@ int64_t EnterStep(TStepKind kind, int64_t bytes)
     const int64_t step = ++stepsTaken;
     if (step != armedStep.load())
         return -1;
-    if (armedShortWrite && kind == TStepKind::Write)
-        return bytes / 2;
+    switch (armedAction.load()) {
+    case TAction::Kill:
+        ::raise(SIGKILL);
+        break;
+    case TAction::ShortWrite:
+        if (kind == TStepKind::Write)
+            return bytes / 2;
+        break;
+    case TAction::Fail:
+        break;
+    }
     throw TIoError(armedCode);
 }
 

@@ -1,23 +1,29 @@
 #pragma once
 // The seam through which tests make a chosen file step fail. Every file step
 // (open, create, size, at end, seek, read, write, copy, truncate, flush, link,
-// rename, close) counts itself here first; an armed step raises TIoError with
-// the armed code instead of running, or, in short-write mode, a write or copy
-// step does half its work and then fails with 101.
+// rename, close) counts itself here first; the armed step then does what it
+// was armed with instead of running:
+//   - fail: raise TIoError with the armed code;
+//   - short write: a write or copy step does half its work and then fails
+//     with DiskFull (any other step fails with DiskFull outright);
+//   - kill: the process kills itself with SIGKILL, as a crash or kill -9
+//     would, with no unwinding and no clean-up.
 //
 // Clean-up done while a failure unwinds (closing, removing temporary files,
 // cutting an appended file back) does not count and cannot be made to fail.
 
 #include <cstdint>
 
+#include "BankError.h"
+
 namespace FaultInjection {
 
 // Makes step number `step` (counted from 1 after the last Reset) fail with `code`.
-void FailStep(int64_t step, int code);
-
-// Makes step number `step` a short write: writes and copies do half their
-// bytes, then fail with code 101; any other step fails with 101 outright.
+void FailStep(int64_t step, TIoCode code);
+// Makes step number `step` a short write.
 void ShortWriteAt(int64_t step);
+// Kills the process just before step number `step`.
+void KillAt(int64_t step);
 
 // Disarms any armed failure and restarts the count at 0.
 void Reset();
@@ -28,8 +34,8 @@ int64_t StepsTaken();
 enum class TStepKind { Other, Write };
 
 // Called by every file step before it runs. Returns the number of bytes a
-// write-kind step should do before failing with 101 (short-write mode), or -1
-// to run normally; throws TIoError for an armed failure.
+// write-kind step should do before failing with DiskFull (short-write mode),
+// or -1 to run normally; throws TIoError for an armed failure.
 int64_t EnterStep(TStepKind kind, int64_t bytes = 0);
 
 }  // namespace FaultInjection

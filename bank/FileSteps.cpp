@@ -49,7 +49,7 @@ auto RetryOnInterrupt(Call call)
 
 }  // namespace
 
-int IoCodeFromErrno(int err, const std::string& path)
+TIoCode IoCodeFromErrno(int err, const std::string& path)
 {
     switch (err) {
     case ENOENT: return FolderExists(path) ? IoCode::FileNotFound : IoCode::PathNotFound;
@@ -70,7 +70,7 @@ int IoCodeFromErrno(int err, const std::string& path)
 
 TIoError IoErrorFromErrno(int err, const std::string& path)
 {
-    const int code = IoCodeFromErrno(err, path);
+    const TIoCode code = IoCodeFromErrno(err, path);
     return code == IoCode::System ? TIoError::FromSystem(err, path) : TIoError(code, path);
 }
 

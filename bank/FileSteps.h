@@ -76,7 +76,7 @@ private:
 void CopyBytes(TFile& from, int64_t fromOffset, TFile& to, int64_t count, const TProgressFn& progress = {});
 
 // The I/O error code for an errno from an operation on `path`.
-int IoCodeFromErrno(int err, const std::string& path);
+TIoCode IoCodeFromErrno(int err, const std::string& path);
 // The error to raise for that errno, naming `path`.
 TIoError IoErrorFromErrno(int err, const std::string& path);
 

@@ -139,7 +139,7 @@ TEST_F(AddNewTest, NewInAMissingFolderIsAnInvalidFilename)
         NewBank(dir / "nowhere/b.raw", dir / "w.wav");
         FAIL();
     } catch (const TIoError& e) {
-        EXPECT_EQ(e.Code(), 3);
+        EXPECT_EQ(e.Code(), IoCode::PathNotFound);
     }
 }
 

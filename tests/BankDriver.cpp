@@ -6,7 +6,7 @@
 //
 // ROW counts from 0. On success it prints the number of file steps it took;
 // with --die-before-step it kills itself just before step N (see
-// DyingFileSteps.cpp). Exit status 1 with the failure's text on stderr when
+// FaultInjection.h). Exit status 1 with the failure's text on stderr when
 // the procedure fails, 2 for wrong usage.
 
 #include <cstdlib>
@@ -27,7 +27,7 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() >= 2 && args[args.size() - 2] == "--die-before-step") {
-        FaultInjection::FailStep(std::stoll(args.back()), 0);
+        FaultInjection::KillAt(std::stoll(args.back()));
         args.resize(args.size() - 2);
     }
     const auto usage = [] {

@@ -9,13 +9,34 @@
 
 TEST(IoErrorText, GivesTheTextOfEachCode)
 {
-    const std::pair<int, const char*> cases[] = {
-        {2, "File not found"},        {3, "Invalid filename"},        {4, "Too many open files"},
-        {5, "File access denied"},    {100, "Read beyond end of file"}, {101, "Disk full"},
-        {106, "Invalid numeric input"}, {112, "I/O error 112"},        {1117, "I/O error 1117"},
+    const std::pair<TIoCode, const char*> cases[] = {
+        {IoCode::FileNotFound, "File not found"},
+        {IoCode::PathNotFound, "Invalid filename"},
+        {IoCode::TooManyOpenFiles, "Too many open files"},
+        {IoCode::AccessDenied, "File access denied"},
+        {IoCode::ReadBeyondEnd, "Read beyond end of file"},
+        {IoCode::DiskFull, "Disk full"},
+        {IoCode::InvalidNumericInput, "Invalid numeric input"},
+        {IoCode::NoSpace, "I/O error 112"},
+        {IoCode::DeviceError, "I/O error 1117"},
     };
     for (const auto& [code, text] : cases)
-        EXPECT_EQ(IoErrorText(code), text) << code;
+        EXPECT_EQ(IoErrorText(code), text) << text;
+}
+
+TEST(IoError, ASystemErrorKeepsItsErrnoAndTheSystemsTextAndNamesItsFile)
+{
+    const TIoError error = TIoError::FromSystem(EHOSTDOWN, "/net/b.raw");
+    EXPECT_EQ(error.Code(), IoCode::System);
+    EXPECT_EQ(error.SystemError(), EHOSTDOWN);
+    EXPECT_EQ(std::string(error.what()), "Host is down");
+    EXPECT_EQ(error.Path(), "/net/b.raw");
+    try {
+        throw error;
+    } catch (...) {
+        EXPECT_EQ(CurrentFailureMessage(), "Host is down.");
+        EXPECT_EQ(CurrentFailureMessageWithPath(), "Host is down: /net/b.raw.");
+    }
 }
 
 TEST(WithFullStop, AddsOneOnlyAfterCharactersAboveTheFullStop)
@@ -32,7 +53,7 @@ TEST(WithFullStop, AddsOneOnlyAfterCharactersAboveTheFullStop)
 TEST(FailureText, NamesOutOfMemoryAndIoErrors)
 {
     EXPECT_EQ(FailureText(std::bad_alloc()), "Out of memory");
-    EXPECT_EQ(FailureText(TIoError(5)), "File access denied");
+    EXPECT_EQ(FailureText(TIoError(IoCode::AccessDenied)), "File access denied");
     EXPECT_EQ(FailureText(TBankError("Not a WAV file")), "Not a WAV file");
 }
 
@@ -41,13 +62,17 @@ TEST(IoCodeFromErrno, MapsTheSystemErrorsToTheirCodes)
     TTempDir dir;
     const std::string inExistingFolder = dir / "missing.raw";
     const std::string inMissingFolder = dir / "no-folder/missing.raw";
-    const std::tuple<int, std::string, int> cases[] = {
-        {ENOENT, inExistingFolder, 2}, {ENOENT, inMissingFolder, 3}, {ENOTDIR, inExistingFolder, 3},
-        {ENAMETOOLONG, inExistingFolder, 3}, {EMFILE, inExistingFolder, 4}, {ENFILE, inExistingFolder, 4},
-        {EACCES, inExistingFolder, 5}, {EPERM, inExistingFolder, 5},   {EROFS, inExistingFolder, 5},
-        {EISDIR, inExistingFolder, 5}, {ENOSPC, inExistingFolder, 112}, {EDQUOT, inExistingFolder, 112},
-        {EIO, inExistingFolder, 1117}, {EBUSY, inExistingFolder, IoCode::System},
-        {EHOSTDOWN, inExistingFolder, IoCode::System}, {EINTR, inExistingFolder, IoCode::System},
+    using enum TIoCode;
+    const std::tuple<int, std::string, TIoCode> cases[] = {
+        {ENOENT, inExistingFolder, FileNotFound},   {ENOENT, inMissingFolder, PathNotFound},
+        {ENOTDIR, inExistingFolder, PathNotFound},  {ENAMETOOLONG, inExistingFolder, PathNotFound},
+        {EMFILE, inExistingFolder, TooManyOpenFiles}, {ENFILE, inExistingFolder, TooManyOpenFiles},
+        {EACCES, inExistingFolder, AccessDenied},   {EPERM, inExistingFolder, AccessDenied},
+        {EROFS, inExistingFolder, AccessDenied},    {EISDIR, inExistingFolder, AccessDenied},
+        {ENOSPC, inExistingFolder, NoSpace},        {EDQUOT, inExistingFolder, NoSpace},
+        {EIO, inExistingFolder, DeviceError},       {EBUSY, inExistingFolder, System},
+        // Numbers of the table above as errno values must not read as its codes.
+        {EHOSTDOWN, inExistingFolder, System},      {EINTR, inExistingFolder, System},
     };
     for (const auto& [err, path, code] : cases)
         EXPECT_EQ(IoCodeFromErrno(err, path), code) << "errno " << err << " on " << path;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "BankError.h"
 #include "BankPath.h"
 #include "CheckBank.h"
@@ -23,14 +25,14 @@ std::string Describe(const std::vector<TBankProblem>& problems)
     return text;
 }
 
-int CodeOfChecking(const std::string& dataPath)
+std::optional<TIoCode> CodeOfChecking(const std::string& dataPath)
 {
     try {
         CheckBank(dataPath);
     } catch (const TIoError& e) {
         return e.Code();
     }
-    return 0;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -114,7 +116,7 @@ TEST(CheckBank, FilesThatCannotBeOpenedFailAsInEveryCommand)
     std::remove((dir / "no-data.raw").c_str());
     WriteBytes(dir / "no-index.raw", Pattern(4, 0));
 
-    EXPECT_EQ(CodeOfChecking(dir / "no-data.raw"), 2);
-    EXPECT_EQ(CodeOfChecking(dir / "no-index.raw"), 2);
-    EXPECT_EQ(CodeOfChecking(dir / "no-folder/bank.raw"), 3);
+    EXPECT_EQ(CodeOfChecking(dir / "no-data.raw"), IoCode::FileNotFound);
+    EXPECT_EQ(CodeOfChecking(dir / "no-index.raw"), IoCode::FileNotFound);
+    EXPECT_EQ(CodeOfChecking(dir / "no-folder/bank.raw"), IoCode::PathNotFound);
 }

@@ -15,9 +15,9 @@ struct TFault {
 };
 
 inline const TFault kFaults[] = {
-    {"not found", [](int64_t step) { FaultInjection::FailStep(step, 2); }, "File not found"},
-    {"access denied", [](int64_t step) { FaultInjection::FailStep(step, 5); }, "File access denied"},
-    {"disk full", [](int64_t step) { FaultInjection::FailStep(step, 112); }, "I/O error 112"},
+    {"not found", [](int64_t step) { FaultInjection::FailStep(step, IoCode::FileNotFound); }, "File not found"},
+    {"access denied", [](int64_t step) { FaultInjection::FailStep(step, IoCode::AccessDenied); }, "File access denied"},
+    {"disk full", [](int64_t step) { FaultInjection::FailStep(step, IoCode::NoSpace); }, "I/O error 112"},
     {"short write", [](int64_t step) { FaultInjection::ShortWriteAt(step); }, "Disk full"},
 };
 

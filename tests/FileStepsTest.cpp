@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <sys/stat.h>
 
 #include "BankError.h"
@@ -8,14 +10,14 @@
 
 namespace {
 
-int CodeOf(const std::function<void()>& step)
+std::optional<TIoCode> CodeOf(const std::function<void()>& step)
 {
     try {
         step();
     } catch (const TIoError& e) {
         return e.Code();
     }
-    return 0;
+    return std::nullopt;
 }
 
 class FileStepsTest : public ::testing::Test {
@@ -29,11 +31,11 @@ protected:
 TEST_F(FileStepsTest, OpenFailuresCarryTheirCodes)
 {
     WriteBytes(dir / "file", {1});
-    EXPECT_EQ(CodeOf([&] { TFile::OpenExisting(dir / "missing", TFileAccess::ReadOnly); }), 2);
-    EXPECT_EQ(CodeOf([&] { TFile::OpenExisting(dir / "none/missing", TFileAccess::ReadOnly); }), 3);
-    EXPECT_EQ(CodeOf([&] { TFile::OpenExisting(dir / "file/below", TFileAccess::ReadOnly); }), 3);
-    EXPECT_EQ(CodeOf([&] { TFile::Create(dir / "none/new"); }), 3);
-    EXPECT_EQ(CodeOf([&] { TFile::OpenExisting(dir.Path(), TFileAccess::ReadOnly); }), 5);
+    EXPECT_EQ(CodeOf([&] { TFile::OpenExisting(dir / "missing", TFileAccess::ReadOnly); }), IoCode::FileNotFound);
+    EXPECT_EQ(CodeOf([&] { TFile::OpenExisting(dir / "none/missing", TFileAccess::ReadOnly); }), IoCode::PathNotFound);
+    EXPECT_EQ(CodeOf([&] { TFile::OpenExisting(dir / "file/below", TFileAccess::ReadOnly); }), IoCode::PathNotFound);
+    EXPECT_EQ(CodeOf([&] { TFile::Create(dir / "none/new"); }), IoCode::PathNotFound);
+    EXPECT_EQ(CodeOf([&] { TFile::OpenExisting(dir.Path(), TFileAccess::ReadOnly); }), IoCode::AccessDenied);
 }
 
 TEST_F(FileStepsTest, ReadOnlyFileOpensForReading)
@@ -53,11 +55,11 @@ TEST_F(FileStepsTest, ShortReadIs100AndSeekPastTheEndIsAccepted)
     TFile file = TFile::OpenExisting(dir / "f", TFileAccess::ReadWrite);
     uint8_t bytes[8];
     file.Seek(2);
-    EXPECT_EQ(CodeOf([&] { file.ReadExactly(bytes, 3); }), 100);
+    EXPECT_EQ(CodeOf([&] { file.ReadExactly(bytes, 3); }), IoCode::ReadBeyondEnd);
     file.Seek(100);
     EXPECT_TRUE(file.AtEnd());
-    EXPECT_EQ(CodeOf([&] { file.ReadExactly(bytes, 1); }), 100);
-    EXPECT_EQ(CodeOf([&] { file.Seek(-1); }), 131);
+    EXPECT_EQ(CodeOf([&] { file.ReadExactly(bytes, 1); }), IoCode::ReadBeyondEnd);
+    EXPECT_EQ(CodeOf([&] { file.Seek(-1); }), IoCode::NegativeSeek);
     file.Seek(0);
     file.ReadExactly(bytes, 0);  // nothing to read succeeds
 }
@@ -74,18 +76,18 @@ TEST_F(FileStepsTest, CopyBytesCopiesAnyRangeAndStopsShortAt100)
     TBytes expected = {'a', 'b'};
     expected.insert(expected.end(), source.begin() + 5, source.begin() + 5 + (2 << 20) + 3);
     EXPECT_EQ(ReadBytes(dir / "dst"), expected);
-    EXPECT_EQ(CodeOf([&] { CopyBytes(from, source.size() - 10, to, 11); }), 100);
+    EXPECT_EQ(CodeOf([&] { CopyBytes(from, source.size() - 10, to, 11); }), IoCode::ReadBeyondEnd);
 }
 
 TEST_F(FileStepsTest, SeamFailsTheChosenStepWithTheChosenCode)
 {
     WriteBytes(dir / "f", {1, 2, 3, 4});
     FaultInjection::Reset();
-    FaultInjection::FailStep(3, 112);
+    FaultInjection::FailStep(3, IoCode::NoSpace);
     TFile file = TFile::OpenExisting(dir / "f", TFileAccess::ReadWrite);  // step 1
     file.Seek(0);                                                         // step 2
     uint8_t byte;
-    EXPECT_EQ(CodeOf([&] { file.ReadExactly(&byte, 1); }), 112);          // step 3
+    EXPECT_EQ(CodeOf([&] { file.ReadExactly(&byte, 1); }), IoCode::NoSpace);          // step 3
     EXPECT_EQ(FaultInjection::StepsTaken(), 3);
     file.ReadExactly(&byte, 1);  // fires once only
 }
@@ -96,7 +98,7 @@ TEST_F(FileStepsTest, SeamShortWriteWritesHalfThenFailsWith101)
     FaultInjection::ShortWriteAt(2);
     TFile file = TFile::Create(dir / "f");
     const TBytes bytes = Pattern(10, 0);
-    EXPECT_EQ(CodeOf([&] { file.WriteExactly(bytes.data(), 10); }), 101);
+    EXPECT_EQ(CodeOf([&] { file.WriteExactly(bytes.data(), 10); }), IoCode::DiskFull);
     file.Close();
     EXPECT_EQ(ReadBytes(dir / "f"), Pattern(5, 0));
 }
@@ -105,7 +107,7 @@ TEST_F(FileStepsTest, CloseReleasesTheFileEvenWhenItFails)
 {
     TFile file = TFile::Create(dir / "f");
     FaultInjection::Reset();
-    FaultInjection::FailStep(1, 1117);
-    EXPECT_EQ(CodeOf([&] { file.Close(); }), 1117);
+    FaultInjection::FailStep(1, IoCode::DeviceError);
+    EXPECT_EQ(CodeOf([&] { file.Close(); }), IoCode::DeviceError);
     EXPECT_FALSE(file.IsOpen());
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <sys/stat.h>
 
 #include "BankError.h"
@@ -7,14 +9,14 @@
 
 namespace {
 
-int CodeOfReading(const std::string& path)
+std::optional<TIoCode> CodeOfReading(const std::string& path)
 {
     try {
         ReadIndex(path);
     } catch (const TIoError& e) {
         return e.Code();
     }
-    return 0;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -45,9 +47,9 @@ TEST(ReadIndex, FailuresCarryTheirCodes)
     TBytes partial = EncodeRecords({{0, 2, 8000, 0, 1}});
     partial.resize(partial.size() + 7);
     WriteBytes(dir / "partial.sdt", partial);
-    EXPECT_EQ(CodeOfReading(dir / "partial.sdt"), 100);
-    EXPECT_EQ(CodeOfReading(dir / "missing.sdt"), 2);
-    EXPECT_EQ(CodeOfReading(dir / "no-folder/b.sdt"), 3);
+    EXPECT_EQ(CodeOfReading(dir / "partial.sdt"), IoCode::ReadBeyondEnd);
+    EXPECT_EQ(CodeOfReading(dir / "missing.sdt"), IoCode::FileNotFound);
+    EXPECT_EQ(CodeOfReading(dir / "no-folder/b.sdt"), IoCode::PathNotFound);
 }
 
 TEST(ReadIndex, ReadsAReadOnlyIndex)

@@ -70,7 +70,7 @@ TEST_F(SafeRewriteTest, EveryFailingStepLeavesBothFilesAsTheyWere)
         WriteBytes(dir / "a.raw", {1, 2, 3});
         WriteBytes(dir / "a.sdt", {4, 5});
         FaultInjection::Reset();
-        FaultInjection::FailStep(step, 5);
+        FaultInjection::FailStep(step, IoCode::AccessDenied);
         EXPECT_THROW(RewritePair(), TIoError) << "step " << step;
         EXPECT_EQ(ReadBytes(dir / "a.raw"), TBytes({1, 2, 3})) << "step " << step;
         EXPECT_EQ(ReadBytes(dir / "a.sdt"), TBytes({4, 5})) << "step " << step;

@@ -152,7 +152,7 @@ std::string FailureOf(const std::function<void()>& action)
     try {
         action();
     } catch (const TIoError& e) {
-        return "I/O " + std::to_string(e.Code());
+        return "I/O " + std::to_string(static_cast<int>(e.Code()));
     } catch (const TBankError& e) {
         return e.what();
     }
