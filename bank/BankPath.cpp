@@ -1,7 +1,5 @@
 #include "BankPath.h"
 
-std::string BankPath;
-
 std::string IndexPathOf(const std::string& dataPath)
 {
     std::size_t cut = dataPath.size();

@@ -2,7 +2,6 @@
 
 #include "AppendWave.h"
 #include "BankFiles.h"
-#include "BankPath.h"
 #include "ExtractToWave.h"
 #include "OpenBank.h"
 #include "ReplaceWave.h"
@@ -18,11 +17,11 @@ void TEditor::Load()
     const auto chosen = dialogs_.ExecuteOpen(kRawFilter, "");
     if (!chosen)
         return;
-    // The buttons and BankPath follow the choice even if the index then fails.
+    // The buttons and the bank path follow the choice even if the index then fails.
     buttons_.EnableSampleCommands();
     table_.Clear();
-    BankPath = *chosen;
-    table_.AddRows(LoadBankRows(BankPath));
+    bankPath_ = *chosen;
+    table_.AddRows(LoadBankRows(bankPath_));
 }
 
 void TEditor::OnCurrentBank(const std::function<void()>& command)
@@ -33,7 +32,7 @@ void TEditor::OnCurrentBank(const std::function<void()>& command)
         const auto selected = table_.SelectedRow();
         table_.Clear();
         try {
-            table_.AddRows(LoadBankRows(BankPath));
+            table_.AddRows(LoadBankRows(bankPath_));
         } catch (...) {
             // The bank cannot be read now: the table stays empty, the change unmade.
         }
@@ -51,7 +50,7 @@ void TEditor::PlaySample()
     std::vector<uint8_t> image;
     OnCurrentBank([&] {
         const TIndexRecord shown = table_.RowAt(*row).Record();
-        TOpenSample sample = OpenSample(BankPath, *row, &shown);
+        TOpenSample sample = OpenSample(bankPath_, *row, &shown);
         WaveToStream(sample, image);
     });
     sound_.PlayWaveImage(image);
@@ -78,7 +77,7 @@ void TEditor::Extract()
         return;
     OnCurrentBank([&] {
         const TIndexRecord shown = table_.RowAt(*row).Record();
-        TOpenSample sample = OpenSample(BankPath, *row, &shown);
+        TOpenSample sample = OpenSample(bankPath_, *row, &shown);
         ExtractToWave(sample, *chosen);
     });
 }
@@ -92,7 +91,7 @@ void TEditor::Add()
         return;
     OnCurrentBank([&] {
         const std::vector<TIndexRecord> shown = table_.Records();
-        const TIndexRecord record = AppendWave(BankPath, *chosen, {}, &shown);
+        const TIndexRecord record = AppendWave(bankPath_, *chosen, {}, &shown);
         table_.AddRow(TSampleRow::FromRecord(table_.Count() + 1, record));
     });
 }
@@ -106,7 +105,7 @@ void TEditor::Replace()
     if (!chosen)
         return;
     // The rows change only once the new files are in place.
-    OnCurrentBank([&] { table_.SetRecords(ReplaceWave(BankPath, *chosen, table_.Records(), *row)); });
+    OnCurrentBank([&] { table_.SetRecords(ReplaceWave(bankPath_, *chosen, table_.Records(), *row)); });
 }
 
 void TEditor::New()
@@ -121,7 +120,7 @@ void TEditor::New()
     if (!wavPath)
         return;
     const TIndexRecord record = NewBank(*dataPath, *wavPath);
-    BankPath = *dataPath;
+    bankPath_ = *dataPath;
     table_.Clear();
     table_.AddRow(TSampleRow::FromRecord(1, record));
     buttons_.EnableSampleCommands();

@@ -1,9 +1,10 @@
 #pragma once
-// The editor's commands over the sample table and BankPath, as the window's
+// The editor's commands over the sample table and the current bank, as the window's
 // buttons run them. Failures propagate as exceptions for the caller to show;
 // a failed command leaves the table as it was.
 
 #include <functional>
+#include <string>
 
 #include "EditorPorts.h"
 #include "SampleTable.h"
@@ -25,6 +26,9 @@ public:
     // The selected row's sample through the sound output.
     void PlaySample();
 
+    // Full path of the current bank's data file; empty until Load or New.
+    const std::string& BankPath() const { return bankPath_; }
+
 private:
     // Runs a command on the loaded bank; if the bank was changed by another
     // program, loads it again before the failure goes on to be shown.
@@ -34,4 +38,5 @@ private:
     IFileDialogs& dialogs_;
     ICommandButtons& buttons_;
     ISoundOutput& sound_;
+    std::string bankPath_;
 };

@@ -12,7 +12,6 @@ namespace {
 
 class AddNewTest : public ::testing::Test {
 protected:
-    void SetUp() override { BankPath.clear(); }
 
     void LoadBank(const std::string& path)
     {
@@ -68,7 +67,7 @@ TEST_F(AddNewTest, NewThenLoadShowsTheSameRowAndAddFollowsIt)
     EXPECT_EQ(rig.Dialogs.Log.at(0).Filter, "*.raw|*.raw");
     EXPECT_EQ(rig.Dialogs.Log.at(1).Filter, "*.wav|*.wav");
     EXPECT_TRUE(rig.Buttons.Enabled);
-    EXPECT_EQ(BankPath, dir / "n.raw");
+    EXPECT_EQ(rig.Editor.BankPath(), dir / "n.raw");
     ASSERT_EQ(rig.Table.Count(), 1);
     EXPECT_EQ(rig.Table.SelectedCount(), 0);
     const TIndexRecord first{0, 10, 22050, 0, 1};
@@ -124,11 +123,11 @@ TEST_F(AddNewTest, FailedNewLeavesTheOldBankTableAndPath)
         }
         EXPECT_EQ(SnapshotBank(dir / "b.raw"), before);
         EXPECT_EQ(rig.Table.Count(), 1);
-        EXPECT_EQ(BankPath, dir / "b.raw");
+        EXPECT_EQ(rig.Editor.BankPath(), dir / "b.raw");
     }
     rig.Dialogs.Answers = {dir / "other.raw", dir / "bad.wav"};
     EXPECT_THROW(rig.Editor.New(), TBankError);
-    EXPECT_EQ(BankPath, dir / "b.raw");
+    EXPECT_EQ(rig.Editor.BankPath(), dir / "b.raw");
     EXPECT_FALSE(FileExists(dir / "other.raw"));
 }
 

@@ -22,7 +22,6 @@ class BankChangedOutside : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BankPath.clear();
         WriteBank(dir / "b.raw", {Pattern(6, 0), Pattern(8, 40), Pattern(4, 90)});
         WriteBytes(dir / "in.wav", CanonicalWav(Pattern(10, 7), 8000));
         WriteBytes(dir / "outside.wav", CanonicalWav(Pattern(12, 150), 11025));
@@ -115,7 +114,7 @@ TEST_F(BankChangedOutside, NewGivesANameTypedWithoutExtensionTheDataFileExtensio
 {
     rig.Dialogs.Answers = {dir / "fresh", dir / "in.wav"};
     rig.Editor.New();
-    EXPECT_EQ(BankPath, dir / "fresh.raw");
+    EXPECT_EQ(rig.Editor.BankPath(), dir / "fresh.raw");
     EXPECT_EQ(ReadBytes(dir / "fresh.raw"), Pattern(10, 7));
     EXPECT_EQ(ReadBytes(dir / "fresh.sdt").size(), 20u);
 }

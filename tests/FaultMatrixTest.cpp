@@ -1,5 +1,5 @@
 // Every file step of every command, made to fail in turn: the bank, any
-// existing output, the folder, the table and BankPath must come out exactly
+// existing output, the folder, the table and the bank path must come out exactly
 // as they went in, and the error must carry the failing step's text.
 
 #include <gtest/gtest.h>
@@ -23,7 +23,6 @@ struct TWorld {
 
     TWorld()
     {
-        BankPath.clear();
         WriteBank(Dir / "b.raw", {Pattern(6, 0), Pattern(8, 40), Pattern(4, 90)});
         WriteBytes(Dir / "in.wav", CanonicalWav(Pattern(10, 7), 8000));
         WriteBytes(Dir / "stereo.wav", StereoWav());
@@ -59,7 +58,7 @@ struct TWorld {
     TState State() const
     {
         return {SnapshotBank(Dir / "b.raw"), ReadBytes(Dir / "out.wav"), Dir.Names(),
-                Rig.Table.Records(), Rig.Table.SelectedRow(), BankPath};
+                Rig.Table.Records(), Rig.Table.SelectedRow(), Rig.Editor.BankPath()};
     }
 };
 
@@ -79,7 +78,7 @@ const TCommand kCommands[] = {
      [](TWorld& w) { w.Rig.Dialogs.Answers = {w.Dir / "stereo.wav"}; w.Rig.Editor.Replace(); }},
     {"Replace several", [](TWorld& w) {
          const std::vector<TIndexRecord> shown = w.Rig.Table.Records();
-         ReplaceSamples(BankPath, {{0, w.Dir / "in.wav"}, {2, w.Dir / "stereo.wav"}}, {}, &shown);
+         ReplaceSamples(w.Rig.Editor.BankPath(), {{0, w.Dir / "in.wav"}, {2, w.Dir / "stereo.wav"}}, {}, &shown);
      }},
 };
 
@@ -138,7 +137,7 @@ TEST(FaultMatrix, LoadLeavesTheBankUntouchedAndAnEmptyTable)
             FaultInjection::Reset();
             EXPECT_EQ(SnapshotBank(world.Dir / "b.raw"), bank);
             EXPECT_EQ(world.Rig.Table.Count(), 0);
-            EXPECT_EQ(BankPath, world.Dir / "b.raw");
+            EXPECT_EQ(world.Rig.Editor.BankPath(), world.Dir / "b.raw");
         }
     }
 }

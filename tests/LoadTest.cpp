@@ -9,7 +9,6 @@ namespace {
 
 class LoadTest : public ::testing::Test {
 protected:
-    void SetUp() override { BankPath.clear(); }
     TTempDir dir;
     TEditorRig rig;
 };
@@ -25,7 +24,7 @@ TEST_F(LoadTest, FillsTheTableFromTheIndex)
     ASSERT_EQ(rig.Dialogs.Log.size(), 1u);
     EXPECT_EQ(rig.Dialogs.Log[0].Filter, "*.raw|*.raw");
     EXPECT_EQ(rig.Dialogs.Log[0].FileName, "");
-    EXPECT_EQ(BankPath, dir / "b.raw");
+    EXPECT_EQ(rig.Editor.BankPath(), dir / "b.raw");
     EXPECT_TRUE(rig.Buttons.Enabled);
     ASSERT_EQ(rig.Table.Count(), 3);
     for (int k = 0; k < 3; ++k) {
@@ -49,7 +48,7 @@ TEST_F(LoadTest, CancelLeavesEverythingAsItWas)
     EXPECT_FALSE(fresh.Enabled);
     EXPECT_EQ(rig.Table.Count(), 1);
     EXPECT_EQ(rig.Table.SelectedRow(), 0);
-    EXPECT_EQ(BankPath, dir / "b.raw");
+    EXPECT_EQ(rig.Editor.BankPath(), dir / "b.raw");
 }
 
 TEST_F(LoadTest, FailingIndexLeavesAnEmptyTableWithButtonsEnabledAndThePathSet)
@@ -75,6 +74,6 @@ TEST_F(LoadTest, FailingIndexLeavesAnEmptyTableWithButtonsEnabledAndThePathSet)
         }
         EXPECT_EQ(fresh.Table.Count(), 0) << path;
         EXPECT_TRUE(fresh.Buttons.Enabled);
-        EXPECT_EQ(BankPath, path);
+        EXPECT_EQ(fresh.Editor.BankPath(), path);
     }
 }

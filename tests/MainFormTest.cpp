@@ -47,7 +47,6 @@ class MainFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BankPath.clear();
         Form.show();
         Form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
@@ -120,7 +119,7 @@ TEST_F(MainFormTest, StartsWithAnEmptyListAndOnlyNewAndLoadEnabled)
     EXPECT_EQ(SampleCommandsEnabled(), kAllDisabled);
     EXPECT_FALSE(Form.CheckBox1->isChecked());
     EXPECT_EQ(QApplication::focusWidget(), Form.ListView1);
-    EXPECT_TRUE(BankPath.empty());
+    EXPECT_TRUE(Form.BankPath().empty());
 
     // A greyed-out button takes no click.
     WriteThreeSampleBank();
@@ -238,7 +237,7 @@ TEST_F(MainFormTest, LoadShowsOneRowPerRecordAndEnablesTheSampleCommands)
     EXPECT_EQ(RowTexts(2), QStringList({"Sound 3.wav", "6", "30", "8000", "0", "-1"}));
     EXPECT_EQ(SampleCommandsEnabled(), kAllEnabled);
     EXPECT_TRUE(Errors.Log.empty());
-    EXPECT_EQ(BankPath, dataPath);
+    EXPECT_EQ(Form.BankPath(), dataPath);
 }
 
 TEST_F(MainFormTest, LoadOfABankWithoutIndexShowsTheFailureAndStillEnablesTheCommands)
@@ -252,7 +251,7 @@ TEST_F(MainFormTest, LoadOfABankWithoutIndexShowsTheFailureAndStillEnablesTheCom
     EXPECT_EQ(Errors.Log[0].Text, "File not found.");
     EXPECT_EQ(RowCount(), 0);
     EXPECT_EQ(SampleCommandsEnabled(), kAllEnabled);
-    EXPECT_EQ(BankPath, Dir / "other.raw");
+    EXPECT_EQ(Form.BankPath(), Dir / "other.raw");
 
     // The window goes on: another Load works.
     Load(Dir / "bank.raw");
@@ -452,9 +451,8 @@ TEST_F(MainFormTest, AccessLettersPressTheirButtons)
 
 TEST_F(MainFormTest, ADisabledButtonIgnoresItsAccessLetter)
 {
-    WriteThreeSampleBank();
-    BankPath = Dir / "bank.raw";
-    Form.SampleTable().AddRow(TSampleRow{1, {10, 0, 22050, 0, 1}});
+    Load(WriteThreeSampleBank());
+    Form.Button2->setEnabled(false);
     Form.ListView1->selectRow(0);
 
     QTest::keyClick(&Form, Qt::Key_P, Qt::AltModifier);

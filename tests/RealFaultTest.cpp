@@ -274,7 +274,6 @@ class ReadOnlyFilesystem : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BankPath.clear();
         disk = std::make_unique<TScratchFilesystem>("size=1m");
         if (!disk->Mounted())
             GTEST_SKIP() << disk->Failure();
@@ -301,7 +300,7 @@ protected:
     TState State() const
     {
         return {SnapshotBank(*disk / "b.raw"), ReadBytes(*disk / "out.wav"), disk->Names(), rig.Table.Records(),
-                BankPath};
+                rig.Editor.BankPath()};
     }
 
     std::unique_ptr<TScratchFilesystem> disk;
@@ -353,7 +352,6 @@ TEST_F(ReadOnlyFilesystem, WritingCommandsAreDeniedAndChangeNothing)
 
 TEST(ReadOnlyFilesystemRepair, ABankLeftHalfChangedIsReportedNotReadMixed)
 {
-    BankPath.clear();
     TScratchFilesystem disk("size=1m");
     if (!disk.Mounted())
         GTEST_SKIP() << disk.Failure();

@@ -20,7 +20,6 @@ class ReplaceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BankPath.clear();
         samples = {Pattern(6, 0), Pattern(8, 40), Pattern(4, 90)};
         WriteBank(dir / "b.raw", samples, 22050);
     }

@@ -26,6 +26,7 @@ public:
     ~TMainForm() override;
 
     TSampleTable& SampleTable() { return table_; }
+    const std::string& BankPath() const { return editor_.BankPath(); }
 
     // Created in this order, which is also the order in which they are offered
     // an access letter typed without Alt.
