@@ -73,13 +73,13 @@ const std::string& Stereo24Wav()
     return path;
 }
 
-std::vector<TSampleRow> MillionRows()
+std::vector<TIndexRecord> MillionRecords()
 {
-    std::vector<TSampleRow> rows;
-    rows.reserve(kMillion);
+    std::vector<TIndexRecord> records;
+    records.reserve(kMillion);
     for (int32_t k = 0; k < kMillion; ++k)
-        rows.push_back(TSampleRow{k + 1, {64, 64 * k, 22050, 0, 1}});
-    return rows;
+        records.push_back(TIndexRecord{64 * k, 64, 22050, 0, 1});
+    return records;
 }
 
 void BM_ReadIndexMillionRecords(benchmark::State& state)
@@ -94,18 +94,18 @@ void BM_ReadIndexMillionRecords(benchmark::State& state)
 }
 BENCHMARK(BM_ReadIndexMillionRecords)->Unit(benchmark::kMillisecond);
 
-// The index read straight into the table's rows, as Load does.
-void BM_LoadBankRowsMillionRecords(benchmark::State& state)
+// The index read under the bank's lock, as Load does.
+void BM_LoadBankMillionRecords(benchmark::State& state)
 {
     const std::string index = MillionRecordIndex();
     const std::string data = index.substr(0, index.size() - 4) + ".raw";
     for (auto _ : state) {
-        std::vector<TSampleRow> rows = LoadBankRows(data);
-        benchmark::DoNotOptimize(rows.data());
+        std::vector<TIndexRecord> records = LoadBankRecords(data);
+        benchmark::DoNotOptimize(records.data());
     }
     state.SetItemsProcessed(state.iterations() * kMillion);
 }
-BENCHMARK(BM_LoadBankRowsMillionRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBankMillionRecords)->Unit(benchmark::kMillisecond);
 
 void BM_BuildAndEncodeWaveHeader(benchmark::State& state)
 {
@@ -178,10 +178,10 @@ void BM_AddRowsMillionIntoEmptyTable(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<TSampleRow> rows = MillionRows();
+        std::vector<TIndexRecord> rows = MillionRecords();
         TSampleTable table;
         state.ResumeTiming();
-        table.AddRows(std::move(rows));
+        table.AddRecords(std::move(rows));
         benchmark::DoNotOptimize(table.Count());
         state.PauseTiming();
         table.Clear();
@@ -196,11 +196,11 @@ void BM_AddRowsMillionAfterOneRow(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<TSampleRow> rows = MillionRows();
+        std::vector<TIndexRecord> rows = MillionRecords();
         TSampleTable table;
-        table.AddRow(TSampleRow{1, {2, 0, 22050, 0, 1}});
+        table.AddRecord(TIndexRecord{0, 2, 22050, 0, 1});
         state.ResumeTiming();
-        table.AddRows(std::move(rows));
+        table.AddRecords(std::move(rows));
         benchmark::DoNotOptimize(table.Count());
         state.PauseTiming();
         table.Clear();
@@ -214,7 +214,7 @@ BENCHMARK(BM_AddRowsMillionAfterOneRow)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_TableRecordsAndSetRecordsMillion(benchmark::State& state)
 {
     TSampleTable table;
-    table.AddRows(MillionRows());
+    table.AddRecords(MillionRecords());
     for (auto _ : state) {
         std::vector<TIndexRecord> records = table.Records();
         table.SetRecords(records);

@@ -27,7 +27,7 @@ namespace {
 TSampleTable LoadTable(const std::string& bank)
 {
     TSampleTable table;
-    table.AddRows(LoadBankRows(bank));
+    table.AddRecords(LoadBankRecords(bank));
     return table;
 }
 

@@ -38,13 +38,13 @@ void WriteTableJson(std::ostream& out, const TSampleTable& table)
     }
     out << "[\n";
     for (int k = 0; k < table.Count(); ++k) {
-        const TSampleRow& row = table.RowAt(k);
+        const TIndexRecord& record = table.RecordAt(k);
         out << "  {\"caption\": " << JsonString(table.CaptionOf(k))
-            << ", \"size\": " << row.Values[ColSize]
-            << ", \"offset\": " << row.Values[ColOffset]
-            << ", \"rate\": " << row.Values[ColSampleRate]
-            << ", \"loopStart\": " << row.Values[ColLoopStart]
-            << ", \"loopEnd\": " << row.Values[ColLoopEnd] << (k + 1 < table.Count() ? "},\n" : "}\n");
+            << ", \"size\": " << record.Size
+            << ", \"offset\": " << record.Offset
+            << ", \"rate\": " << record.SampleRate
+            << ", \"loopStart\": " << record.LoopStart
+            << ", \"loopEnd\": " << record.LoopEnd << (k + 1 < table.Count() ? "},\n" : "}\n");
     }
     out << "]\n";
 }

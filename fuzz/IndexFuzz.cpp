@@ -78,11 +78,8 @@ void CheckRecordsReadBack(const std::vector<TIndexRecord>& records, const uint8_
 
 void CheckTableKeepsEveryValue(const std::vector<TIndexRecord>& records)
 {
-    std::vector<TSampleRow> rows;
-    for (std::size_t k = 0; k < records.size(); ++k)
-        rows.push_back(TSampleRow::FromRecord(static_cast<int32_t>(k + 1), records[k]));
     TSampleTable table;
-    table.AddRows(std::move(rows));
+    table.AddRecords(records);
     Require(table.Records() == records);
     for (int k = 0; k < table.Count(); ++k) {
         Require(table.GetColumn(k, ColSize) == records[k].Size);

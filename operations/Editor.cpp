@@ -21,7 +21,7 @@ void TEditor::Load()
     buttons_.EnableSampleCommands();
     table_.Clear();
     bankPath_ = *chosen;
-    table_.AddRows(LoadBankRows(bankPath_));
+    table_.AddRecords(LoadBankRecords(bankPath_));
 }
 
 void TEditor::OnCurrentBank(const std::function<void()>& command)
@@ -32,7 +32,7 @@ void TEditor::OnCurrentBank(const std::function<void()>& command)
         const auto selected = table_.SelectedRow();
         table_.Clear();
         try {
-            table_.AddRows(LoadBankRows(bankPath_));
+            table_.AddRecords(LoadBankRecords(bankPath_));
         } catch (...) {
             // The bank cannot be read now: the table stays empty, the change unmade.
         }
@@ -49,7 +49,7 @@ void TEditor::PlaySample()
         return;
     std::vector<uint8_t> image;
     OnCurrentBank([&] {
-        const TIndexRecord shown = table_.RowAt(*row).Record();
+        const TIndexRecord shown = table_.RecordAt(*row);
         TOpenSample sample = OpenSample(bankPath_, *row, &shown);
         WaveToStream(sample, image);
     });
@@ -76,7 +76,7 @@ void TEditor::Extract()
     if (!chosen)
         return;
     OnCurrentBank([&] {
-        const TIndexRecord shown = table_.RowAt(*row).Record();
+        const TIndexRecord shown = table_.RecordAt(*row);
         TOpenSample sample = OpenSample(bankPath_, *row, &shown);
         ExtractToWave(sample, *chosen);
     });
@@ -90,9 +90,8 @@ void TEditor::Add()
     if (!chosen)
         return;
     OnCurrentBank([&] {
-        const std::vector<TIndexRecord> shown = table_.Records();
-        const TIndexRecord record = AppendWave(bankPath_, *chosen, {}, &shown);
-        table_.AddRow(TSampleRow::FromRecord(table_.Count() + 1, record));
+        const TIndexRecord record = AppendWave(bankPath_, *chosen, {}, &table_.Records());
+        table_.AddRecord(record);
     });
 }
 
@@ -122,6 +121,6 @@ void TEditor::New()
     const TIndexRecord record = NewBank(*dataPath, *wavPath);
     bankPath_ = *dataPath;
     table_.Clear();
-    table_.AddRow(TSampleRow::FromRecord(1, record));
+    table_.AddRecord(record);
     buttons_.EnableSampleCommands();
 }

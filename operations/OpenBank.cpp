@@ -33,21 +33,6 @@ std::vector<TIndexRecord> LoadBankRecords(const std::string& dataPath)
     return records;
 }
 
-std::vector<TSampleRow> LoadBankRows(const std::string& dataPath)
-{
-    std::vector<TSampleRow> rows;
-    ReadBank(dataPath, [&](const TBankFiles& files) {
-        TFile index = OpenIndexOf(files);
-        rows.clear();
-        ForEachIndexRecord(
-            index, TPartialRecord::Fail, [&](std::size_t count) { rows.reserve(count); },
-            [&](const TIndexRecord& record) {
-                rows.push_back(TSampleRow::FromRecord(static_cast<int32_t>(rows.size() + 1), record));
-            });
-    });
-    return rows;
-}
-
 TOpenSample OpenSample(const std::string& dataPath, int row, const TIndexRecord* expected)
 {
     std::optional<TOpenSample> sample;

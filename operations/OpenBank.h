@@ -10,12 +10,9 @@
 
 #include "FileSteps.h"
 #include "IndexRecord.h"
-#include "SampleTable.h"
 
 // Every record; a partial last record is "Read beyond end of file".
 std::vector<TIndexRecord> LoadBankRecords(const std::string& dataPath);
-// The same as the table's rows, captioned Sound 1.wav, Sound 2.wav, ...
-std::vector<TSampleRow> LoadBankRows(const std::string& dataPath);
 
 // A sample ready to be read: its record, checked to lie inside its data file,
 // and the data file, open.

@@ -2,15 +2,21 @@
 
 #include <stdexcept>
 
-TIndexRecord TSampleRow::Record() const
+int32_t& FieldOfColumn(TIndexRecord& record, int column)
 {
-    return TIndexRecord{Values[ColOffset], Values[ColSize], Values[ColSampleRate], Values[ColLoopStart],
-                        Values[ColLoopEnd]};
+    switch (column) {
+    case ColSize: return record.Size;
+    case ColOffset: return record.Offset;
+    case ColSampleRate: return record.SampleRate;
+    case ColLoopStart: return record.LoopStart;
+    case ColLoopEnd: return record.LoopEnd;
+    default: throw std::out_of_range("no such column");
+    }
 }
 
-TSampleRow TSampleRow::FromRecord(int32_t captionNumber, const TIndexRecord& r)
+int32_t FieldOfColumn(const TIndexRecord& record, int column)
 {
-    return TSampleRow{captionNumber, {r.Size, r.Offset, r.SampleRate, r.LoopStart, r.LoopEnd}};
+    return FieldOfColumn(const_cast<TIndexRecord&>(record), column);
 }
 
 std::string SampleCaption(int32_t number)
@@ -23,8 +29,8 @@ void TSampleTable::Clear()
     if (observer_)
         observer_->TableAboutToReset();
     const bool hadSelection = selected_.has_value();
-    rows_.clear();
-    rows_.shrink_to_fit();
+    records_.clear();
+    records_.shrink_to_fit();
     selected_.reset();
     if (observer_) {
         observer_->TableReset();
@@ -33,65 +39,52 @@ void TSampleTable::Clear()
     }
 }
 
-void TSampleTable::AddRow(const TSampleRow& row)
+void TSampleTable::AddRecord(const TIndexRecord& record)
 {
-    AddRows({row});
+    AddRecords({record});
 }
 
-void TSampleTable::AddRows(std::vector<TSampleRow> rows)
+void TSampleTable::AddRecords(std::vector<TIndexRecord> records)
 {
-    if (rows.empty())
+    if (records.empty())
         return;
     const int first = Count();
-    const int last = first + static_cast<int>(rows.size()) - 1;
+    const int last = first + static_cast<int>(records.size()) - 1;
     if (observer_)
         observer_->RowsAboutToBeAppended(first, last);
-    if (rows_.empty())
-        rows_ = std::move(rows);
+    if (records_.empty())
+        records_ = std::move(records);
     else
-        rows_.insert(rows_.end(), rows.begin(), rows.end());
+        records_.insert(records_.end(), records.begin(), records.end());
     if (observer_)
         observer_->RowsAppended(first, last);
 }
 
 std::string TSampleTable::CaptionOf(int k) const
 {
-    return SampleCaption(RowAt(k).CaptionNumber);
+    (void)RecordAt(k);
+    return SampleCaption(k + 1);
 }
 
 int32_t TSampleTable::GetColumn(int k, int column) const
 {
-    if (column < 0 || column >= kSampleColumnCount)
-        throw std::out_of_range("no such column");
-    return RowAt(k).Values[column];
+    return FieldOfColumn(RecordAt(k), column);
 }
 
 void TSampleTable::SetColumn(int k, int column, int32_t value)
 {
-    if (column < 0 || column >= kSampleColumnCount)
-        throw std::out_of_range("no such column");
-    rows_.at(static_cast<std::size_t>(k)).Values[column] = value;
+    FieldOfColumn(records_.at(static_cast<std::size_t>(k)), column) = value;
     if (observer_)
         observer_->RowsChanged(k, k);
 }
 
-void TSampleTable::SetRecords(const std::vector<TIndexRecord>& records)
+void TSampleTable::SetRecords(std::vector<TIndexRecord> records)
 {
-    if (records.size() != rows_.size())
+    if (records.size() != records_.size())
         throw std::invalid_argument("record count differs from row count");
-    for (std::size_t k = 0; k < rows_.size(); ++k)
-        rows_[k] = TSampleRow::FromRecord(rows_[k].CaptionNumber, records[k]);
-    if (observer_ && !rows_.empty())
+    records_ = std::move(records);
+    if (observer_ && !records_.empty())
         observer_->RowsChanged(0, Count() - 1);
-}
-
-std::vector<TIndexRecord> TSampleTable::Records() const
-{
-    std::vector<TIndexRecord> records;
-    records.reserve(rows_.size());
-    for (const TSampleRow& row : rows_)
-        records.push_back(row.Record());
-    return records;
 }
 
 void TSampleTable::Select(std::optional<int> k)

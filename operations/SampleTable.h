@@ -1,10 +1,10 @@
 #pragma once
-// The one in-memory model of the current bank: one row per sample in index
-// order, each with its caption number and five values, and at most one
-// selected row. Rows are only appended or all removed, never reordered.
+// The one in-memory model of the current bank: one index record per sample,
+// in index order, and at most one selected row. Row k is "Sound k+1.wav".
+// Rows are only appended or all removed, never reordered.
 //
-// Values are held as numbers and shown as decimal text on demand, which keeps
-// a million-row bank in a few tens of MiB.
+// Values are held as the records themselves and shown as decimal text on
+// demand, which keeps a million-row bank in about 20 MiB.
 
 #include <cstdint>
 #include <optional>
@@ -22,13 +22,9 @@ inline constexpr const char* kSampleHeaders[kSampleColumnCount + 1] = {
     "Index", "Size (byte)", "Start Pos(Byte)", "Sample Rate(Hz)", "Loop Start", "Loop End",
 };
 
-struct TSampleRow {
-    int32_t CaptionNumber = 0;  // the N of "Sound N.wav"
-    int32_t Values[kSampleColumnCount] = {};
-
-    TIndexRecord Record() const;
-    static TSampleRow FromRecord(int32_t captionNumber, const TIndexRecord& record);
-};
+// The field a column shows: the one place columns meet records.
+int32_t& FieldOfColumn(TIndexRecord& record, int column);
+int32_t FieldOfColumn(const TIndexRecord& record, int column);
 
 // A view's way to follow the table.
 class ISampleTableObserver {
@@ -47,18 +43,18 @@ public:
     void SetObserver(ISampleTableObserver* observer) { observer_ = observer; }
 
     void Clear();
-    void AddRow(const TSampleRow& row);
+    void AddRecord(const TIndexRecord& record);
     // Appends many rows at once (Load).
-    void AddRows(std::vector<TSampleRow> rows);
+    void AddRecords(std::vector<TIndexRecord> records);
 
-    int Count() const { return static_cast<int>(rows_.size()); }
-    const TSampleRow& RowAt(int k) const { return rows_.at(static_cast<std::size_t>(k)); }
+    int Count() const { return static_cast<int>(records_.size()); }
+    const TIndexRecord& RecordAt(int k) const { return records_.at(static_cast<std::size_t>(k)); }
     std::string CaptionOf(int k) const;
     int32_t GetColumn(int k, int column) const;
     void SetColumn(int k, int column, int32_t value);
-    // Replaces every row's values at once, captions kept (Replace).
-    void SetRecords(const std::vector<TIndexRecord>& records);
-    std::vector<TIndexRecord> Records() const;
+    // Replaces every row's values at once (Replace).
+    void SetRecords(std::vector<TIndexRecord> records);
+    const std::vector<TIndexRecord>& Records() const { return records_; }
 
     int SelectedCount() const { return selected_ ? 1 : 0; }
     std::optional<int> SelectedRow() const { return selected_; }
@@ -66,7 +62,7 @@ public:
     void Select(std::optional<int> k);
 
 private:
-    std::vector<TSampleRow> rows_;
+    std::vector<TIndexRecord> records_;
     std::optional<int> selected_;
     ISampleTableObserver* observer_ = nullptr;
 };

@@ -71,19 +71,19 @@ TEST_F(AddNewTest, NewThenLoadShowsTheSameRowAndAddFollowsIt)
     ASSERT_EQ(rig.Table.Count(), 1);
     EXPECT_EQ(rig.Table.SelectedCount(), 0);
     const TIndexRecord first{0, 10, 22050, 0, 1};
-    EXPECT_EQ(rig.Table.RowAt(0).Record(), first);
+    EXPECT_EQ(rig.Table.RecordAt(0), first);
 
     TEditorRig other;
     other.Dialogs.Answers = {dir / "n.raw"};
     other.Editor.Load();
     ASSERT_EQ(other.Table.Count(), 1);
-    EXPECT_EQ(other.Table.RowAt(0).Record(), first);
+    EXPECT_EQ(other.Table.RecordAt(0), first);
 
     rig.Table.Select(0);
     rig.Dialogs.Answers = {dir / "two.wav"};
     rig.Editor.Add();
     EXPECT_EQ(rig.Table.CaptionOf(1), "Sound 2.wav");
-    EXPECT_EQ(rig.Table.RowAt(1).Record(), (TIndexRecord{10, 4, 8000, 0, 1}));
+    EXPECT_EQ(rig.Table.RecordAt(1), (TIndexRecord{10, 4, 8000, 0, 1}));
 }
 
 TEST_F(AddNewTest, NewOverAnExistingBankLeavesOnlyTheNewSample)

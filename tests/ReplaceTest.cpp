@@ -74,7 +74,7 @@ TEST_F(ReplaceTest, LastSampleHasAnEmptyTail)
     rig.Dialogs.Answers = {dir / "new.wav"};
     rig.Editor.Replace();
     EXPECT_EQ(ReadBytes(dir / "b.raw"), Concat({samples[0], samples[1], Pattern(10, 7)}));
-    EXPECT_EQ(rig.Table.RowAt(2).Record(), (TIndexRecord{14, 10, 8000, 0, 1}));
+    EXPECT_EQ(rig.Table.RecordAt(2), (TIndexRecord{14, 10, 8000, 0, 1}));
 }
 
 TEST_F(ReplaceTest, LoopValuesAreKept)

@@ -23,14 +23,14 @@ struct TEventLog : ISampleTableObserver {
 TEST(SampleTable, RowsShowSizeBeforeOffsetAndKeepTheirCaptions)
 {
     TSampleTable table;
-    table.AddRow(TSampleRow::FromRecord(1, {100, 20, 22050, -1, 7}));
+    table.AddRecord({100, 20, 22050, -1, 7});
     EXPECT_EQ(table.CaptionOf(0), "Sound 1.wav");
     EXPECT_EQ(table.GetColumn(0, 0), 20);
     EXPECT_EQ(table.GetColumn(0, 1), 100);
     EXPECT_EQ(table.GetColumn(0, 2), 22050);
     EXPECT_EQ(table.GetColumn(0, 3), -1);
     EXPECT_EQ(table.GetColumn(0, 4), 7);
-    EXPECT_EQ(table.RowAt(0).Record(), (TIndexRecord{100, 20, 22050, -1, 7}));
+    EXPECT_EQ(table.RecordAt(0), (TIndexRecord{100, 20, 22050, -1, 7}));
     table.SetColumn(0, 1, 5);
     EXPECT_EQ(table.Records().front().Offset, 5);
     EXPECT_THROW(table.GetColumn(0, 5), std::out_of_range);
@@ -41,7 +41,7 @@ TEST(SampleTable, SelectionIsSingleAndReportedOnlyWhenItChanges)
     TSampleTable table;
     TEventLog log;
     table.SetObserver(&log);
-    table.AddRows({TSampleRow::FromRecord(1, {}), TSampleRow::FromRecord(2, {})});
+    table.AddRecords({{}, {}});
     EXPECT_EQ(table.SelectedCount(), 0);
     table.Select(1);
     table.Select(1);
@@ -57,7 +57,7 @@ TEST(SampleTable, SelectionIsSingleAndReportedOnlyWhenItChanges)
 TEST(SampleTable, SetRecordsKeepsCaptionsAndSelection)
 {
     TSampleTable table;
-    table.AddRows({TSampleRow::FromRecord(1, {0, 4, 8000, 0, 1}), TSampleRow::FromRecord(2, {4, 4, 8000, 3, -1})});
+    table.AddRecords({{0, 4, 8000, 0, 1}, {4, 4, 8000, 3, -1}});
     table.Select(1);
     table.SetRecords({{0, 10, 11025, 0, 1}, {10, 4, 8000, 3, -1}});
     EXPECT_EQ(table.CaptionOf(1), "Sound 2.wav");

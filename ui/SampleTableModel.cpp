@@ -25,10 +25,10 @@ QVariant TSampleTableModel::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= table_.Count())
         return {};
-    const TSampleRow& row = table_.RowAt(index.row());
+
     if (index.column() == kCaptionColumn)
-        return QStringLiteral("Sound ") + QString::number(row.CaptionNumber) + QStringLiteral(".wav");
-    return QString::number(row.Values[index.column() - 1]);
+        return QStringLiteral("Sound ") + QString::number(index.row() + 1) + QStringLiteral(".wav");
+    return QString::number(table_.GetColumn(index.row(), index.column() - 1));
 }
 
 QVariant TSampleTableModel::headerData(int section, Qt::Orientation orientation, int role) const
