@@ -155,6 +155,21 @@ TEST(BankRecovery, RefusesJournalsItCannotTrustAndTouchesNothing)
              return whole;
          }),
          "it is damaged (its checksum does not match)"},
+        {"a version from the future",
+         rawJournal([](const TTempDir& dir, auto&) {
+             std::string whole = EncodeJournal(ReplaceJournal(dir));
+             whole[8] = 2;
+             const uint64_t sum = Fnv1a(whole.data(), whole.size() - 8);
+             for (int k = 0; k < 8; ++k)
+                 whole[whole.size() - 8 + k] = static_cast<char>(sum >> (8 * k));
+             return whole;
+         }),
+         "it is damaged (it is of version 2, not 1)"},
+        {"an append that would shrink its file",
+         journalWith([](TJournal& j) {
+             j.Steps = {{TJournalStep::TKind::Append, "b.raw", "", "", false, {}, {}, 4, 2, 0}};
+         }),
+         "it is damaged (an append that shrinks its file)"},
         {"a path outside", journalWith([](TJournal& j) { j.Steps[0].Target = "../victim"; }),
          "it names ../victim, which is not a file of this bank"},
         {"another bank's file", journalWith([](TJournal& j) { j.Steps[1].Target = "c.raw"; }),

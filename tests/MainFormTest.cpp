@@ -249,6 +249,7 @@ TEST_F(MainFormTest, LoadOfABankWithoutIndexShowsTheFailureAndStillEnablesTheCom
     ASSERT_EQ(Errors.Log.size(), 1u);
     EXPECT_EQ(Errors.Log[0].Title, "Main_form_tests");
     EXPECT_EQ(Errors.Log[0].Text, "File not found.");
+    EXPECT_EQ(Errors.Details[0].toStdString(), Dir / "other.sdt");  // the line below the text names the file
     EXPECT_EQ(RowCount(), 0);
     EXPECT_EQ(SampleCommandsEnabled(), kAllEnabled);
     EXPECT_EQ(Form.BankPath(), Dir / "other.raw");

@@ -3,6 +3,7 @@
 // that are not files, and outputs that are not regular files.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,6 +143,19 @@ TEST_F(BankSafetyCli, AKilledExtractLeavesNothingBehind)
     for (const auto& entry : fs::directory_iterator(dir / "out"))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>({"keep.wav"}));
+}
+
+TEST_F(BankSafetyCli, ExtractRemovesTheTemporaryFilesOfDeadExtractsOnly)
+{
+    // Where a filesystem has no unnamed files, Extract names its temporary
+    // file after its process; a dead process's file goes with the next run.
+    const pid_t dead = 4194303;  // above any pid this machine hands out
+    ASSERT_NE(::kill(dead, 0), 0);
+    WriteBytes(dir / (".out.wav." + std::to_string(dead) + "-0.tmp"), {1});
+    WriteBytes(dir / (".out.wav." + std::to_string(::getpid()) + "-0.tmp"), {2});  // alive: kept
+    EXPECT_EQ(Run({"extract", bank, "1", dir / "out.wav"}).ExitStatus, 0);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>({".out.wav." + std::to_string(::getpid()) + "-0.tmp", "b.raw",
+                                                     "b.sdt", "in.wav", "out.wav"}));
 }
 
 TEST_F(BankSafetyCli, AJournalThatCannotBeReadIsAnErrorNotAnAbsence)
