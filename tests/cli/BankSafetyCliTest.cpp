@@ -129,14 +129,13 @@ TEST_F(BankSafetyCli, ASoundThatIsNoRegularFileIsRefusedAtOnce)
 
 TEST_F(BankSafetyCli, AKilledExtractLeavesNothingBehind)
 {
-    if (!fs::exists("/usr/bin/strace"))
+    if (!StraceInstalled())
         GTEST_SKIP() << "strace is not installed";
     fs::create_directory(dir / "out");
     WriteBytes(dir / "out/keep.wav", {1, 2, 3});
     const TRunResult result =
-        RunProcess("/usr/bin/strace", {"-f", "-o", "/dev/null", "-e", "trace=copy_file_range", "-e",
-                                       "inject=copy_file_range:signal=SIGKILL", SOUNDBANK_EXECUTABLE, "extract", bank,
-                                       "2", dir / "out/keep.wav"});
+        RunUnderStrace({"-e", "trace=copy_file_range", "-e", "inject=copy_file_range:signal=SIGKILL"},
+                       SOUNDBANK_EXECUTABLE, {"extract", bank, "2", dir / "out/keep.wav"});
     EXPECT_NE(result.ExitStatus, 0);
     EXPECT_EQ(ReadBytes(dir / "out/keep.wav"), TBytes({1, 2, 3}));
     std::vector<std::string> names;
@@ -180,13 +179,12 @@ TEST_F(BankSafetyCli, AJournalThatCannotBeReadIsAnErrorNotAnAbsence)
 
 TEST_F(BankSafetyCli, AWaitForAnotherProgramSaysWhatItWaitsFor)
 {
-    if (!fs::exists("/usr/bin/strace"))
+    if (!StraceInstalled())
         GTEST_SKIP() << "strace is not installed";
     // The first Add's commit is held for 1.5 s while the second waits for the bank.
     auto first = std::async(std::launch::async, [&] {
-        return RunProcess("/usr/bin/strace", {"-f", "-o", "/dev/null", "-e", "trace=fsync", "-e",
-                                              "inject=fsync:delay_exit=1500000:when=1", SOUNDBANK_EXECUTABLE, "add",
-                                              bank, wav});
+        return RunUnderStrace({"-e", "trace=fsync", "-e", "inject=fsync:delay_exit=1500000:when=1"},
+                              SOUNDBANK_EXECUTABLE, {"add", bank, wav});
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const TRunResult second = Run({"add", bank, wav});

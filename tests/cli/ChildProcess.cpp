@@ -147,3 +147,20 @@ TRunResult RunProcess(const std::string& program, const std::vector<std::string>
     result.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
+
+bool StraceInstalled()
+{
+    return ::access("/usr/bin/strace", X_OK) == 0;
+}
+
+TRunResult RunUnderStrace(const std::vector<std::string>& filters, const std::string& program,
+                          const std::vector<std::string>& args)
+{
+    std::vector<std::string> all = {"-f", "-o", "/dev/null"};
+    all.insert(all.end(), filters.begin(), filters.end());
+    all.push_back(program);
+    all.insert(all.end(), args.begin(), args.end());
+    TRunOptions options;
+    options.Environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    return RunProcess("/usr/bin/strace", all, options);
+}

@@ -23,3 +23,12 @@ struct TRunResult {
 // Runs `program` with `args` and stdin from /dev/null, and waits for it.
 TRunResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                       const TRunOptions& options = {});
+
+// Whether strace is there to run a program under.
+bool StraceInstalled();
+// Runs `program` under strace with the given filters (for example
+// {"-e", "inject=fsync:delay_exit=1500000"}), to slow it or kill it at an
+// exact system call. LeakSanitizer cannot work in a traced process, so a
+// sanitized child runs without leak checks.
+TRunResult RunUnderStrace(const std::vector<std::string>& filters, const std::string& program,
+                          const std::vector<std::string>& args);

@@ -110,16 +110,15 @@ TEST_F(ConcurrentChange, ReadersSeeTheBankBeforeOrAfterAChangeNeverBetween)
     std::atomic<bool> writing{true};
     // Under strace each rename of the commit takes 50 ms more, which holds
     // the bank half-changed long enough for a reader that did not wait to see it.
-    const bool slowRenames = fs::exists("/usr/bin/strace");
+    const bool slowRenames = StraceInstalled();
     auto writer = std::async(std::launch::async, [&] {
         int failures = 0;
         for (int round = 0; round < 16; ++round) {
             std::vector<std::string> replace = {"replace", bank, "1", dir / (round % 2 ? "old1.wav" : "a.wav")};
             const TRunResult result =
-                slowRenames ? RunProcess("/usr/bin/strace",
-                                         {"-f", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
-                                          "inject=rename,renameat,renameat2:delay_exit=50000", SOUNDBANK_EXECUTABLE,
-                                          replace[0], replace[1], replace[2], replace[3]})
+                slowRenames ? RunUnderStrace({"-e", "trace=rename,renameat,renameat2", "-e",
+                                              "inject=rename,renameat,renameat2:delay_exit=50000"},
+                                             SOUNDBANK_EXECUTABLE, replace)
                             : Soundbank(replace);
             failures += result.ExitStatus != 0;
         }
