@@ -2,9 +2,7 @@
 // one step nor keep a second link to the old one: the old file is renamed
 // aside, and the journal takes a killed command back all the same.
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -16,12 +14,11 @@
 #include "AppendWave.h"
 #include "BankTransaction.h"
 #include "CheckBank.h"
+#include "ChildProcess.h"
 #include "ExfatFilesystem.h"
 #include "ExtractToWave.h"
 #include "ReplaceWave.h"
 #include "TestFiles.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -39,21 +36,9 @@ std::vector<std::string> NamesIn(const std::string& folder)
 int RunDriver(const std::vector<std::string>& args, std::string* out)
 {
     TTempDir logs;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, (logs / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> command = {BANK_DRIVER};
     command.insert(command.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : command)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    ::posix_spawn(&pid, BANK_DRIVER, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const int status = WaitForProcess(StartProcess(command, logs / "out", "/dev/null"));
     if (out) {
         const TBytes bytes = ReadBytes(logs / "out");
         *out = std::string(bytes.begin(), bytes.end());

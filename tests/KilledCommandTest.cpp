@@ -27,43 +27,14 @@
 #include "AppendWave.h"
 #include "CheckBank.h"
 #include "SafeRewrite.h"
+#include "ChildProcess.h"
 #include "TestFiles.h"
 #include "WaveHeader.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using TClock = std::chrono::steady_clock;
-
-// Starts a program with stdin from /dev/null and stdout and stderr to files.
-pid_t Spawn(const std::vector<std::string>& command, const std::string& outPath, const std::string& errPath)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv;
-    for (const std::string& arg : command)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int result = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (result != 0)
-        throw std::runtime_error("cannot start " + command[0]);
-    return pid;
-}
-
-int WaitFor(pid_t pid)
-{
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
-}
 
 bool KilledBySigkill(int status)
 {
@@ -138,7 +109,7 @@ protected:
         std::vector<std::string> command = {BANK_DRIVER, GetParam().Command, bank / "b.raw", bank / "in.wav"};
         command.insert(command.end(), GetParam().Extra.begin(), GetParam().Extra.end());
         command.insert(command.end(), tail.begin(), tail.end());
-        return WaitFor(Spawn(command, logs / "out", logs / "err"));
+        return WaitForProcess(StartProcess(command, logs / "out", logs / "err"));
     }
 
     TTempDir bank;
@@ -246,7 +217,7 @@ protected:
                                             root / "in.wav"};
         command.insert(command.end(), GetParam().Driver.Extra.begin(), GetParam().Driver.Extra.end());
         command.insert(command.end(), tail.begin(), tail.end());
-        return WaitFor(Spawn(command, logs / "out", logs / "err"));
+        return WaitForProcess(StartProcess(command, logs / "out", logs / "err"));
     }
 
     TTempDir root;
@@ -445,7 +416,7 @@ protected:
             RecoverBank(dataPath());
             return;
         }
-        const int status = WaitFor(Spawn(program.Recover(dataPath()), logs / "out", logs / "err"));
+        const int status = WaitForProcess(StartProcess(program.Recover(dataPath()), logs / "out", logs / "err"));
         EXPECT_TRUE(ExitedWith(status, 0)) << ReadText(logs / "out") << ReadText(logs / "err");
     }
 
@@ -462,8 +433,8 @@ protected:
         TBankState newState;
         for (const bool toNew : {true, false, true}) {
             const auto runStart = TClock::now();
-            const int status = WaitFor(
-                Spawn(program.Replace(dataPath(), toNew ? newWavPath() : oldWavPath()), logs / "out", logs / "err"));
+            const int status = WaitForProcess(
+                StartProcess(program.Replace(dataPath(), toNew ? newWavPath() : oldWavPath()), logs / "out", logs / "err"));
             lengths.push_back(TClock::now() - runStart);
             EXPECT_TRUE(ExitedWith(status, 0)) << ReadText(logs / "err");
             if (toNew) {
@@ -489,13 +460,13 @@ protected:
             ++tally.Runs;
             const std::string wav = isNew ? oldWavPath() : newWavPath();
             const auto spawned = TClock::now();
-            const pid_t pid = Spawn(program.Replace(dataPath(), wav), logs / "out", logs / "err");
+            const pid_t pid = StartProcess(program.Replace(dataPath(), wav), logs / "out", logs / "err");
             std::this_thread::sleep_until(spawned + std::chrono::microseconds(moment(random)));
             ::kill(pid, SIGKILL);
             const auto killedAt = TClock::now() - spawned;
             latestKill = std::max(latestKill, killedAt);
             earliestKill = std::min(earliestKill, killedAt);
-            const int killed = WaitFor(pid);
+            const int killed = WaitForProcess(pid);
             if (ExitedWith(killed, 0))
                 ++tally.FinishedBeforeTheKill;
             else

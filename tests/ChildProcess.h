@@ -24,6 +24,12 @@ struct TRunResult {
 TRunResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                       const TRunOptions& options = {});
 
+// Starts `command` (the program first) with stdin from /dev/null and stdout
+// and stderr to the given files, without waiting, for a test that kills it.
+int StartProcess(const std::vector<std::string>& command, const std::string& outPath, const std::string& errPath);
+// Waits for a started process; its raw wait status.
+int WaitForProcess(int pid);
+
 // Whether strace is there to run a program under.
 bool StraceInstalled();
 // Runs `program` under strace with the given filters (for example

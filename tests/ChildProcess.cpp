@@ -164,3 +164,28 @@ TRunResult RunUnderStrace(const std::vector<std::string>& filters, const std::st
     options.Environment = {"ASAN_OPTIONS=detect_leaks=0"};
     return RunProcess("/usr/bin/strace", all, options);
 }
+
+int StartProcess(const std::vector<std::string>& command, const std::string& outPath, const std::string& errPath)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> args = command;
+    std::vector<char*> argv = PointersTo(args);
+    pid_t pid = -1;
+    const int result = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (result != 0)
+        throw std::runtime_error("cannot start " + command[0]);
+    return pid;
+}
+
+int WaitForProcess(int pid)
+{
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
