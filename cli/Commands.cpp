@@ -78,11 +78,10 @@ int ExtractCommand(const std::string& bank, const std::string& sampleNumber, con
 {
     const std::vector<TIndexRecord> records = LoadBankRecords(bank);
     const int row = RowOfSample(sampleNumber, records);
-    NamingFailures(SampleSubject(row), [&] {
-        TOpenSample sample = OpenSample(bank, row);
-        TProgressBar bar(FileNameOf(wavPath));
-        ExtractToWave(sample, wavPath, bar.Callback());
-    });
+    // The sample is named when it is at fault; a failure of the output names that file.
+    TOpenSample sample = NamingFailures(SampleSubject(row), [&] { return OpenSample(bank, row); });
+    TProgressBar bar(FileNameOf(wavPath));
+    ExtractToWave(sample, wavPath, bar.Callback());
     return ExitStatus::Success;
 }
 
@@ -176,11 +175,9 @@ int ReplaceAllCommand(std::ostream& out, std::ostream& err, const std::string& b
 int PlayCommand(const std::string& bank, const std::string& sampleNumber)
 {
     const int row = RowOfSample(sampleNumber, LoadBankRecords(bank));
+    TOpenSample sample = NamingFailures(SampleSubject(row), [&] { return OpenSample(bank, row); });
     std::vector<uint8_t> image;
-    NamingFailures(SampleSubject(row), [&] {
-        TOpenSample sample = OpenSample(bank, row);
-        WaveToStream(sample, image);
-    });
+    WaveToStream(sample, image);
     TPulseSoundOutput().PlayWaveImage(image);
     return ExitStatus::Success;
 }

@@ -58,7 +58,7 @@ void TProgressBar::Update(int64_t done, int64_t total)
         return;
     const bool finished = done >= total;
     const auto now = clock_();
-    if (!shown_.empty() && !finished && now - lastDrawn_ < std::chrono::seconds(1) / kRedrawsPerSecond)
+    if (!shown_.empty() && !finished && now - lastDrawn_ < std::chrono::milliseconds(1000) / kRedrawsPerSecond)
         return;
     // Redrawn only when it looks different.
     std::string line = ProgressLine(label_, done, total, labelColumns_);

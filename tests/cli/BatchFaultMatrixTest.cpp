@@ -72,9 +72,9 @@ void RunMatrix(const char* name, const std::function<void(TBatchWorld&)>& run, C
             FaultInjection::Reset();
             const std::string where =
                 std::string(name) + ", " + fault.Name + " at step " + std::to_string(step) + " of " + std::to_string(steps);
-            // The sample a failure concerns, when it concerns one, stands before its text.
-            static const std::regex kPrefix("^soundbank: (sample [1-3]: )?");
-            EXPECT_EQ(std::regex_replace(error, kPrefix, ""), fault.Text + ".\n") << where << ": " << error;
+            // The sample a failure concerns stands before its text, the file after it.
+            static const std::regex kNames("^soundbank: (sample [1-3]: )?|: /[^\n]*(?=\.\n$)");
+            EXPECT_EQ(std::regex_replace(error, kNames, ""), fault.Text + ".\n") << where << ": " << error;
             EXPECT_EQ(SnapshotBank(world.Dir / "b.raw"), bank) << where;
             EXPECT_TRUE(world.Temporaries().empty()) << where;
             check(world, where);
