@@ -7,6 +7,7 @@
 
 #include "BankError.h"
 #include "LittleEndian.h"
+#include "WaveError.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ bool HasTag(const uint8_t* p, const char (&tag)[5])
 
 [[noreturn]] void Unsupported(const std::string& what)
 {
-    throw TBankError("Unsupported WAV format: " + what);
+    throw TWaveError("Unsupported WAV format: " + what);
 }
 
 void CheckFormatTag(uint16_t tag)
@@ -41,7 +42,7 @@ void CheckBlockAlign(const TWaveFormat& format)
 {
     const uint32_t frameBytes = uint32_t(format.Channels) * (format.BitsPerSample / 8u);
     if (format.BlockAlign != frameBytes)
-        throw TBankError("The WAV file's block align (" + std::to_string(format.BlockAlign) + ") does not match " +
+        throw TWaveError("The WAV file's block align (" + std::to_string(format.BlockAlign) + ") does not match " +
                          std::to_string(format.Channels) + (format.Channels == 1 ? " channel" : " channels") +
                          " of " + std::to_string(format.BitsPerSample) + " bits");
 }
@@ -52,7 +53,7 @@ TWaveFormat ParseFormatChunk(std::span<const uint8_t> chunk)
 {
     constexpr std::size_t kPlainBytes = 16;
     if (chunk.size() < kPlainBytes)
-        throw TBankError("The WAV file's format chunk is too short");
+        throw TWaveError("The WAV file's format chunk is too short");
     const uint8_t* p = chunk.data();
     TWaveFormat format;
     format.FormatTag = GetLE16(p);
@@ -62,7 +63,7 @@ TWaveFormat ParseFormatChunk(std::span<const uint8_t> chunk)
     format.BitsPerSample = GetLE16(p + 14);
     if (format.FormatTag == kWaveFormatExtensible) {
         if (chunk.size() < kFormatChunkBytesUsed)
-            throw TBankError("The WAV file's format chunk is too short");
+            throw TWaveError("The WAV file's format chunk is too short");
         // The sub-format GUID starts with the plain format tag it stands for.
         format.FormatTag = GetLE16(p + 24);
     }
@@ -92,10 +93,10 @@ TWaveLayout ParseWaveLayout(int64_t fileSize, const TWaveReadFn& read)
     constexpr int64_t kChunkHeaderBytes = 8;
     uint8_t riff[kRiffHeaderBytes];
     if (fileSize < kRiffHeaderBytes)
-        throw TBankError("Not a WAV file");
+        throw TWaveError("Not a WAV file");
     read(0, riff, sizeof riff);
     if (!HasTag(riff, "RIFF") || !HasTag(riff + 8, "WAVE"))
-        throw TBankError("Not a WAV file");
+        throw TWaveError("Not a WAV file");
 
     // The RIFF size is not trusted (streaming writers leave it 0 or wrong):
     // the walk goes on to the end of the file or until both chunks are found.
@@ -122,9 +123,9 @@ TWaveLayout ParseWaveLayout(int64_t fileSize, const TWaveReadFn& read)
         position = body + size + (size & 1);  // odd-sized chunks are followed by a pad byte
     }
     if (!format)
-        throw TBankError("The WAV file has no format chunk");
+        throw TWaveError("The WAV file has no format chunk");
     if (!data)
-        throw TBankError("The WAV file has no data chunk");
+        throw TWaveError("The WAV file has no data chunk");
 
     TWaveLayout layout = *data;
     layout.Format = *format;
@@ -132,6 +133,6 @@ TWaveLayout ParseWaveLayout(int64_t fileSize, const TWaveReadFn& read)
         throw TIoError(IoCode::ReadBeyondEnd);
     layout.AudioSize = ConvertedSize(layout.Format, layout.DataBytes);
     if (layout.AudioSize > kMaxWaveAudioSize)
-        throw TBankError("The WAV file's audio is too long for a bank (a bank's data file holds at most 2 GiB)");
+        throw TWaveError("The WAV file's audio is too long for a bank (a bank's data file holds at most 2 GiB)");
     return layout;
 }

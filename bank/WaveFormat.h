@@ -5,7 +5,7 @@
 //
 // The parser walks the RIFF chunks rather than trusting fixed offsets, so a
 // LIST chunk before the audio, an 18- or 40-byte format chunk or an odd-sized
-// chunk (padded to even) is read correctly. Failures are TBankError with a
+// chunk (padded to even) is read correctly. Failures are TWaveError with a
 // text naming the problem, or TIoError 100 when the file is cut short.
 
 #include <cstdint>

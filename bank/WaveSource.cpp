@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "WaveConversion.h"
+#include "WaveError.h"
 
 namespace {
 
@@ -53,8 +54,14 @@ TWaveSource TWaveSource::Open(const std::string& path)
     source.file_ = TFile::OpenExisting(path, TFileAccess::ReadOnly);
     const int64_t fileSize = source.file_.Size();
     THeaderWindow window(source.file_, fileSize);
-    const TWaveLayout layout = ParseWaveLayout(
-        fileSize, [&window](int64_t offset, uint8_t* out, std::size_t count) { window.Read(offset, out, count); });
+    TWaveLayout layout;
+    try {
+        layout = ParseWaveLayout(fileSize, [&window](int64_t offset, uint8_t* out, std::size_t count) {
+            window.Read(offset, out, count);
+        });
+    } catch (const TWaveError& failure) {
+        throw TWaveError(failure.what(), path);
+    }
     source.format_ = layout.Format;
     source.dataOffset_ = layout.DataOffset;
     source.dataBytes_ = layout.DataBytes;

@@ -1,19 +1,21 @@
 #include "Commands.h"
 
 #include <filesystem>
-#include <map>
 #include <system_error>
 
+#include "AddedFilesNote.h"
 #include "AppendWave.h"
 #include "BankError.h"
 #include "BankPath.h"
 #include "CheckBank.h"
 #include "ExtractToWave.h"
+#include "FailureReport.h"
 #include "FileSteps.h"
 #include "JsonOutput.h"
 #include "ProgressBar.h"
 #include "PulseSoundOutput.h"
 #include "OpenBank.h"
+#include "ReplaceAllFiles.h"
 #include "ReplaceWave.h"
 #include "SampleNumber.h"
 #include "SampleTable.h"
@@ -47,6 +49,11 @@ std::string FileNameOf(const std::string& path)
     return fs::path(path).filename().string();
 }
 
+std::string SampleSubject(std::size_t row)
+{
+    return "sample " + std::to_string(row + 1);
+}
+
 }  // namespace
 
 int ListCommand(std::ostream& out, const std::string& bank, bool json)
@@ -70,7 +77,9 @@ int ListCommand(std::ostream& out, const std::string& bank, bool json)
 int ExtractCommand(const std::string& bank, const std::string& sampleNumber, const std::string& wavPath)
 {
     const std::vector<TIndexRecord> records = LoadBankRecords(bank);
-    TOpenSample sample = OpenSample(bank, RowOfSample(sampleNumber, records));
+    const int row = RowOfSample(sampleNumber, records);
+    // The sample is named when it is at fault; a failure of the output names that file.
+    TOpenSample sample = NamingFailures(SampleSubject(row), [&] { return OpenSample(bank, row); });
     TProgressBar bar(FileNameOf(wavPath));
     ExtractToWave(sample, wavPath, bar.Callback());
     return ExitStatus::Success;
@@ -94,8 +103,10 @@ int ExtractAllCommand(const std::string& bank, const std::string& folder)
     int64_t base = 0;
     for (std::size_t k = 0; k < records.size(); ++k) {
         sample.Record = records[k];
-        ExtractToWave(sample, SampleFileIn(folder, static_cast<int>(k)),
-                      [&](int64_t done, int64_t) { bar.Update(base + done, total); });
+        NamingFailures(SampleSubject(k), [&] {
+            ExtractToWave(sample, SampleFileIn(folder, static_cast<int>(k)),
+                          [&](int64_t done, int64_t) { bar.Update(base + done, total); });
+        });
         base += sample.Record.Size;
     }
     bar.Update(total, total);
@@ -104,9 +115,17 @@ int ExtractAllCommand(const std::string& bank, const std::string& folder)
 
 int AddCommand(const std::string& bank, const std::vector<std::string>& wavPaths)
 {
-    for (const std::string& wavPath : wavPaths) {
-        TProgressBar bar(FileNameOf(wavPath));
-        AppendWave(bank, wavPath, bar.Callback());
+    std::size_t added = 0;
+    try {
+        for (const std::string& wavPath : wavPaths) {
+            TProgressBar bar(FileNameOf(wavPath));
+            AppendWave(bank, wavPath, bar.Callback());
+            ++added;
+        }
+    } catch (...) {
+        if (added == 0)
+            throw;
+        RethrowWithNote(AddedFilesNote(wavPaths, added));
     }
     return ExitStatus::Success;
 }
@@ -126,7 +145,7 @@ int ReplaceCommand(const std::string& bank, const std::string& sampleNumber, con
     return ExitStatus::Success;
 }
 
-int ReplaceAllCommand(const std::string& bank, const std::string& folder)
+int ReplaceAllCommand(std::ostream& out, std::ostream& err, const std::string& bank, const std::string& folder)
 {
     RequireFolderName(folder);
     const std::vector<TIndexRecord> records = LoadBankRecords(bank);
@@ -135,22 +154,28 @@ int ReplaceAllCommand(const std::string& bank, const std::string& folder)
     if (!fs::is_directory(folder, error))
         throw TIoError(IoCode::PathNotFound, folder);
 
-    std::map<int, std::string> replacements;
-    for (int row = 0; row < static_cast<int>(records.size()); ++row) {
-        std::string path = SampleFileIn(folder, row);
-        if (FileExists(path))
-            replacements.emplace(row, std::move(path));
+    const TReplaceAllFiles files = FindReplaceAllFiles(folder, static_cast<int>(records.size()));
+    for (const TSkippedWave& skipped : files.Skipped)
+        err << "soundbank: " << skipped.Path << ": skipped, " << skipped.Reason << '\n';
+    // A mistyped folder or misnamed files: the user must see that nothing happened.
+    if (files.Replacements.empty()) {
+        err << "soundbank: nothing to replace: no file in " << folder
+            << " is named \"Sound N.wav\" for a sample N of the bank\n";
+        return ExitStatus::Failure;
     }
-    if (replacements.empty())
-        return ExitStatus::Success;  // nothing to replace: the bank is not rewritten
-    TProgressBar bar("Replacing");
-    ReplaceSamples(bank, replacements, bar.Callback());
+    {
+        TProgressBar bar("Replacing");
+        ReplaceSamples(bank, files.Replacements, bar.Callback());
+    }
+    for (const auto& [row, path] : files.Replacements)
+        out << "replaced sample " << row + 1 << " with " << path << '\n';
     return ExitStatus::Success;
 }
 
 int PlayCommand(const std::string& bank, const std::string& sampleNumber)
 {
-    TOpenSample sample = OpenSample(bank, RowOfSample(sampleNumber, LoadBankRecords(bank)));
+    const int row = RowOfSample(sampleNumber, LoadBankRecords(bank));
+    TOpenSample sample = NamingFailures(SampleSubject(row), [&] { return OpenSample(bank, row); });
     std::vector<uint8_t> image;
     WaveToStream(sample, image);
     TPulseSoundOutput().PlayWaveImage(image);

@@ -14,12 +14,15 @@ int ListCommand(std::ostream& out, const std::string& bank, bool json);
 int ExtractCommand(const std::string& bank, const std::string& sampleNumber, const std::string& wavPath);
 // Every sample to folder/Sound N.wav; the folder is made when missing.
 int ExtractAllCommand(const std::string& bank, const std::string& folder);
-// Each WAV in turn at the end; one that fails stops the rest, those before it stay added.
+// Each WAV in turn at the end; one that fails stops the rest, those before it
+// stay added and are named after the failure.
 int AddCommand(const std::string& bank, const std::vector<std::string>& wavPaths);
 int NewCommand(const std::string& bank, const std::string& wavPath);
 int ReplaceCommand(const std::string& bank, const std::string& sampleNumber, const std::string& wavPath);
-// Every folder/Sound N.wav that exists replaces sample N, all in one rewrite.
-int ReplaceAllCommand(const std::string& bank, const std::string& folder);
+// Every folder/Sound N.wav that exists replaces sample N, all in one rewrite;
+// the files used are listed on `out`, other .wav files there reported on `err`
+// as skipped. Nothing to replace is a failure: a mistyped folder must show.
+int ReplaceAllCommand(std::ostream& out, std::ostream& err, const std::string& bank, const std::string& folder);
 int PlayCommand(const std::string& bank, const std::string& sampleNumber);
 // Prints the bank's problems, or that it has none.
 int CheckCommand(std::ostream& out, const std::string& bank);

@@ -1,43 +1,73 @@
 #include "ProgressBar.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <iostream>
 
+#include "DisplayWidth.h"
+
 namespace {
 
-constexpr std::size_t kLabelWidth = 24;
-constexpr int64_t kBarWidth = 30;
+constexpr int64_t kBarCells = 30;
+
+std::size_t TerminalColumns(int fd)
+{
+    winsize size{};
+    if (::ioctl(fd, TIOCGWINSZ, &size) != 0)
+        return 0;
+    return size.ws_col;
+}
+
+// The label's share of a terminal `columns` wide, one column kept free: a
+// line that fills the last column makes some terminals wrap.
+std::size_t LabelColumnsFor(std::size_t columns)
+{
+    if (columns == 0 || columns > kProgressLabelColumns + kProgressBarColumns)
+        return kProgressLabelColumns;
+    return columns > kProgressBarColumns + 1 ? columns - kProgressBarColumns - 1 : 0;
+}
 
 }  // namespace
 
 TProgressBar::TProgressBar(std::string label)
-    : TProgressBar(std::cerr, ::isatty(STDERR_FILENO) == 1, std::move(label))
+    : TProgressBar(std::cerr, ::isatty(STDERR_FILENO) == 1, std::move(label), TerminalColumns(STDERR_FILENO))
 {
 }
 
-TProgressBar::TProgressBar(std::ostream& out, bool visible, std::string label)
-    : out_(out), visible_(visible), label_(std::move(label))
+TProgressBar::TProgressBar(std::ostream& out, bool visible, std::string label, std::size_t terminalColumns,
+                           TClock clock)
+    : out_(out),
+      visible_(visible),
+      label_(std::move(label)),
+      labelColumns_(LabelColumnsFor(terminalColumns)),
+      clock_(std::move(clock))
 {
 }
 
 TProgressBar::~TProgressBar()
 {
     if (!shown_.empty())
-        out_ << '\r' << std::string(shown_.size(), ' ') << '\r' << std::flush;
+        out_ << '\r' << std::string(shownColumns_, ' ') << '\r' << std::flush;
 }
 
 void TProgressBar::Update(int64_t done, int64_t total)
 {
     if (!visible_)
         return;
-    // Redrawn only when it looks different: a copy reports every block.
-    std::string line = ProgressLine(label_, done, total);
+    const bool finished = done >= total;
+    const auto now = clock_();
+    if (!shown_.empty() && !finished && now - lastDrawn_ < std::chrono::milliseconds(1000) / kRedrawsPerSecond)
+        return;
+    // Redrawn only when it looks different.
+    std::string line = ProgressLine(label_, done, total, labelColumns_);
     if (line == shown_)
         return;
     out_ << '\r' << line << std::flush;
+    shownColumns_ = DisplayColumns(line);
     shown_ = std::move(line);
+    lastDrawn_ = now;
 }
 
 TOperationProgress TProgressBar::Callback()
@@ -45,27 +75,20 @@ TOperationProgress TProgressBar::Callback()
     return [this](int64_t done, int64_t total) { Update(done, total); };
 }
 
-std::string ProgressLine(std::string_view label, int64_t done, int64_t total)
+std::string ProgressLine(std::string_view label, int64_t done, int64_t total, std::size_t labelColumns)
 {
     // Whole percent and whole cells, rounded down, so 100% means finished.
     const int64_t clamped = std::clamp<int64_t>(done, 0, std::max<int64_t>(total, 0));
     const double fraction = total > 0 ? double(clamped) / double(total) : 1.0;
     const auto percent = static_cast<int64_t>(fraction * 100);
-    const auto cells = static_cast<int64_t>(fraction * kBarWidth);
+    const auto cells = static_cast<int64_t>(fraction * kBarCells);
 
-    // The label is cut and padded by characters, not bytes: file names are UTF-8.
-    std::string line;
-    std::size_t characters = 0;
-    for (char c : label) {
-        const bool startsCharacter = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        if (startsCharacter && ++characters > kLabelWidth)
-            break;
-        line += c;
-    }
-    line.append(kLabelWidth - std::min(characters, kLabelWidth), ' ');
+    const TFittedText fitted = FitToColumns(label, labelColumns);
+    std::string line = fitted.Text;
+    line.append(labelColumns - fitted.Columns, ' ');
     line += " [";
     line += std::string(static_cast<std::size_t>(cells), '#');
-    line += std::string(static_cast<std::size_t>(kBarWidth - cells), '.');
+    line += std::string(static_cast<std::size_t>(kBarCells - cells), '.');
     line += "] ";
     const std::string digits = std::to_string(percent);
     line += std::string(3 - digits.size(), ' ') + digits + '%';

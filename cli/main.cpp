@@ -2,6 +2,7 @@
 // operations as the window.
 
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
 #include <iostream>
 #include <string>
@@ -9,7 +10,9 @@
 
 #include "BankError.h"
 #include "BankLock.h"
+#include "CheckedOutput.h"
 #include "Commands.h"
+#include "FailureReport.h"
 #include "SampleNumber.h"
 #include "UsageError.h"
 
@@ -97,10 +100,21 @@ int Dispatch(CLI::App& app, const TArguments& args)
     if (app.got_subcommand("replace"))
         return ReplaceCommand(args.Bank, args.SampleNumber, args.Wav);
     if (app.got_subcommand("replace-all"))
-        return ReplaceAllCommand(args.Bank, args.Folder);
+        return ReplaceAllCommand(std::cout, std::cerr, args.Bank, args.Folder);
     if (app.got_subcommand("play"))
         return PlayCommand(args.Bank, args.SampleNumber);
     return CheckCommand(std::cout, args.Bank);
+}
+
+// Output that could not be written all is a failure, whatever the command's
+// own status: a script must not take a cut-off list for a whole one.
+int WithOutputChecked(TCheckedOutputBuffer& output, int status)
+{
+    const std::string failure = OutputFailure(output);
+    if (failure.empty())
+        return status;
+    std::cerr << kProgramName << ": " << WithFullStop(failure) << '\n';
+    return ExitStatus::Failure;
 }
 
 }  // namespace
@@ -108,6 +122,12 @@ int Dispatch(CLI::App& app, const TArguments& args)
 int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
+    TCheckedOutputBuffer output(STDOUT_FILENO);
+    // std::cout outlives main(): it must not be left with a buffer that is gone.
+    struct TRestore {
+        std::streambuf* Buffer;
+        ~TRestore() { std::cout.rdbuf(Buffer); }
+    } restore{std::cout.rdbuf(&output)};
 
     CLI::App app("Lists, extracts, plays and edits sound banks: a data file of raw 16-bit mono audio (.raw) "
                  "and its index of 20-byte records (.sdt).",
@@ -162,7 +182,7 @@ int main(int argc, char** argv)
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {
-        return app.exit(done);  // --help, --version
+        return WithOutputChecked(output, app.exit(done));  // --help, --version
     } catch (const CLI::ParseError& error) {
         if (app.get_subcommands().empty())
             std::cerr << UsageText(CommandProblem(app.remaining()));
@@ -182,15 +202,9 @@ int main(int argc, char** argv)
         std::cerr << kProgramName << ": " << error.what() << '\n';
         return ExitStatus::Usage;
     } catch (...) {
-        std::cerr << kProgramName << ": " << CurrentFailureMessageWithPath() << '\n';
+        std::cout.flush();
+        std::cerr << FailureReport(kProgramName);
         return ExitStatus::Failure;
     }
-
-    // Output that could not be written all is a short write, as for any file.
-    std::cout.flush();
-    if (!std::cout) {
-        std::cerr << kProgramName << ": " << WithFullStop(IoErrorText(IoCode::DiskFull)) << '\n';
-        return ExitStatus::Failure;
-    }
-    return status;
+    return WithOutputChecked(output, status);
 }

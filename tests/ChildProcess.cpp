@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <stdexcept>
 #include <system_error>
 
@@ -96,6 +97,10 @@ TRunResult RunProcess(const std::string& program, const std::vector<std::string>
     if (options.StdoutPath.empty()) {
         if (::pipe2(outPipe, O_CLOEXEC) != 0)
             Fail("pipe2");
+        if (options.StdoutToClosedPipe) {
+            ::close(outPipe[0]);
+            outPipe[0] = -1;
+        }
     } else {
         stdoutFile = ::open(options.StdoutPath.c_str(), O_WRONLY | O_CLOEXEC);
         if (stdoutFile < 0)
@@ -115,6 +120,8 @@ TRunResult RunProcess(const std::string& program, const std::vector<std::string>
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, stdoutFile >= 0 ? stdoutFile : outPipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+    if (!options.WorkingDirectory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, options.WorkingDirectory.c_str());
 
     std::vector<std::string> argv = {program};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -122,9 +129,16 @@ TRunResult RunProcess(const std::string& program, const std::vector<std::string>
     std::vector<char*> argvPointers = PointersTo(argv);
     std::vector<char*> envPointers = PointersTo(env);
 
+    // An ignored signal stays ignored in the child across exec.
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    if (options.StdoutToClosedPipe)
+        ::sigaction(SIGPIPE, &ignore, &previous);
     pid_t pid = 0;
     const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argvPointers.data(),
                                       envPointers.data());
+    if (options.StdoutToClosedPipe)
+        ::sigaction(SIGPIPE, &previous, nullptr);
     posix_spawn_file_actions_destroy(&actions);
     // The child has its own copies; ours must go so that the reads see an end.
     for (int fd : {outPipe[1], errPipe[1], stdoutFile})

@@ -12,6 +12,12 @@ struct TRunOptions {
     std::string StdoutPath;
     // "NAME=value" entries added to (or replacing those of) this process's environment.
     std::vector<std::string> Environment;
+    // When not empty, the child starts in this folder.
+    std::string WorkingDirectory;
+    // The child's stdout is a pipe whose reading end is already closed, and
+    // the child ignores SIGPIPE, as under a shell or service that ignores it:
+    // its writes fail with EPIPE instead of killing it.
+    bool StdoutToClosedPipe = false;
 };
 
 struct TRunResult {

@@ -14,6 +14,7 @@
 #include "FaultInjection.h"
 #include "LittleEndian.h"
 #include "TestFiles.h"
+#include "WaveError.h"
 #include "WaveSource.h"
 
 namespace {
@@ -352,6 +353,20 @@ TEST_F(WaveSourceTest, RefusesFilesItCannotUse)
 TEST_F(WaveSourceTest, MissingFileIsFileNotFound)
 {
     EXPECT_EQ(FailureOf([&] { TWaveSource::Open(dir / "missing.wav"); }), "I/O 2");
+}
+
+// A front end given several files names the one that failed from this path.
+TEST_F(WaveSourceTest, AFileThatIsNoWavCarriesItsPath)
+{
+    const std::string path = dir / "text.wav";
+    WriteBytes(path, TBytes(64, 'x'));
+    try {
+        TWaveSource::Open(path);
+        FAIL() << "opened a file of text";
+    } catch (const TWaveError& failure) {
+        EXPECT_STREQ(failure.what(), "Not a WAV file");
+        EXPECT_EQ(failure.Path(), path);
+    }
 }
 
 TEST_F(WaveSourceTest, ReadOnlyFileOpensAndCopies)

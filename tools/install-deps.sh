@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev libqt6svg6 libpulse-dev libgtest-dev libbenchmark-dev libcli11-dev
   pulseaudio pulseaudio-utils sox xvfb xauth imagemagick
   clang libclang-rt-14-dev time strace exfatprogs exfat-fuse
+  bash-completion dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test:
 #   1. the whole suite (unit, command, window, CLI, real-audio tests);
-#   2. the whole suite again built with AddressSanitizer, UndefinedBehaviorSanitizer and leak checks;
-#   3. each fuzzer for a bounded time.
+#   2. the Debian package, made from that build and checked (tools/check-package.sh);
+#   3. the whole suite again built with AddressSanitizer, UndefinedBehaviorSanitizer and leak checks;
+#   4. each fuzzer for a bounded time.
 # Fails as soon as a stage fails. `--quick` runs stage 1 only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +30,15 @@ if [ "${1:-}" = "--quick" ]; then
   echo "summary: $passed passed, 0 failed"
   exit 0
 fi
+
+stage "Debian package"
+package_status=0
+bash tools/check-package.sh build || package_status=$?
+case $package_status in
+  0) passed=$((passed + 1)) ;;
+  77) ;;  # skipped: the script said why
+  *) exit "$package_status" ;;
+esac
 
 stage "build with sanitizers"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSOUNDBANK_SANITIZE=ON -DSOUNDBANK_BENCH=OFF >/dev/null

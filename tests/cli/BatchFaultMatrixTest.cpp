@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <regex>
+#include <sstream>
 
 #include "BankError.h"
 #include "BankPath.h"
 #include "Commands.h"
+#include "FailureReport.h"
 #include "FaultCases.h"
 #include "TestFiles.h"
 
@@ -64,12 +67,14 @@ void RunMatrix(const char* name, const std::function<void(TBatchWorld&)>& run, C
             try {
                 run(world);
             } catch (...) {
-                error = CurrentFailureMessage();
+                error = FailureReport("soundbank");
             }
             FaultInjection::Reset();
             const std::string where =
                 std::string(name) + ", " + fault.Name + " at step " + std::to_string(step) + " of " + std::to_string(steps);
-            EXPECT_EQ(error, fault.Text + ".") << where;
+            // The sample a failure concerns stands before its text, the file after it.
+            static const std::regex kNames("^soundbank: (sample [1-3]: )?|: /[^\n]*(?=\.\n$)");
+            EXPECT_EQ(std::regex_replace(error, kNames, ""), fault.Text + ".\n") << where << ": " << error;
             EXPECT_EQ(SnapshotBank(world.Dir / "b.raw"), bank) << where;
             EXPECT_TRUE(world.Temporaries().empty()) << where;
             check(world, where);
@@ -97,6 +102,10 @@ TEST(BatchFaultMatrix, ExtractAllLeavesEveryFileWholeOrAsItWas)
 
 TEST(BatchFaultMatrix, ReplaceAllLeavesTheBankAsItWas)
 {
-    RunMatrix("replace-all", [](TBatchWorld& w) { ReplaceAllCommand(w.Dir / "b.raw", w.Dir / "edited"); },
+    RunMatrix("replace-all",
+              [](TBatchWorld& w) {
+                  std::ostringstream out, err;
+                  ReplaceAllCommand(out, err, w.Dir / "b.raw", w.Dir / "edited");
+              },
               [](TBatchWorld&, const std::string&) {});
 }

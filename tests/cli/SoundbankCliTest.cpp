@@ -81,7 +81,8 @@ TEST_F(SoundbankCli, RoundTripFromNewBankToCheck)
     fs::remove(folder + "/Sound 1.wav");
     const TBytes newAudio2 = Pcm16({1000, -1000, 2000, -2000, 3000});
     WriteBytes(folder + "/Sound 2.wav", CanonicalWav(newAudio2, 11025));
-    ExpectSuccess(Run({"replace-all", bank, folder}));
+    ExpectSuccess(Run({"replace-all", bank, folder}), "replaced sample 2 with " + folder + "/Sound 2.wav\n"
+                                                      "replaced sample 3 with " + folder + "/Sound 3.wav\n");
     TBytes data = audio1;
     data.insert(data.end(), newAudio2.begin(), newAudio2.end());
     data.insert(data.end(), audio3.begin(), audio3.end());
@@ -200,14 +201,18 @@ TEST_F(SoundbankCli, FailuresExitWithOneAndTheTextTheWindowShows)
         {{"list", dir / "missing.raw"}, "soundbank: File not found: " + dir / "missing.sdt.\n"},
         {{"list", partial}, "soundbank: Read beyond end of file: " + dir / "partial.sdt.\n"},
         {{"add", bank, dir / "missing.wav"}, "soundbank: File not found: " + dir / "missing.wav.\n"},
-        {{"add", bank, wav, dir / "missing.wav"}, "soundbank: File not found: " + dir / "missing.wav.\n"},
+        {{"add", bank, wav, dir / "missing.wav"},
+         "soundbank: File not found: " + dir / "missing.wav.\nsoundbank: " + wav + " was added before " +
+             (dir / "missing.wav") + " failed.\n"},
         {{"replace", bank, "2", dir / "missing.wav"}, "soundbank: File not found: " + dir / "missing.wav.\n"},
         {{"replace-all", bank, edits}, "soundbank: Read beyond end of file.\n"},
         {{"replace-all", bank, dir / "no-such-folder"}, "soundbank: Invalid filename: " + dir / "no-such-folder.\n"},
         {{"extract", bank, "1", dir / "no-folder/x.wav"}, "soundbank: Invalid filename: " + dir / "no-folder/x.wav.\n"},
-        {{"extract", shortBank, "2", dir / "x.wav"}, "soundbank: Read beyond end of file: " + shortBank + ".\n"},
-        {{"extract-all", shortBank, dir / "all"}, "soundbank: Read beyond end of file: " + shortBank + ".\n"},
-        {{"play", noData, "1"}, "soundbank: File not found: " + noData + ".\n"},
+        {{"extract", shortBank, "2", dir / "x.wav"},
+         "soundbank: sample 2: Read beyond end of file: " + shortBank + ".\n"},
+        {{"extract-all", shortBank, dir / "all"},
+         "soundbank: sample 2: Read beyond end of file: " + shortBank + ".\n"},
+        {{"play", noData, "1"}, "soundbank: sample 1: File not found: " + noData + ".\n"},
         {{"check", noData}, "soundbank: File not found: " + noData + ".\n"},
         {{"new", dir / "no-folder/new.raw", wav}, "soundbank: Invalid filename: " + dir / "no-folder/new.raw.\n"},
     };
@@ -229,18 +234,47 @@ TEST_F(SoundbankCli, FailuresExitWithOneAndTheTextTheWindowShows)
     EXPECT_EQ(ReadBytes(IndexPathOf(bank)).size(), 3 * 20u);  // a.wav was added before missing.wav failed
 }
 
-TEST_F(SoundbankCli, AFileThatIsNoWavFailsWithAFullStop)
+// Run in the test's folder, so that the paths are shown as a user types them.
+TEST_F(SoundbankCli, AFileThatIsNoWavIsNamedAsGiven)
 {
-    WriteBank(bank, {Pattern(4, 0)});
-    const TBankSnapshot before = SnapshotBank(bank);
-    WriteBytes(dir / "text.wav", TBytes(100, 'x'));
-    const TRunResult result = Run({"add", bank, dir / "text.wav"});
-    EXPECT_EQ(result.ExitStatus, 1);
-    EXPECT_EQ(result.Out, "");
-    ASSERT_GT(result.Err.size(), std::string("soundbank: .\n").size());
-    EXPECT_EQ(result.Err.rfind("soundbank: ", 0), 0u);
-    EXPECT_EQ(result.Err.substr(result.Err.size() - 2), ".\n");
-    EXPECT_EQ(SnapshotBank(bank), before);
+    WriteBank(bank, {Pattern(4, 0), Pattern(4, 4)});
+    Wav("a.wav", Pattern(2, 0x10), 8000);
+    Wav("b.wav", Pattern(4, 0x20), 8000);
+    WriteBytes(dir / "c.wav", TBytes(100, 'x'));
+    TBytes stereo = CanonicalWav(Pattern(8, 0), 8000);
+    stereo[22] = 2;  // two channels, but a block align of one 16-bit channel
+    WriteBytes(dir / "stereo.wav", stereo);
+    fs::create_directories(dir / "edits");
+    Wav("edits/Sound 1.wav", Pattern(2, 0), 8000);
+    WriteBytes(dir / "edits/Sound 2.wav", TBytes(100, 'x'));
+    TRunOptions inFolder;
+    inFolder.WorkingDirectory = dir.Path();
+
+    const struct {
+        std::vector<std::string> Args;
+        std::string Err;
+        int SamplesAfter;
+    } cases[] = {
+        {{"add", "bank.raw", "c.wav"}, "soundbank: c.wav: Not a WAV file.\n", 2},
+        {{"new", "bank.raw", "./c.wav"}, "soundbank: ./c.wav: Not a WAV file.\n", 2},
+        {{"replace", "bank.raw", "2", "stereo.wav"},
+         "soundbank: stereo.wav: The WAV file's block align (2) does not match 2 channels of 16 bits.\n", 2},
+        {{"replace-all", "bank.raw", "edits"}, "soundbank: edits/Sound 2.wav: Not a WAV file.\n", 2},
+        // Those added before the failure are named, the ones after it were not tried.
+        {{"add", "bank.raw", "a.wav", "c.wav", "b.wav"},
+         "soundbank: c.wav: Not a WAV file.\nsoundbank: a.wav was added before c.wav failed.\n", 3},
+        {{"add", "bank.raw", "a.wav", "b.wav", "a.wav", "c.wav"},
+         "soundbank: c.wav: Not a WAV file.\nsoundbank: a.wav, b.wav and a.wav were added before c.wav failed.\n",
+         6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args[0] + " " + c.Args.back());
+        const TRunResult result = Run(c.Args, inFolder);
+        EXPECT_EQ(result.ExitStatus, 1);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_EQ(result.Err, c.Err);
+        EXPECT_EQ(ReadBytes(IndexPathOf(bank)).size(), c.SamplesAfter * 20u);
+    }
 }
 
 TEST_F(SoundbankCli, CheckPrintsEveryProblemSampleBySample)
@@ -258,16 +292,58 @@ TEST_F(SoundbankCli, CheckPrintsEveryProblemSampleBySample)
     EXPECT_EQ(SnapshotBank(bank), before);
 }
 
-TEST_F(SoundbankCli, ReplaceAllWithoutMatchingFilesLeavesTheBankAlone)
+// A folder without a single usable file is a failure: a typo in DIR must not pass for success.
+TEST_F(SoundbankCli, ReplaceAllWithoutMatchingFilesFailsAndLeavesTheBankAlone)
 {
     WriteBank(bank, {Pattern(4, 0), Pattern(4, 4)});
     const std::string folder = dir / "edits";
     fs::create_directory(folder);
-    WriteBytes(folder + "/Sound 3.wav", CanonicalWav(Pattern(2, 0), 8000));  // no such sample
-    WriteBytes(folder + "/sound 1.wav", CanonicalWav(Pattern(2, 0), 8000));  // not the caption
+    WriteBytes(folder + "/Sound 3.wav", CanonicalWav(Pattern(2, 0), 8000));   // no such sample
+    WriteBytes(folder + "/sound 1.wav", CanonicalWav(Pattern(2, 0), 8000));   // not the caption
+    WriteBytes(folder + "/Sound 02.WAV", CanonicalWav(Pattern(2, 0), 8000));  // nor this
+    WriteBytes(folder + "/take 7.wav", CanonicalWav(Pattern(2, 0), 8000));
+    WriteBytes(folder + "/notes.txt", {'x'});                                 // not a .wav: not mentioned
+    fs::create_directory(folder + "/Sound 1.wav");                             // a folder, not a file
     const TBankSnapshot before = SnapshotBank(bank);
-    ExpectSuccess(Run({"replace-all", bank, folder}));
+
+    const TRunResult result = Run({"replace-all", bank, folder});
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err,
+              "soundbank: " + folder + "/Sound 02.WAV: skipped, the name for sample 2 is \"Sound 2.wav\"\n"
+              "soundbank: " + folder + "/Sound 3.wav: skipped, the bank has no sample 3\n"
+              "soundbank: " + folder + "/sound 1.wav: skipped, the name for sample 1 is \"Sound 1.wav\"\n"
+              "soundbank: " + folder + "/take 7.wav: skipped, not named \"Sound N.wav\" for a sample N of the bank\n"
+              "soundbank: nothing to replace: no file in " + folder +
+              " is named \"Sound N.wav\" for a sample N of the bank\n");
     EXPECT_EQ(SnapshotBank(bank), before);
+
+    fs::create_directory(dir / "empty");
+    const TRunResult empty = Run({"replace-all", bank, dir / "empty"});
+    EXPECT_EQ(empty.ExitStatus, 1);
+    EXPECT_EQ(empty.Err, "soundbank: nothing to replace: no file in " + (dir / "empty") +
+                             " is named \"Sound N.wav\" for a sample N of the bank\n");
+    EXPECT_EQ(SnapshotBank(bank), before);
+}
+
+TEST_F(SoundbankCli, ReplaceAllListsTheFilesItUsedAndThoseItSkipped)
+{
+    WriteBank(bank, {Pattern(4, 0), Pattern(4, 4), Pattern(4, 8)}, 8000);
+    const std::string folder = dir / "edits";
+    fs::create_directory(folder);
+    WriteBytes(folder + "/Sound 3.wav", CanonicalWav(Pattern(2, 0x30), 8000));
+    WriteBytes(folder + "/Sound 1.wav", CanonicalWav(Pattern(6, 0x10), 8000));
+    WriteBytes(folder + "/Sound 01.wav", CanonicalWav(Pattern(8, 0x20), 8000));
+
+    const TRunResult result = Run({"replace-all", bank, folder});
+    EXPECT_EQ(result.ExitStatus, 0);
+    EXPECT_EQ(result.Out, "replaced sample 1 with " + folder + "/Sound 1.wav\n"
+                          "replaced sample 3 with " + folder + "/Sound 3.wav\n");
+    EXPECT_EQ(result.Err, "soundbank: " + folder + "/Sound 01.wav: skipped, the name for sample 1 is \"Sound 1.wav\"\n");
+    TBytes data = Pattern(6, 0x10);
+    for (const TBytes& part : {Pattern(4, 4), Pattern(2, 0x30)})
+        data.insert(data.end(), part.begin(), part.end());
+    EXPECT_EQ(SnapshotBank(bank).Data, data);
 }
 
 TEST_F(SoundbankCli, HelpAndVersion)
@@ -322,9 +398,27 @@ TEST_F(SoundbankCli, OutputThatCannotBeWrittenIsAFailure)
     WriteBank(bank, {Pattern(4, 0)});
     TRunOptions toFullDevice;
     toFullDevice.StdoutPath = "/dev/full";
-    const TRunResult result = Run({"list", bank}, toFullDevice);
-    EXPECT_EQ(result.ExitStatus, 1);
-    EXPECT_EQ(result.Err, "soundbank: Disk full.\n");
+    TRunOptions toClosedPipe;
+    toClosedPipe.StdoutToClosedPipe = true;
+    const struct {
+        std::vector<std::string> Args;
+        const TRunOptions& Options;
+        std::string Err;
+    } cases[] = {
+        {{"list", bank}, toFullDevice, "soundbank: Disk full: standard output.\n"},
+        {{"list", bank, "--json"}, toFullDevice, "soundbank: Disk full: standard output.\n"},
+        {{"check", bank}, toFullDevice, "soundbank: Disk full: standard output.\n"},
+        {{"--help"}, toFullDevice, "soundbank: Disk full: standard output.\n"},
+        {{"list", "--help"}, toFullDevice, "soundbank: Disk full: standard output.\n"},
+        {{"--version"}, toFullDevice, "soundbank: Disk full: standard output.\n"},
+        {{"list", bank}, toClosedPipe, "soundbank: Broken pipe: standard output.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args.back());
+        const TRunResult result = Run(c.Args, c.Options);
+        EXPECT_EQ(result.ExitStatus, 1);
+        EXPECT_EQ(result.Err, c.Err);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// A file that is not a WAV file this program can read. The text says what is
+// wrong with it; the path, filled in by whoever opened the file, lets a front
+// end that deals with several files say which one it was.
+
+#include <string>
+#include <utility>
+
+#include "BankError.h"
+
+class TWaveError : public TBankError {
+public:
+    explicit TWaveError(const std::string& text, std::string path = {})
+        : TBankError(text), path_(std::move(path))
+    {
+    }
+    // Empty when the WAV was parsed from bytes rather than opened by name.
+    const std::string& Path() const noexcept { return path_; }
+
+private:
+    std::string path_;
+};

@@ -1,0 +1,53 @@
+#include "FailureReport.h"
+
+#include <exception>
+#include <vector>
+
+#include "BankError.h"
+#include "WaveError.h"
+
+namespace {
+
+std::exception_ptr NestedIn(const std::exception& wrapper)
+{
+    const auto* nested = dynamic_cast<const std::nested_exception*>(&wrapper);
+    return nested ? nested->nested_ptr() : nullptr;
+}
+
+// The failure's text with its subjects in front; notes are collected from the
+// outside in, so the one added last is printed first.
+std::string Describe(const std::exception_ptr& failure, std::vector<std::string>& notes)
+{
+    if (!failure)
+        return "Unknown failure.";
+    try {
+        std::rethrow_exception(failure);
+    } catch (const TFailureSubject& subject) {
+        return std::string(subject.what()) + ": " + Describe(NestedIn(subject), notes);
+    } catch (const TFailureNote& note) {
+        notes.emplace_back(note.what());
+        return Describe(NestedIn(note), notes);
+    } catch (const TWaveError& wave) {
+        const std::string text = CurrentFailureMessageWithPath();
+        return wave.Path().empty() ? text : wave.Path() + ": " + text;
+    } catch (...) {
+        return CurrentFailureMessageWithPath();
+    }
+}
+
+}  // namespace
+
+void RethrowWithNote(const std::string& note)
+{
+    std::throw_with_nested(TFailureNote(note));
+}
+
+std::string FailureReport(std::string_view program)
+{
+    std::vector<std::string> notes;
+    const std::string prefix = std::string(program) + ": ";
+    std::string report = prefix + Describe(std::current_exception(), notes) + '\n';
+    for (const std::string& note : notes)
+        report += prefix + note + '\n';
+    return report;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// What soundbank prints when a command fails: the failure's own text with the
+// file or sample it concerns in front ("c.wav: Not a WAV file."), then what
+// the command had already done, when that is something the user must know.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// What a failure concerns, put in front of its text: "sample 2".
+class TFailureSubject : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What had happened before a failure, printed on a line after it.
+class TFailureNote : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Runs `step`; a failure in it goes on with `subject` in front of its text.
+template <typename Step>
+decltype(auto) NamingFailures(const std::string& subject, Step&& step)
+{
+    try {
+        return step();
+    } catch (...) {
+        std::throw_with_nested(TFailureSubject(subject));
+    }
+}
+
+// Passes the failure being handled on with `note` after it; for catch blocks.
+[[noreturn]] void RethrowWithNote(const std::string& note);
+
+// The failure being handled as the lines soundbank prints, each starting with
+// "program: " and ending in a newline; for catch blocks. A WAV file that is
+// not usable is named in front, by its path as given; a file that could not be
+// read or written is named after the text, as CurrentFailureMessageWithPath does.
+std::string FailureReport(std::string_view program);

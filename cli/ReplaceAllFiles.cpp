@@ -1,0 +1,105 @@
+#include "ReplaceAllFiles.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "BankError.h"
+#include "FileSteps.h"
+#include "SampleTable.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kPrefix = "Sound ";
+constexpr std::string_view kExtension = ".wav";
+
+std::string Lowered(std::string_view text)
+{
+    std::string lowered(text);
+    for (char& c : lowered)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lowered;
+}
+
+// The number of a run of decimal digits, leading zeros allowed; nothing for
+// anything else or a number past int.
+std::optional<int> DigitsValue(std::string_view digits)
+{
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    return value;
+}
+
+// N of a name that is exactly a caption, "Sound N.wav" with N as the captions write it.
+std::optional<int> CaptionNumber(std::string_view name)
+{
+    if (!name.starts_with(kPrefix) || !name.ends_with(kExtension))
+        return std::nullopt;
+    const std::string_view digits = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kExtension.size());
+    if (digits.starts_with('0'))
+        return std::nullopt;
+    return DigitsValue(digits);
+}
+
+// N of a name that a person would read as sample N's: "sound 1.wav", "Sound 01.WAV", "Sound_1.wav", "Sound1.wav".
+std::optional<int> LooseNumber(std::string_view name)
+{
+    std::string lowered = Lowered(name);
+    std::string_view rest = lowered;
+    if (!rest.starts_with("sound") || !rest.ends_with(kExtension))
+        return std::nullopt;
+    rest = rest.substr(5, rest.size() - 5 - kExtension.size());
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '_' || rest.front() == '-'))
+        rest.remove_prefix(1);
+    return DigitsValue(rest);
+}
+
+std::string SkipReason(std::string_view name, int sampleCount)
+{
+    if (const auto number = CaptionNumber(name); number && *number > sampleCount)
+        return "the bank has no sample " + std::to_string(*number);
+    if (const auto number = LooseNumber(name); number && *number >= 1 && *number <= sampleCount)
+        return "the name for sample " + std::to_string(*number) + " is \"" + SampleCaption(*number) + "\"";
+    return "not named \"Sound N.wav\" for a sample N of the bank";
+}
+
+}  // namespace
+
+TReplaceAllFiles FindReplaceAllFiles(const std::string& folder, int sampleCount)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    fs::directory_iterator entries(folder, error);
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        std::error_code statusError;
+        if (!entries->is_regular_file(statusError))
+            continue;
+        const std::string name = entries->path().filename().string();
+        if (Lowered(name).ends_with(kExtension))
+            names.push_back(name);
+    }
+    if (error)
+        throw IoErrorFromErrno(error.value(), folder);
+    std::sort(names.begin(), names.end());
+
+    TReplaceAllFiles files;
+    for (const std::string& name : names) {
+        std::string path = (fs::path(folder) / name).string();
+        const auto number = CaptionNumber(name);
+        if (number && *number >= 1 && *number <= sampleCount)
+            files.Replacements.emplace(*number - 1, std::move(path));
+        else
+            files.Skipped.push_back({std::move(path), SkipReason(name, sampleCount)});
+    }
+    return files;
+}
