@@ -23,14 +23,10 @@ struct TSigned16 {
 
 // The top 16 bits of a little-endian integer are its last two bytes, which is
 // what an arithmetic shift of the sign-extended value would leave.
-struct TSigned24 {
-    static constexpr int Bytes = 3;
-    static int32_t Decode(const uint8_t* p) { return static_cast<int16_t>(GetLE16(p + 1)); }
-};
-
-struct TSigned32 {
-    static constexpr int Bytes = 4;
-    static int32_t Decode(const uint8_t* p) { return static_cast<int16_t>(GetLE16(p + 2)); }
+template <int ContainerBytes>
+struct TSignedTop16 {
+    static constexpr int Bytes = ContainerBytes;
+    static int32_t Decode(const uint8_t* p) { return static_cast<int16_t>(GetLE16(p + ContainerBytes - 2)); }
 };
 
 int32_t FloatTo16(double v)
@@ -106,7 +102,11 @@ void ConvertToMono16(const TWaveFormat& format, const uint8_t* frames, int64_t f
     switch (format.BitsPerSample) {
     case 8: Mix<TUnsigned8>(frames, frameCount, channels, out); break;
     case 16: Mix<TSigned16>(frames, frameCount, channels, out); break;
-    case 24: Mix<TSigned24>(frames, frameCount, channels, out); break;
-    default: Mix<TSigned32>(frames, frameCount, channels, out); break;
+    case 24: Mix<TSignedTop16<3>>(frames, frameCount, channels, out); break;
+    case 32: Mix<TSignedTop16<4>>(frames, frameCount, channels, out); break;
+    case 40: Mix<TSignedTop16<5>>(frames, frameCount, channels, out); break;
+    case 48: Mix<TSignedTop16<6>>(frames, frameCount, channels, out); break;
+    case 56: Mix<TSignedTop16<7>>(frames, frameCount, channels, out); break;
+    default: Mix<TSignedTop16<8>>(frames, frameCount, channels, out); break;
     }
 }

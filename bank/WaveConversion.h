@@ -2,7 +2,7 @@
 // Turns WAV audio of any format the bank accepts into 16-bit mono PCM.
 //
 // Each channel value becomes 16 bits first: 8-bit unsigned (v - 128) * 256;
-// 16-bit as it is; 24- and 32-bit integers keep their top 16 bits; floats
+// 16-bit as it is; wider integers (24 to 64 bits) keep their top 16 bits; floats
 // are clamped to [-1, 1] and rounded to nearest even of v * 32767 (NaN is 0).
 // A frame's values are then summed and divided by the channel count,
 // truncating toward zero. The rate is not changed.

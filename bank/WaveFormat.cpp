@@ -18,7 +18,7 @@ bool HasTag(const uint8_t* p, const char (&tag)[5])
 
 [[noreturn]] void Unsupported(const std::string& what)
 {
-    throw TWaveError("Unsupported WAV format: " + what);
+    throw TUnsupportedWave("Unsupported WAV format: " + what);
 }
 
 void CheckFormatTag(uint16_t tag)
@@ -30,12 +30,15 @@ void CheckFormatTag(uint16_t tag)
     Unsupported("compressed audio (format " + std::to_string(tag) + ")");
 }
 
-void CheckBits(uint16_t tag, uint16_t bits)
+// Integer samples are left-justified in whole bytes, so 12-bit PCM is read
+// as its 16-bit container; returns the container's bits.
+uint16_t CheckBits(uint16_t tag, uint16_t bits)
 {
-    const bool known = tag == kWaveFormatPcm ? (bits == 8 || bits == 16 || bits == 24 || bits == 32)
-                                             : (bits == 32 || bits == 64);
-    if (!known)
-        Unsupported(std::to_string(bits) + "-bit " + (tag == kWaveFormatPcm ? "PCM" : "float"));
+    if (tag == kWaveFormatPcm && bits >= 1 && bits <= 64)
+        return static_cast<uint16_t>((bits + 7) / 8 * 8);
+    if (tag == kWaveFormatFloat && (bits == 32 || bits == 64))
+        return bits;
+    Unsupported(std::to_string(bits) + "-bit " + (tag == kWaveFormatPcm ? "PCM" : "float"));
 }
 
 void CheckBlockAlign(const TWaveFormat& format)
@@ -70,7 +73,7 @@ TWaveFormat ParseFormatChunk(std::span<const uint8_t> chunk)
     CheckFormatTag(format.FormatTag);
     if (format.Channels == 0)
         Unsupported("no channels");
-    CheckBits(format.FormatTag, format.BitsPerSample);
+    format.BitsPerSample = CheckBits(format.FormatTag, format.BitsPerSample);
     CheckBlockAlign(format);
     return format;
 }
@@ -93,10 +96,10 @@ TWaveLayout ParseWaveLayout(int64_t fileSize, const TWaveReadFn& read)
     constexpr int64_t kChunkHeaderBytes = 8;
     uint8_t riff[kRiffHeaderBytes];
     if (fileSize < kRiffHeaderBytes)
-        throw TWaveError("Not a WAV file");
+        throw TUnsupportedWave("Not a WAV file");
     read(0, riff, sizeof riff);
     if (!HasTag(riff, "RIFF") || !HasTag(riff + 8, "WAVE"))
-        throw TWaveError("Not a WAV file");
+        throw TUnsupportedWave("Not a WAV file");
 
     // The RIFF size is not trusted (streaming writers leave it 0 or wrong):
     // the walk goes on to the end of the file or until both chunks are found.

@@ -12,12 +12,21 @@
 #include <functional>
 #include <span>
 
+#include "BankError.h"
+
 struct TWaveFormat {
     uint16_t FormatTag = 0;       // 1 PCM, 3 IEEE float (the sub-format's, for extensible files)
     uint16_t Channels = 0;
     uint32_t SampleRate = 0;
     uint16_t BlockAlign = 0;
-    uint16_t BitsPerSample = 0;   // container bits: 8, 16, 24, 32 or 64
+    uint16_t BitsPerSample = 0;   // container bits: PCM 8 to 64 in whole bytes, float 32 or 64
+};
+
+// The WAV reader's refusal of a file that is not RIFF/WAVE, or whose audio
+// it does not convert: another decoder may still take such a file.
+class TUnsupportedWave : public TBankError {
+public:
+    using TBankError::TBankError;
 };
 
 inline constexpr uint16_t kWaveFormatPcm = 1;
@@ -48,7 +57,9 @@ using TWaveReadFn = std::function<void(int64_t offset, uint8_t* out, std::size_t
 TWaveLayout ParseWaveLayout(int64_t fileSize, const TWaveReadFn& read);
 
 // Reads and checks a format chunk from its first bytes (at most
-// kFormatChunkBytesUsed of them; fewer when the chunk is shorter).
+// kFormatChunkBytesUsed of them; fewer when the chunk is shorter). PCM whose
+// bits are not a whole number of bytes (12 in 2, 20 in 3) is described by
+// its container, whose top bits hold the sample.
 TWaveFormat ParseFormatChunk(std::span<const uint8_t> chunk);
 
 // True for 16-bit mono PCM, which the bank takes byte for byte.

@@ -113,13 +113,13 @@ int ExtractAllCommand(const std::string& bank, const std::string& folder)
     return ExitStatus::Success;
 }
 
-int AddCommand(const std::string& bank, const std::vector<std::string>& wavPaths)
+int AddCommand(const std::string& bank, const std::vector<std::string>& wavPaths, int32_t rate)
 {
     std::size_t added = 0;
     try {
         for (const std::string& wavPath : wavPaths) {
             TProgressBar bar(FileNameOf(wavPath));
-            AppendWave(bank, wavPath, bar.Callback());
+            AppendWave(bank, wavPath, bar.Callback(), nullptr, rate);
             ++added;
         }
     } catch (...) {
@@ -130,22 +130,24 @@ int AddCommand(const std::string& bank, const std::vector<std::string>& wavPaths
     return ExitStatus::Success;
 }
 
-int NewCommand(const std::string& bank, const std::string& wavPath)
+int NewCommand(const std::string& bank, const std::string& wavPath, int32_t rate)
 {
     TProgressBar bar(FileNameOf(wavPath));
-    NewBank(bank, wavPath, bar.Callback());
+    NewBank(bank, wavPath, bar.Callback(), rate);
     return ExitStatus::Success;
 }
 
-int ReplaceCommand(const std::string& bank, const std::string& sampleNumber, const std::string& wavPath)
+int ReplaceCommand(const std::string& bank, const std::string& sampleNumber, const std::string& wavPath,
+                   int32_t rate)
 {
     const int row = RowOfSample(sampleNumber, LoadBankRecords(bank));
     TProgressBar bar(FileNameOf(wavPath));
-    ReplaceSamples(bank, {{row, wavPath}}, bar.Callback());
+    ReplaceSamples(bank, {{row, wavPath}}, bar.Callback(), nullptr, rate);
     return ExitStatus::Success;
 }
 
-int ReplaceAllCommand(std::ostream& out, std::ostream& err, const std::string& bank, const std::string& folder)
+int ReplaceAllCommand(std::ostream& out, std::ostream& err, const std::string& bank, const std::string& folder,
+                      int32_t rate)
 {
     RequireFolderName(folder);
     const std::vector<TIndexRecord> records = LoadBankRecords(bank);
@@ -165,7 +167,7 @@ int ReplaceAllCommand(std::ostream& out, std::ostream& err, const std::string& b
     }
     {
         TProgressBar bar("Replacing");
-        ReplaceSamples(bank, files.Replacements, bar.Callback());
+        ReplaceSamples(bank, files.Replacements, bar.Callback(), nullptr, rate);
     }
     for (const auto& [row, path] : files.Replacements)
         out << "replaced sample " << row + 1 << " with " << path << '\n';

@@ -5,6 +5,7 @@
 // makes no sense throws TUsageError, for main() to report. Sample numbers
 // arrive as the text the user typed and count from 1.
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,13 +17,16 @@ int ExtractCommand(const std::string& bank, const std::string& sampleNumber, con
 int ExtractAllCommand(const std::string& bank, const std::string& folder);
 // Each WAV in turn at the end; one that fails stops the rest, those before it
 // stay added and are named after the failure.
-int AddCommand(const std::string& bank, const std::vector<std::string>& wavPaths);
-int NewCommand(const std::string& bank, const std::string& wavPath);
-int ReplaceCommand(const std::string& bank, const std::string& sampleNumber, const std::string& wavPath);
+// Sound files of any kind; `rate` converts them to that rate unless it is 0.
+int AddCommand(const std::string& bank, const std::vector<std::string>& wavPaths, int32_t rate = 0);
+int NewCommand(const std::string& bank, const std::string& wavPath, int32_t rate = 0);
+int ReplaceCommand(const std::string& bank, const std::string& sampleNumber, const std::string& wavPath,
+                   int32_t rate = 0);
 // Every folder/Sound N.wav that exists replaces sample N, all in one rewrite;
 // the files used are listed on `out`, other .wav files there reported on `err`
 // as skipped. Nothing to replace is a failure: a mistyped folder must show.
-int ReplaceAllCommand(std::ostream& out, std::ostream& err, const std::string& bank, const std::string& folder);
+int ReplaceAllCommand(std::ostream& out, std::ostream& err, const std::string& bank, const std::string& folder,
+                      int32_t rate = 0);
 int PlayCommand(const std::string& bank, const std::string& sampleNumber);
 // Prints the bank's problems, or that it has none.
 int CheckCommand(std::ostream& out, const std::string& bank);

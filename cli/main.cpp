@@ -12,6 +12,7 @@
 #include "BankLock.h"
 #include "CheckedOutput.h"
 #include "Commands.h"
+#include "Resampler.h"
 #include "FailureReport.h"
 #include "SampleNumber.h"
 #include "UsageError.h"
@@ -26,6 +27,7 @@ struct TArguments {
     std::string Wav;
     std::vector<std::string> Wavs;
     std::string Folder;
+    int32_t Rate = 0;  // the file's own
     bool Json = false;
 };
 
@@ -37,6 +39,13 @@ const CLI::Validator kSampleNumber(
         return "must be a sample number counting from 1, not '" + text + "'";
     },
     "", "SampleNumber");
+
+void AddRate(CLI::App* command, TArguments& args)
+{
+    command->add_option("--rate", args.Rate, "convert the sound to HZ (libsoxr, high quality); by default the file's own rate is kept")
+        ->type_name("HZ")
+        ->check(CLI::Range(kMinResampleRate, kMaxResampleRate));
+}
 
 CLI::App* DefineCommand(CLI::App& app, const std::string& name, const std::string& description)
 {
@@ -94,13 +103,13 @@ int Dispatch(CLI::App& app, const TArguments& args)
     if (app.got_subcommand("extract-all"))
         return ExtractAllCommand(args.Bank, args.Folder);
     if (app.got_subcommand("add"))
-        return AddCommand(args.Bank, args.Wavs);
+        return AddCommand(args.Bank, args.Wavs, args.Rate);
     if (app.got_subcommand("new"))
-        return NewCommand(args.Bank, args.Wav);
+        return NewCommand(args.Bank, args.Wav, args.Rate);
     if (app.got_subcommand("replace"))
-        return ReplaceCommand(args.Bank, args.SampleNumber, args.Wav);
+        return ReplaceCommand(args.Bank, args.SampleNumber, args.Wav, args.Rate);
     if (app.got_subcommand("replace-all"))
-        return ReplaceAllCommand(std::cout, std::cerr, args.Bank, args.Folder);
+        return ReplaceAllCommand(std::cout, std::cerr, args.Bank, args.Folder, args.Rate);
     if (app.got_subcommand("play"))
         return PlayCommand(args.Bank, args.SampleNumber);
     return CheckCommand(std::cout, args.Bank);
@@ -147,29 +156,35 @@ int main(int argc, char** argv)
     CLI::App* extract = DefineCommand(app, "extract", "Write sample N to a WAV file.");
     AddBank(extract, args);
     AddSampleNumber(extract, args);
-    AddArgument(extract, "OUT", args.Wav, "the WAV file to write (replaced if it exists)");
+    AddArgument(extract, "OUT", args.Wav,
+                "the file to write (replaced if it exists): a WAV file, or FLAC, Ogg, Opus, MP3, AIFF, CAF, W64, "
+                "RF64 or AU by its extension");
 
     CLI::App* extractAll = DefineCommand(app, "extract-all", "Write every sample to DIR/Sound N.wav.");
     AddBank(extractAll, args);
     AddArgument(extractAll, "DIR", args.Folder, "the folder to write to, made if missing");
 
-    CLI::App* add = DefineCommand(app, "add", "Append the audio of each WAV file as a new sample at the end.");
+    CLI::App* add = DefineCommand(app, "add", "Append the audio of each sound file as a new sample at the end.");
     AddBank(add, args);
-    AddArgument(add, "WAV", args.Wavs, "WAV files, added in the order given");
+    AddArgument(add, "WAV", args.Wavs, "sound files (WAV, FLAC, Ogg, MP3, ...), added in the order given");
+    AddRate(add, args);
 
-    CLI::App* create = DefineCommand(app, "new", "Make a bank (or remake it) with one WAV file's audio as sample 1.");
+    CLI::App* create = DefineCommand(app, "new", "Make a bank (or remake it) with one sound file's audio as sample 1.");
     AddBank(create, args);
-    AddArgument(create, "WAV", args.Wav, "the WAV file");
+    AddArgument(create, "WAV", args.Wav, "the sound file (WAV, FLAC, Ogg, MP3, ...)");
+    AddRate(create, args);
 
-    CLI::App* replace = DefineCommand(app, "replace", "Replace sample N's audio with a WAV file's.");
+    CLI::App* replace = DefineCommand(app, "replace", "Replace sample N's audio with a sound file's.");
     AddBank(replace, args);
     AddSampleNumber(replace, args);
-    AddArgument(replace, "WAV", args.Wav, "the WAV file");
+    AddArgument(replace, "WAV", args.Wav, "the sound file (WAV, FLAC, Ogg, MP3, ...)");
+    AddRate(replace, args);
 
     CLI::App* replaceAll = DefineCommand(app, "replace-all",
                                       "Replace every sample N for which DIR/Sound N.wav exists, in one rewrite.");
     AddBank(replaceAll, args);
     AddArgument(replaceAll, "DIR", args.Folder, "the folder holding the WAV files");
+    AddRate(replaceAll, args);
 
     CLI::App* play = DefineCommand(app, "play", "Play sample N and wait until it has finished.");
     AddBank(play, args);

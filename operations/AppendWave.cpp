@@ -6,11 +6,11 @@
 #include "IndexFile.h"
 #include "SafeRewrite.h"
 #include "StaleBank.h"
-#include "WaveSource.h"
+#include "SoundSource.h"
 
 namespace {
 
-TIndexRecord RecordFor(const TWaveSource& wav, int64_t offset)
+TIndexRecord RecordFor(const TSoundSource& wav, int64_t offset)
 {
     return TIndexRecord{static_cast<int32_t>(offset), static_cast<int32_t>(wav.Size()), wav.SampleRate(), 0, 1};
 }
@@ -25,9 +25,9 @@ TProgressFn ReportTo(const TOperationProgress& progress, int64_t total)
 }  // namespace
 
 TIndexRecord AppendWave(const std::string& dataPath, const std::string& wavPath, const TOperationProgress& progress,
-                        const std::vector<TIndexRecord>* expected)
+                        const std::vector<TIndexRecord>* expected, int32_t rate)
 {
-    TWaveSource wav = TWaveSource::Open(wavPath);
+    TSoundSource wav = TSoundSource::Open(wavPath, dataPath, rate);
     const TBankChange change(dataPath);
     TFile index = change.OpenIndex();
     TFile data = change.OpenData();
@@ -53,9 +53,10 @@ TIndexRecord AppendWave(const std::string& dataPath, const std::string& wavPath,
     return record;
 }
 
-TIndexRecord NewBank(const std::string& dataPath, const std::string& wavPath, const TOperationProgress& progress)
+TIndexRecord NewBank(const std::string& dataPath, const std::string& wavPath, const TOperationProgress& progress,
+                     int32_t rate)
 {
-    TWaveSource wav = TWaveSource::Open(wavPath);
+    TSoundSource wav = TSoundSource::Open(wavPath, dataPath, rate);
     CheckDataFileLimit(wav.Size());
     const TIndexRecord record = RecordFor(wav, 0);
 

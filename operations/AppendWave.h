@@ -5,19 +5,22 @@
 
 #include "IndexRecord.h"
 #include "Progress.h"
+#include "SoundSource.h"
 
 // Appends a WAV file's audio (as 16-bit mono) at the end of the bank's data
 // file and its record (loop 0 and 1) at the end of the index; returns the
 // record. The WAV is read and checked before the bank is locked; on a later
 // failure both files are cut back to their old lengths. An index with a
 // partial last record is refused. With `expected` (what the window shows),
-// a bank whose index holds anything else is refused as changed.
+// a bank whose index holds anything else is refused as changed. Any sound
+// file is taken the same way (SoundSource.h), at its own rate or converted
+// to `rate`.
 TIndexRecord AppendWave(const std::string& dataPath, const std::string& wavPath,
                         const TOperationProgress& progress = {},
-                        const std::vector<TIndexRecord>* expected = nullptr);
+                        const std::vector<TIndexRecord>* expected = nullptr, int32_t rate = kKeepFileRate);
 
 // Makes (or remakes) the bank at dataPath with the WAV's audio as its only
 // sample; returns the record. The new files are written beside the old ones
 // and put in place together, so a failure leaves an old bank as it was.
 TIndexRecord NewBank(const std::string& dataPath, const std::string& wavPath,
-                     const TOperationProgress& progress = {});
+                     const TOperationProgress& progress = {}, int32_t rate = kKeepFileRate);

@@ -5,6 +5,8 @@
 #include "ExtractToWave.h"
 #include "OpenBank.h"
 #include "ReplaceWave.h"
+#include "Resampler.h"
+#include "SoundSource.h"
 #include "StaleBank.h"
 
 TEditor::TEditor(TSampleTable& table, IFileDialogs& dialogs, ICommandButtons& buttons, ISoundOutput& sound)
@@ -103,8 +105,20 @@ void TEditor::Replace()
     const auto chosen = dialogs_.ExecuteOpen(kWavFilter, "");
     if (!chosen)
         return;
+    const int32_t rate = RateForReplace(*row, *chosen);
     // The rows change only once the new files are in place.
-    OnCurrentBank([&] { table_.SetRecords(ReplaceWave(bankPath_, *chosen, table_.Records(), *row)); });
+    OnCurrentBank([&] { table_.SetRecords(ReplaceWave(bankPath_, *chosen, table_.Records(), *row, {}, rate)); });
+}
+
+int32_t TEditor::RateForReplace(int row, const std::string& path)
+{
+    const int32_t sampleRate = table_.RecordAt(row).SampleRate;
+    const int32_t fileRate = TSoundSource::RateOf(path);
+    const auto convertible = [](int32_t rate) { return rate >= kMinResampleRate && rate <= kMaxResampleRate; };
+    if (fileRate != sampleRate && convertible(fileRate) && convertible(sampleRate) &&
+        dialogs_.AskToConvertRate(fileRate, sampleRate))
+        return sampleRate;
+    return kKeepFileRate;
 }
 
 void TEditor::New()

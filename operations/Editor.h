@@ -33,6 +33,8 @@ private:
     // Runs a command on the loaded bank; if the bank was changed by another
     // program, loads it again before the failure goes on to be shown.
     void OnCurrentBank(const std::function<void()>& command);
+    // Asks, when the file's rate is not the sample's, whether to convert it.
+    int32_t RateForReplace(int row, const std::string& path);
 
     TSampleTable& table_;
     IFileDialogs& dialogs_;

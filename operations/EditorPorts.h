@@ -1,12 +1,15 @@
 #pragma once
 // What the commands need from the window, so that they run without one.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 // Dialog filters in "description|pattern" form.
 inline constexpr const char* kRawFilter = "*.raw|*.raw";
-inline constexpr const char* kWavFilter = "*.wav|*.wav";
+// Add, Replace and New: WAV files first, then every kind of sound file read.
+inline constexpr const char* kWavFilter =
+    "*.wav|*.wav|Sound files|*.wav;*.flac;*.ogg;*.oga;*.opus;*.mp3;*.aif;*.aiff;*.aifc;*.caf;*.w64;*.rf64;*.au;*.snd";
 inline constexpr const char* kExtractFilter = "Wave Sound|*.wav";
 inline constexpr const char* kExtractTitle = "Extract sound ...";
 
@@ -19,6 +22,14 @@ public:
     // The save dialog (title kExtractTitle, filter kExtractFilter, no
     // overwrite prompt, no default extension) with a preset file name.
     virtual std::optional<std::string> ExecuteSave(const std::string& fileName) = 0;
+    // Replace of a sample with a sound file at another rate: true converts
+    // the file to the sample's rate. Keeping the file's rate is the default.
+    virtual bool AskToConvertRate(int32_t fileRate, int32_t sampleRate)
+    {
+        (void)fileRate;
+        (void)sampleRate;
+        return false;
+    }
 };
 
 class ICommandButtons {

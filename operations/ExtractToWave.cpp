@@ -3,6 +3,7 @@
 #include "BankLimits.h"
 #include "FileSteps.h"
 #include "OutputFile.h"
+#include "SoundFileEncoder.h"
 #include "WaveHeader.h"
 
 void ExtractToWave(TOpenSample& sample, const std::string& wavPath, const TOperationProgress& progress)
@@ -11,11 +12,16 @@ void ExtractToWave(TOpenSample& sample, const std::string& wavPath, const TOpera
     CheckSampleInside(record, sample.Data.Size(), 0, sample.Data.Path());
     const TWaveHeaderBytes header = EncodeWaveHeader(BuildWaveHeader(record.Size, record.SampleRate));
     TOutputFile wav(wavPath, sample.BankFiles);
-    wav.File().WriteExactly(header.data(), header.size());
-    CopyBytes(sample.Data, record.Offset, wav.File(), record.Size, [&](int64_t done) {
+    const auto report = [&](int64_t done) {
         if (progress)
             progress(done, record.Size);
-    });
+    };
+    if (IsEncodedByExtension(wavPath)) {
+        EncodeSoundFile(sample.Data, record.Offset, record.Size, record.SampleRate, wavPath, wav.File(), report);
+    } else {
+        wav.File().WriteExactly(header.data(), header.size());
+        CopyBytes(sample.Data, record.Offset, wav.File(), record.Size, report);
+    }
     wav.Commit();
 }
 

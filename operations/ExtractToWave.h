@@ -7,7 +7,9 @@
 #include "OpenBank.h"
 #include "Progress.h"
 
-// Writes the sample as a WAV file: the 44-byte header, then its bytes. The
+// Writes the sample as a WAV file: the 44-byte header, then its bytes; or as
+// the kind of sound file the name's extension asks for (.flac, .ogg, ...:
+// see SoundFileEncoder.h). The
 // output appears under its name only when complete, replacing any old file;
 // a device, a FIFO or "-" (standard output) is written in place. The bank's
 // own files are refused as the output.

@@ -10,7 +10,7 @@
 #include "IndexFile.h"
 #include "SafeRewrite.h"
 #include "StaleBank.h"
-#include "WaveSource.h"
+#include "SoundSource.h"
 
 namespace {
 
@@ -25,12 +25,12 @@ struct TPiece {
 
 std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std::map<int, std::string>& replacements,
                                          const TOperationProgress& progress,
-                                         const std::vector<TIndexRecord>* expected)
+                                         const std::vector<TIndexRecord>* expected, int32_t rate)
 {
     // The sound files are opened and checked before the bank is locked.
-    std::map<int, TWaveSource> sources;
+    std::map<int, TSoundSource> sources;
     for (const auto& [row, wavPath] : replacements)
-        sources.emplace(row, TWaveSource::Open(wavPath));
+        sources.emplace(row, TSoundSource::Open(wavPath, dataPath, rate));
 
     const TBankChange change(dataPath);
     const TBankFiles& files = change.Files();
@@ -78,7 +78,7 @@ std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std:
     };
     for (const TPiece& piece : pieces) {
         if (piece.Row >= 0) {
-            TWaveSource& source = sources.at(piece.Row);
+            TSoundSource& source = sources.at(piece.Row);
             source.CopyTo(newData.File(), report);
             source.Close();
         } else {
@@ -95,7 +95,7 @@ std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std:
 
 std::vector<TIndexRecord> ReplaceWave(const std::string& dataPath, const std::string& wavPath,
                                       const std::vector<TIndexRecord>& records, int row,
-                                      const TOperationProgress& progress)
+                                      const TOperationProgress& progress, int32_t rate)
 {
-    return ReplaceSamples(dataPath, {{row, wavPath}}, progress, &records);
+    return ReplaceSamples(dataPath, {{row, wavPath}}, progress, &records, rate);
 }

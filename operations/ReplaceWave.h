@@ -6,6 +6,7 @@
 
 #include "IndexRecord.h"
 #include "Progress.h"
+#include "SoundSource.h"
 
 // Rewrites the bank with new audio for some samples: the data file becomes the
 // samples in index order, each taken from its old place or, for the samples in
@@ -14,12 +15,14 @@
 // records. The index is read inside the bank's lock; with `expected` (what
 // the window shows), a bank whose index holds anything else is refused as
 // changed. Everything is checked before anything is written, and both files
-// are replaced together or not at all.
+// are replaced together or not at all. Any sound file is taken
+// (SoundSource.h), at its own rate or converted to `rate`.
 std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std::map<int, std::string>& replacements,
                                          const TOperationProgress& progress = {},
-                                         const std::vector<TIndexRecord>* expected = nullptr);
+                                         const std::vector<TIndexRecord>* expected = nullptr,
+                                         int32_t rate = kKeepFileRate);
 
 // One sample's audio replaced by a WAV file's, in a bank expected to hold `records`.
 std::vector<TIndexRecord> ReplaceWave(const std::string& dataPath, const std::string& wavPath,
                                       const std::vector<TIndexRecord>& records, int row,
-                                      const TOperationProgress& progress = {});
+                                      const TOperationProgress& progress = {}, int32_t rate = kKeepFileRate);

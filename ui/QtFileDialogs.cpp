@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QStringList>
 
 namespace {
@@ -48,4 +49,19 @@ std::optional<std::string> TQtFileDialogs::ExecuteSave(const std::string& fileNa
     QFileDialog dialog(QApplication::activeWindow(), QString::fromUtf8(kExtractTitle));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     return Execute(dialog, kExtractFilter, fileName);
+}
+
+QString ConvertRateQuestion(int32_t fileRate, int32_t sampleRate)
+{
+    return QStringLiteral("The sound file plays at %1 Hz and this sample at %2 Hz.\n\n"
+                          "Convert the file to %2 Hz? (No keeps the file's rate.)")
+        .arg(fileRate)
+        .arg(sampleRate);
+}
+
+bool TQtFileDialogs::AskToConvertRate(int32_t fileRate, int32_t sampleRate)
+{
+    return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Replace"),
+                                 ConvertRateQuestion(fileRate, sampleRate), QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }

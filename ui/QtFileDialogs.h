@@ -17,4 +17,9 @@ class TQtFileDialogs : public IFileDialogs {
 public:
     std::optional<std::string> ExecuteOpen(const std::string& filter, const std::string& fileName) override;
     std::optional<std::string> ExecuteSave(const std::string& fileName) override;
+    // A question box whose default button is No.
+    bool AskToConvertRate(int32_t fileRate, int32_t sampleRate) override;
 };
+
+// The question Replace asks when the rates differ.
+QString ConvertRateQuestion(int32_t fileRate, int32_t sampleRate);

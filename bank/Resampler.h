@@ -1,0 +1,18 @@
+#pragma once
+// Changes the rate of 16-bit mono audio with libsoxr at its high-quality
+// setting, in blocks, so memory stays bounded whatever the length.
+
+#include <cstdint>
+
+#include "FileSteps.h"
+
+// The rates a sample may be converted to (and from).
+inline constexpr int32_t kMinResampleRate = 1000;
+inline constexpr int32_t kMaxResampleRate = 768000;
+
+// Reads `bytes` of 16-bit mono at `offset` of `from`, played at `fromRate`,
+// and writes the same sound at `toRate` at to's position; returns the bytes
+// written, which fails with a TBankError past `maxBytes`. The output has
+// round(frames × toRate / fromRate) frames, without dither.
+int64_t ResampleMono16(TFile& from, int64_t offset, int64_t bytes, int32_t fromRate, int32_t toRate, TFile& to,
+                       int64_t maxBytes);

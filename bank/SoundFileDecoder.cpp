@@ -1,0 +1,178 @@
+#include "SoundFileDecoder.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "BankError.h"
+#include "WaveConversion.h"
+
+// The decoded blocks are handed to the WAV conversion as little-endian
+// 32-bit integers and doubles, which is how this machine holds them.
+static_assert(std::endian::native == std::endian::little, "decoded samples are converted as little-endian");
+
+struct TSoundFileDecoder::THandle {
+    SNDFILE* File = nullptr;
+    SF_INFO Info{};
+    ~THandle()
+    {
+        if (File)
+            sf_close(File);
+    }
+};
+
+namespace {
+
+// Decoded input held at a time, whatever the channel count.
+constexpr int64_t kBlockBytes = 1 << 20;
+constexpr int kMaxChannels = 1024;  // libsndfile's own limit
+// MP3 frame counts are an estimate without a Xing header: two MPEG frames.
+constexpr sf_count_t kMpegSlackFrames = 2 * 1152;
+
+std::string WithoutFullStop(std::string text)
+{
+    while (!text.empty() && (text.back() == '.' || text.back() == ' ' || text.back() == '\n'))
+        text.pop_back();
+    return text;
+}
+
+[[noreturn]] void Unsupported(const std::string& reason, const std::string& path)
+{
+    throw TBankError("Unsupported sound file: " + WithoutFullStop(reason) + " (" + path + ")");
+}
+
+[[noreturn]] void Damaged(const std::string& reason, const std::string& path)
+{
+    throw TBankError("Damaged sound file: " + WithoutFullStop(reason) + " (" + path + ")");
+}
+
+// Sources that decode to floating-point values rather than integers.
+bool IsFloating(int format)
+{
+    switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+    case SF_FORMAT_VORBIS:
+    case SF_FORMAT_OPUS:
+    case SF_FORMAT_MPEG_LAYER_I:
+    case SF_FORMAT_MPEG_LAYER_II:
+    case SF_FORMAT_MPEG_LAYER_III:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// libsndfile does not fail a file whose chunks claim more bytes than it
+// holds, nor one whose stream it had to skip through; it notes both in its
+// log. "data : 176400 (should be 105816)" is a chunk cut short.
+enum class TLogFinding { None, CutShort, Damaged };
+
+TLogFinding ReadLog(SNDFILE* file, std::string& line)
+{
+    std::vector<char> log(16384, '\0');
+    sf_command(file, SFC_GET_LOG_INFO, log.data(), static_cast<int>(log.size() - 1));
+    std::istringstream lines(log.data());
+    while (std::getline(lines, line)) {
+        // Only chunk lengths count ("Bytes/sec : 44360 (should be 44359)"
+        // is a rounding in the writer): a chunk's name is four characters.
+        const auto shouldBe = line.find("(should be ");
+        const auto colon = line.rfind(':', shouldBe);
+        const auto name = line.find_first_not_of(' ');
+        if (shouldBe != std::string::npos && colon != std::string::npos && colon - name <= 5) {
+            const long long declared = std::strtoll(line.c_str() + colon + 1, nullptr, 10);
+            const long long present = std::strtoll(line.c_str() + shouldBe + 11, nullptr, 10);
+            if (declared > present)
+                return TLogFinding::CutShort;
+        }
+        for (const char* marker : {"truncated", "ended unexpectedly", "> file length"})
+            if (line.find(marker) != std::string::npos)
+                return TLogFinding::CutShort;
+        for (const char* marker : {"Corrupted", "reports a hole", "lost sync"})
+            if (line.find(marker) != std::string::npos)
+                return TLogFinding::Damaged;
+    }
+    return TLogFinding::None;
+}
+
+}  // namespace
+
+TSoundFileDecoder::TSoundFileDecoder(TSoundFileDecoder&&) noexcept = default;
+TSoundFileDecoder& TSoundFileDecoder::operator=(TSoundFileDecoder&&) noexcept = default;
+TSoundFileDecoder::~TSoundFileDecoder() = default;
+
+TSoundFileDecoder TSoundFileDecoder::Open(const std::string& path)
+{
+    TSoundFileDecoder decoder;
+    decoder.file_ = TFile::OpenExisting(path, TFileAccess::ReadOnly);
+    decoder.path_ = path;
+    decoder.handle_ = std::make_unique<THandle>();
+    // Through the descriptor, libsndfile never sees the name, so it cannot
+    // guess the format from an extension.
+    decoder.handle_->File = sf_open_fd(decoder.file_.Descriptor(), SFM_READ, &decoder.handle_->Info, SF_FALSE);
+    if (!decoder.handle_->File)
+        Unsupported(sf_strerror(nullptr), path);
+    const SF_INFO& info = decoder.handle_->Info;
+    if (info.channels < 1 || info.channels > kMaxChannels)
+        Unsupported(std::to_string(info.channels) + " channels", path);
+    if (info.samplerate <= 0)
+        Unsupported("a rate of " + std::to_string(info.samplerate) + " Hz", path);
+    decoder.rate_ = info.samplerate;
+    return decoder;
+}
+
+int64_t TSoundFileDecoder::DecodeTo(TFile& out, int64_t maxBytes)
+{
+    SNDFILE* file = handle_->File;
+    const SF_INFO& info = handle_->Info;
+    const bool floating = IsFloating(info.format);
+    const int channels = info.channels;
+    const int valueBytes = floating ? 8 : 4;
+    const int64_t blockFrames = std::max<int64_t>(1, kBlockBytes / (channels * valueBytes));
+
+    TWaveFormat layout;
+    layout.FormatTag = floating ? kWaveFormatFloat : kWaveFormatPcm;
+    layout.Channels = static_cast<uint16_t>(channels);
+    layout.SampleRate = static_cast<uint32_t>(rate_);
+    layout.BlockAlign = static_cast<uint16_t>(channels * valueBytes);
+    layout.BitsPerSample = static_cast<uint16_t>(valueBytes * 8);
+
+    std::vector<int32_t> integers(floating ? 0 : blockFrames * channels);
+    std::vector<double> doubles(floating ? blockFrames * channels : 0);
+    std::vector<uint8_t> converted(blockFrames * 2);
+    sf_count_t frames = 0;
+    int64_t written = 0;
+    for (;;) {
+        const sf_count_t n = floating ? sf_readf_double(file, doubles.data(), blockFrames)
+                                      : sf_readf_int(file, integers.data(), blockFrames);
+        if (n <= 0)
+            break;
+        const auto* input = floating ? reinterpret_cast<const uint8_t*>(doubles.data())
+                                     : reinterpret_cast<const uint8_t*>(integers.data());
+        ConvertToMono16(layout, input, n, converted.data());
+        if (written + n * 2 > maxBytes)
+            throw TBankError(kSoundTooLongText);
+        out.WriteExactly(converted.data(), n * 2);
+        written += n * 2;
+        frames += n;
+    }
+
+    if (sf_error(file) != SF_ERR_NO_ERROR)
+        Damaged(sf_strerror(file), path_);
+    std::string line;
+    switch (ReadLog(file, line)) {
+    case TLogFinding::CutShort: throw TIoError(IoCode::ReadBeyondEnd, path_);
+    case TLogFinding::Damaged: Damaged(line, path_);
+    case TLogFinding::None: break;
+    }
+    // A stream whose end libsndfile could not find (an Ogg file cut short)
+    // has no frame count; any other must give all the frames it announced.
+    const bool mpeg = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
+    if (info.frames == SF_COUNT_MAX || frames + (mpeg ? kMpegSlackFrames : 0) < info.frames)
+        throw TIoError(IoCode::ReadBeyondEnd, path_);
+    return written;
+}

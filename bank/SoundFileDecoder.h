@@ -1,0 +1,48 @@
+#pragma once
+// Sound files that the WAV reader does not take, read through libsndfile:
+// FLAC, Ogg Vorbis, Opus, MP3, AIFF, CAF, W64, RF64, big-endian WAV, WAV
+// with µ-law, A-law, ADPCM or GSM audio, and whatever else libsndfile knows.
+// The format is found from the file's bytes, never from its name.
+//
+// The audio becomes 16-bit mono by the WAV reader's own rules: integer
+// sources are read as 32-bit integers, floating and lossy ones as doubles,
+// and then converted exactly as a WAV of that layout would be.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "FileSteps.h"
+
+class TSoundFileDecoder {
+public:
+    // "Unsupported sound file: <libsndfile's reason> (<path>)" when the
+    // file is in no format libsndfile reads.
+    static TSoundFileDecoder Open(const std::string& path);
+
+    TSoundFileDecoder(TSoundFileDecoder&&) noexcept;
+    TSoundFileDecoder& operator=(TSoundFileDecoder&&) noexcept;
+    ~TSoundFileDecoder();
+
+    int32_t SampleRate() const { return rate_; }
+
+    // Decodes the whole file to 16-bit mono at out's position, in blocks of
+    // bounded size, and returns the bytes written. A file that ends before
+    // its header says (or never says where it ends) fails with TIoError 100,
+    // one whose data is damaged with "Damaged sound file: ...", one that
+    // gives more than `maxBytes` with a TBankError.
+    int64_t DecodeTo(TFile& out, int64_t maxBytes);
+
+private:
+    struct THandle;
+    TSoundFileDecoder() = default;
+
+    TFile file_;
+    std::string path_;
+    std::unique_ptr<THandle> handle_;
+    int32_t rate_ = 0;
+};
+
+// The text for audio that would outgrow a bank, whatever its container.
+inline constexpr const char* kSoundTooLongText =
+    "The sound file's audio is too long for a bank (a bank's data file holds at most 2 GiB)";

@@ -1,0 +1,20 @@
+#pragma once
+// Samples written out as other sound files, chosen by the output's extension
+// and encoded through libsndfile: .flac; .aif, .aiff, .aifc; .caf; .w64;
+// .rf64; .au, .snd (16-bit PCM); .ogg, .oga (Vorbis); .opus; .mp3. Every
+// other name, .wav first of all, keeps the bank's own 44-byte WAV header
+// followed by the sample's bytes (WaveHeader.h).
+
+#include <cstdint>
+#include <string>
+
+#include "FileSteps.h"
+
+// True when the name's extension (in any case) is one of those above.
+bool IsEncodedByExtension(const std::string& path);
+
+// Encodes `size` bytes of 16-bit mono at `offset` of `data`, played at
+// `rate`, as the kind of file path's extension names, into the empty file
+// `out`. An odd last byte is not a whole sample and is left out.
+void EncodeSoundFile(TFile& data, int64_t offset, int64_t size, int32_t rate, const std::string& path, TFile& out,
+                     const TProgressFn& progress = {});
