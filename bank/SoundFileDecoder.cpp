@@ -42,12 +42,12 @@ std::string WithoutFullStop(std::string text)
 
 [[noreturn]] void Unsupported(const std::string& reason, const std::string& path)
 {
-    throw TBankError("Unsupported sound file: " + WithoutFullStop(reason) + " (" + path + ")");
+    throw TBankError("Unsupported sound file: " + WithoutFullStop(reason) + ": " + path);
 }
 
 [[noreturn]] void Damaged(const std::string& reason, const std::string& path)
 {
-    throw TBankError("Damaged sound file: " + WithoutFullStop(reason) + " (" + path + ")");
+    throw TBankError("Damaged sound file: " + WithoutFullStop(reason) + ": " + path);
 }
 
 // Sources that decode to floating-point values rather than integers.

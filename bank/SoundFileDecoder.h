@@ -16,7 +16,7 @@
 
 class TSoundFileDecoder {
 public:
-    // "Unsupported sound file: <libsndfile's reason> (<path>)" when the
+    // "Unsupported sound file: <libsndfile's reason>: <path>" when the
     // file is in no format libsndfile reads.
     static TSoundFileDecoder Open(const std::string& path);
 

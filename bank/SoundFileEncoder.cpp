@@ -54,7 +54,7 @@ struct TSndfileCloser {
     std::string text = reason;
     while (!text.empty() && (text.back() == '.' || text.back() == '\n'))
         text.pop_back();
-    throw TBankError("Cannot write the sound file: " + text + " (" + path + ")");
+    throw TBankError("Cannot write the sound file: " + text + ": " + path);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST_F(AddNewTest, AddAppendsAudioAndARecordAndShowsItsRow)
     rig.Dialogs.Answers = {dir / "new.wav"};
     rig.Editor.Add();
 
-    EXPECT_EQ(rig.Dialogs.Log.at(0).Filter, "*.wav|*.wav");
+    EXPECT_EQ(rig.Dialogs.Log.at(0).Filter, kSoundFilterText);
     const TIndexRecord added{12, 8, 44100, 0, 1};
     TBytes data = Pattern(6, 0);
     for (const TBytes& part : {Pattern(4, 9), Pattern(2, 20), Pattern(8, 100)})
@@ -65,7 +65,7 @@ TEST_F(AddNewTest, NewThenLoadShowsTheSameRowAndAddFollowsIt)
     rig.Dialogs.Answers = {dir / "n.raw", dir / "one.wav"};
     rig.Editor.New();
     EXPECT_EQ(rig.Dialogs.Log.at(0).Filter, "*.raw|*.raw");
-    EXPECT_EQ(rig.Dialogs.Log.at(1).Filter, "*.wav|*.wav");
+    EXPECT_EQ(rig.Dialogs.Log.at(1).Filter, kSoundFilterText);
     EXPECT_TRUE(rig.Buttons.Enabled);
     EXPECT_EQ(rig.Editor.BankPath(), dir / "n.raw");
     ASSERT_EQ(rig.Table.Count(), 1);
@@ -110,7 +110,7 @@ TEST_F(AddNewTest, FailedNewLeavesTheOldBankTableAndPath)
     const TBankSnapshot before = SnapshotBank(dir / "b.raw");
     WriteBytes(dir / "bad.wav", {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e', '!', '!'});
     const std::pair<std::string, std::string> cases[] = {
-        {dir / "bad.wav", "Not a WAV file"},
+        {dir / "bad.wav", "Unsupported sound file: Format not recognised: " + dir / "bad.wav"},
         {dir / "missing.wav", "File not found"},
     };
     for (const auto& [wav, text] : cases) {

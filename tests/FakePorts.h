@@ -2,15 +2,21 @@
 // Stand-ins for the window's dialogs, buttons and sound output, scripted by
 // tests that run commands without a window.
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EditorPorts.h"
 #include "Editor.h"
 #include "SampleTable.h"
 #include "SoundOutput.h"
+
+// What Add, Replace and New offer: "*.wav" first, then every sound file read.
+inline constexpr const char* kSoundFilterText =
+    "*.wav|*.wav|Sound files|*.wav;*.flac;*.ogg;*.oga;*.opus;*.mp3;*.aif;*.aiff;*.aifc;*.caf;*.w64;*.rf64;*.au;*.snd";
 
 class TScriptedDialogs : public IFileDialogs {
 public:
@@ -33,6 +39,15 @@ public:
     {
         Log.push_back({true, kExtractFilter, fileName});
         return Next();
+    }
+
+    // The rate questions asked (file's rate, sample's rate), and the answer given.
+    std::vector<std::pair<int32_t, int32_t>> RateQuestions;
+    bool ConvertRate = false;
+    bool AskToConvertRate(int32_t fileRate, int32_t sampleRate) override
+    {
+        RateQuestions.emplace_back(fileRate, sampleRate);
+        return ConvertRate;
     }
 
 private:

@@ -282,7 +282,7 @@ TEST_F(MainFormTest, NewMakesABankOfOneRowAndEnablesTheCommands)
 
     ASSERT_EQ(Dialogs.Log.size(), 3u);
     EXPECT_EQ(Dialogs.Log[1].Filter, "*.raw|*.raw");
-    EXPECT_EQ(Dialogs.Log[2].Filter, "*.wav|*.wav");
+    EXPECT_EQ(Dialogs.Log[2].Filter, kSoundFilterText);
     ASSERT_EQ(RowCount(), 1);
     EXPECT_EQ(RowTexts(0), QStringList({"Sound 1.wav", "12", "0", "16000", "0", "1"}));
     EXPECT_FALSE(Form.ListView1->selectionModel()->hasSelection());
@@ -338,7 +338,7 @@ TEST_F(MainFormTest, AddAppendsARowAndKeepsTheSelection)
     Dialogs.Answers = {WriteWave("add.wav", Pattern(4, 9))};
     Click(Form.Button4);
 
-    EXPECT_EQ(Dialogs.Log.back().Filter, "*.wav|*.wav");
+    EXPECT_EQ(Dialogs.Log.back().Filter, kSoundFilterText);
     ASSERT_EQ(RowCount(), 4);
     EXPECT_EQ(RowTexts(3), QStringList({"Sound 4.wav", "4", "36", "11025", "0", "1"}));
     const QModelIndexList selected = Form.ListView1->selectionModel()->selectedRows();

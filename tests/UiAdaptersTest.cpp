@@ -39,6 +39,8 @@ TEST(QtNameFiltersTest, TurnsDescriptionPatternPairsIntoQtFilters)
         {"*.raw|*.raw", "*.raw (*.raw)"},
         {"Wave Sound|*.wav", "Wave Sound (*.wav)"},
         {"Sounds|*.wav;*.raw|All|*", "Sounds (*.wav *.raw);;All (*)"},
+        {kWavFilter, "*.wav (*.wav);;Sound files (*.wav *.flac *.ogg *.oga *.opus *.mp3 *.aif *.aiff *.aifc *.caf "
+                     "*.w64 *.rf64 *.au *.snd)"},
         {"", ""},
     };
     for (const auto& c : cases)

@@ -121,6 +121,16 @@ TBytes Pcm32(const std::vector<int32_t>& samples)
     return b;
 }
 
+// Little-endian integers of any width up to 8 bytes.
+TBytes PcmOfWidth(int bytes, const std::vector<int64_t>& samples)
+{
+    TBytes b;
+    for (int64_t s : samples)
+        for (int i = 0; i < bytes; ++i)
+            b.push_back(static_cast<uint8_t>(uint64_t(s) >> (8 * i)));
+    return b;
+}
+
 TBytes Float32(const std::vector<float>& samples)
 {
     TBytes b(samples.size() * 4);
@@ -251,6 +261,28 @@ TEST_F(WaveSourceTest, ConvertsEveryFormatTo16BitMono)
          Pcm16({32767, 0, -1}), false},
         {"extensible_float32_mono", Wav(Extensible(3, 1, 32), Float32({0.5f, -2})), Pcm16({16384, -32767}), false},
         {"extensible_pcm16_mono_odd_size", Wav(Extensible(1, 1, 16), {1, 2, 3}), {1, 2, 3}, true},
+        // Bits short of whole bytes stand left-justified in their container,
+        // which converts as usual: its top 16 bits (8-bit ones unsigned).
+        {"pcm12_in_2_bytes", Wav({.Bits = 12, .BlockAlign = 2}, Pcm16({0x7FF0, -16, 0x1230, -32768})),
+         Pcm16({0x7FF0, -16, 0x1230, -32768}), true},
+        {"pcm20_in_3_bytes", Wav({.Bits = 20, .BlockAlign = 3}, Pcm24({0x7FFFF0, -16, 0x123450, -0x800000})),
+         Pcm16({32767, -1, 0x1234, -32768}), false},
+        {"pcm5_in_1_byte", Wav({.Bits = 5, .BlockAlign = 1}, {0, 128, 248}), Pcm16({-32768, 0, 30720}), false},
+        {"pcm20_in_3_bytes_stereo", Wav({.Channels = 2, .Bits = 20, .BlockAlign = 6}, Pcm24({-16, 0, 0x7FFFF0, 0x7FFFF0})),
+         Pcm16({0, 32767}), false},
+        {"pcm40_stereo",
+         Wav({.Channels = 2, .Bits = 40, .BlockAlign = 10},
+             PcmOfWidth(5, {0x7FFFFFFFFF, 0x7FFFFFFFFF, -1, 0, 0x1234567890, 0x1234567890})),
+         Pcm16({32767, 0, 0x1234}), false},
+        {"pcm48_mono", Wav({.Bits = 48, .BlockAlign = 6}, PcmOfWidth(6, {-0x800000000000, 0x123456789ABC})),
+         Pcm16({-32768, 0x1234}), false},
+        {"pcm56_mono", Wav({.Bits = 56, .BlockAlign = 7}, PcmOfWidth(7, {-1, 0x12345678000000})),
+         Pcm16({-1, 0x1234}), false},
+        {"pcm64_mono",
+         Wav({.Bits = 64, .BlockAlign = 8},
+             PcmOfWidth(8, {INT64_MAX, INT64_MIN, -1, 0x0001000000000000, 0x0000FFFFFFFFFFFF, 0x1234567890ABCDEF})),
+         Pcm16({32767, -32768, -1, 1, 0, 0x1234}), false},
+        {"extensible_pcm20_in_24", Wav(Extensible(1, 1, 24), Pcm24({0x123450})), Pcm16({0x1234}), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,8 +366,10 @@ TEST_F(WaveSourceTest, RefusesFilesItCannotUse)
         {"format_zero", withFormat({.Tag = 0}), "Unsupported WAV format: unknown audio (format 0)"},
         {"extensible_adpcm", withFormat(Extensible(2, 1, 4)), "Unsupported WAV format: compressed audio (format 2)"},
         {"no_channels", withFormat({.Channels = 0, .BlockAlign = 0}), "Unsupported WAV format: no channels"},
-        {"pcm12", withFormat({.Bits = 12, .BlockAlign = 2}), "Unsupported WAV format: 12-bit PCM"},
-        {"pcm64", withFormat({.Bits = 64}), "Unsupported WAV format: 64-bit PCM"},
+        {"pcm0", withFormat({.Bits = 0, .BlockAlign = 0}), "Unsupported WAV format: 0-bit PCM"},
+        {"pcm72", withFormat({.Bits = 72, .BlockAlign = 9}), "Unsupported WAV format: 72-bit PCM"},
+        {"pcm12_in_3_bytes", withFormat({.Bits = 12, .BlockAlign = 3}),
+         "The WAV file's block align (3) does not match 1 channel of 16 bits"},
         {"float16", withFormat({.Tag = 3, .Bits = 16}), "Unsupported WAV format: 16-bit float"},
         {"extensible_float24", withFormat(Extensible(3, 1, 24)), "Unsupported WAV format: 24-bit float"},
         {"block_align_mismatch", withFormat({.Channels = 2, .BlockAlign = 2}),
