@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -69,8 +70,18 @@ bool IsFloating(int format)
 
 // libsndfile does not fail a file whose chunks claim more bytes than it
 // holds, nor one whose stream it had to skip through; it notes both in its
-// log. "data : 176400 (should be 105816)" is a chunk cut short.
+// log. "data : 176400 (should be 105816)" is a chunk cut short. (An Ogg
+// file "ended unexpectedly" is not one: libsndfile's own Vorbis writer
+// leaves out the end-of-stream flag; a cut Ogg file shows by its unknown end.)
 enum class TLogFinding { None, CutShort, Damaged };
+
+bool IsLengthName(std::string name)
+{
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    const auto first = name.find_first_not_of(' ');
+    const auto last = name.find_last_not_of(' ');
+    return (first != std::string::npos && last - first < 4) || name.find("size") != std::string::npos;
+}
 
 TLogFinding ReadLog(SNDFILE* file, std::string& line)
 {
@@ -78,18 +89,18 @@ TLogFinding ReadLog(SNDFILE* file, std::string& line)
     sf_command(file, SFC_GET_LOG_INFO, log.data(), static_cast<int>(log.size() - 1));
     std::istringstream lines(log.data());
     while (std::getline(lines, line)) {
-        // Only chunk lengths count ("Bytes/sec : 44360 (should be 44359)"
-        // is a rounding in the writer): a chunk's name is four characters.
+        // Only lengths count, a chunk's ("data : ...") or a header's
+        // ("Data Size : ..."): "Bytes/sec : 44360 (should be 44359)" is a
+        // rounding in the writer.
         const auto shouldBe = line.find("(should be ");
         const auto colon = line.rfind(':', shouldBe);
-        const auto name = line.find_first_not_of(' ');
-        if (shouldBe != std::string::npos && colon != std::string::npos && colon - name <= 5) {
+        if (shouldBe != std::string::npos && colon != std::string::npos && IsLengthName(line.substr(0, colon))) {
             const long long declared = std::strtoll(line.c_str() + colon + 1, nullptr, 10);
             const long long present = std::strtoll(line.c_str() + shouldBe + 11, nullptr, 10);
             if (declared > present)
                 return TLogFinding::CutShort;
         }
-        for (const char* marker : {"truncated", "ended unexpectedly", "> file length"})
+        for (const char* marker : {"truncated", "> file length", "does not match value from"})
             if (line.find(marker) != std::string::npos)
                 return TLogFinding::CutShort;
         for (const char* marker : {"Corrupted", "reports a hole", "lost sync"})

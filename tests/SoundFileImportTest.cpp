@@ -1,0 +1,446 @@
+// Sound files other than our own WAVs, made with sox, lame, opusenc and flac
+// from tones synthesised here, taken into banks; rate conversion; samples
+// written out by extension.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "AppendWave.h"
+#include "BankError.h"
+#include "BankPath.h"
+#include "ExtractToWave.h"
+#include "FakePorts.h"
+#include "ReadIndex.h"
+#include "LittleEndian.h"
+#include "ReplaceWave.h"
+#include "SoundSource.h"
+#include "TestFiles.h"
+#include "WaveSource.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A PCM WAV file of interleaved integer samples, `bytes` wide each.
+TBytes PcmWav(int channels, int bytes, int32_t rate, const std::vector<int32_t>& samples)
+{
+    TBytes wav(44);
+    std::memcpy(&wav[0], "RIFF", 4);
+    std::memcpy(&wav[8], "WAVEfmt ", 8);
+    PutLE32(&wav[16], 16);
+    PutLE16(&wav[20], 1);
+    PutLE16(&wav[22], static_cast<uint16_t>(channels));
+    PutLE32(&wav[24], static_cast<uint32_t>(rate));
+    PutLE32(&wav[28], static_cast<uint32_t>(rate * channels * bytes));
+    PutLE16(&wav[32], static_cast<uint16_t>(channels * bytes));
+    PutLE16(&wav[34], static_cast<uint16_t>(bytes * 8));
+    std::memcpy(&wav[36], "data", 4);
+    for (int32_t s : samples)
+        for (int i = 0; i < bytes; ++i)
+            wav.push_back(static_cast<uint8_t>(uint32_t(s) >> (8 * i)));
+    PutLE32(&wav[40], static_cast<uint32_t>(wav.size() - 44));
+    PutLE32(&wav[4], static_cast<uint32_t>(wav.size() - 8));
+    return wav;
+}
+
+// Two seconds of stereo: a chord on the left, another tone on the right.
+TBytes ToneWav(int bytes, int32_t rate, double seconds = 2.0)
+{
+    const double full = bytes == 3 ? 8388607.0 : 32767.0;
+    std::vector<int32_t> samples;
+    const int frames = static_cast<int>(rate * seconds);
+    for (int i = 0; i < frames; ++i) {
+        const double t = double(i) / rate;
+        samples.push_back(static_cast<int32_t>(std::lround(full * (0.5 * std::sin(2 * kPi * 440 * t) +
+                                                                   0.1 * std::sin(2 * kPi * 3000 * t)))));
+        samples.push_back(static_cast<int32_t>(std::lround(full * 0.4 * std::sin(2 * kPi * 660 * t))));
+    }
+    return PcmWav(2, bytes, rate, samples);
+}
+
+std::vector<int16_t> Samples(const TBytes& bytes)
+{
+    std::vector<int16_t> samples(bytes.size() / 2);
+    for (std::size_t k = 0; k < samples.size(); ++k)
+        samples[k] = static_cast<int16_t>(GetLE16(&bytes[2 * k]));
+    return samples;
+}
+
+// Signal to noise of `got` against `reference`, in dB.
+double SnrDb(const std::vector<int16_t>& reference, const std::vector<int16_t>& got)
+{
+    double signal = 0, noise = 0;
+    for (std::size_t k = 0; k < std::min(reference.size(), got.size()); ++k) {
+        signal += double(reference[k]) * reference[k];
+        noise += (double(reference[k]) - got[k]) * (double(reference[k]) - got[k]);
+    }
+    return 10 * std::log10(signal / std::max(noise, 1.0));
+}
+
+// The frequency of a tone, from its first and last rising zero crossings.
+double FrequencyOf(const std::vector<int16_t>& samples, int32_t rate)
+{
+    double first = -1, last = -1;
+    int crossings = 0;
+    for (std::size_t k = 1; k < samples.size(); ++k) {
+        if (samples[k - 1] < 0 && samples[k] >= 0) {
+            const double at = double(k - 1) + double(-samples[k - 1]) / (double(samples[k]) - samples[k - 1]);
+            if (first < 0)
+                first = at;
+            last = at;
+            ++crossings;
+        }
+    }
+    return (crossings - 1) / ((last - first) / rate);
+}
+
+// RF64: a WAV whose sizes live in a "ds64" chunk (sox does not write it).
+TBytes Rf64From(const TBytes& wav)
+{
+    const TBytes format(wav.begin() + 12, wav.begin() + 36);  // "fmt " chunk
+    const TBytes audio(wav.begin() + 44, wav.end());
+    TBytes rf64 = {'R', 'F', '6', '4', 0xFF, 0xFF, 0xFF, 0xFF, 'W', 'A', 'V', 'E', 'd', 's', '6', '4', 28, 0, 0, 0};
+    const uint64_t riffSize = 4 + 36 + format.size() + 8 + audio.size();
+    const uint64_t sizes[3] = {riffSize, audio.size(), audio.size() / GetLE16(&wav[32])};
+    for (uint64_t size : sizes)
+        for (int i = 0; i < 8; ++i)
+            rf64.push_back(static_cast<uint8_t>(size >> (8 * i)));
+    rf64.insert(rf64.end(), 4, 0);  // no table
+    rf64.insert(rf64.end(), format.begin(), format.end());
+    const uint8_t dataHeader[8] = {'d', 'a', 't', 'a', 0xFF, 0xFF, 0xFF, 0xFF};
+    rf64.insert(rf64.end(), dataHeader, dataHeader + 8);
+    rf64.insert(rf64.end(), audio.begin(), audio.end());
+    return rf64;
+}
+
+// The same file big-endian ("RIFX"), for a plain PCM WAV as PcmWav writes it.
+TBytes RifxFrom(const TBytes& wav)
+{
+    TBytes rifx = wav;
+    rifx[3] = 'X';
+    const auto swap = [&](std::size_t at, int width) { std::reverse(rifx.begin() + at, rifx.begin() + at + width); };
+    for (const auto& [at, width] : {std::pair{4, 4}, {16, 4}, {20, 2}, {22, 2}, {24, 4}, {28, 4}, {32, 2}, {34, 2}, {40, 4}})
+        swap(at, width);
+    const int bytes = GetLE16(&wav[34]) / 8;
+    for (std::size_t at = 44; at + bytes <= rifx.size(); at += bytes)
+        swap(at, bytes);
+    return rifx;
+}
+
+class SoundFileImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteBytes(dir / "tone24.wav", ToneWav(3, 44100));
+        WriteBytes(dir / "tone16.wav", ToneWav(2, 44100));
+        WriteBank(bank, {Pattern(6, 1)});
+    }
+
+    // Runs a shell command in the test folder.
+    void Sh(const std::string& command)
+    {
+        const std::string line = "cd '" + dir.Path() + "' && " + command + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(line.c_str()), 0) << command;
+    }
+
+    // What the bank takes from `name` (a file in the test folder).
+    TBytes Imported(const std::string& name, int32_t* rate = nullptr, int32_t toRate = kKeepFileRate)
+    {
+        TSoundSource source = TSoundSource::Open(dir / name, bank, toRate);
+        TFile out = TFile::Create(dir / "imported.raw");
+        source.CopyTo(out);
+        out.Close();
+        source.Close();
+        if (rate)
+            *rate = source.SampleRate();
+        const TBytes bytes = ReadBytes(dir / "imported.raw");
+        EXPECT_EQ(int64_t(bytes.size()), source.Size());
+        std::filesystem::remove(dir / "imported.raw");
+        return bytes;
+    }
+
+    // What our own WAV reader makes of a WAV file in the test folder.
+    TBytes OurConversion(const std::string& name)
+    {
+        TWaveSource source = TWaveSource::Open(dir / name);
+        TFile out = TFile::Create(dir / "reference.raw");
+        source.CopyTo(out);
+        out.Close();
+        const TBytes bytes = ReadBytes(dir / "reference.raw");
+        std::filesystem::remove(dir / "reference.raw");
+        return bytes;
+    }
+
+    TTempDir dir;
+    std::string bank = dir / "b.raw";
+};
+
+// Every kind, made from the same tones; shared by the tests below.
+struct TKind {
+    const char* Name;
+    const char* File;
+    const char* Make;       // shell command that writes File
+    const char* Reference;  // a WAV our reader takes with the same audio ("" for the source itself)
+};
+
+const TKind kLossless[] = {
+    {"flac_16bit", "x.flac", "sox tone16.wav x.flac", "tone16.wav"},
+    {"flac_24bit", "x.flac", "sox tone24.wav x.flac", "tone24.wav"},
+    {"flac_named_wav", "x.wav", "flac --silent -f -o x.wav tone24.wav", "tone24.wav"},
+    {"aiff", "x.aiff", "sox tone24.wav x.aiff", "tone24.wav"},
+    {"caf", "x.caf", "sox tone24.wav x.caf", "tone24.wav"},
+    {"w64", "x.w64", "sox tone24.wav x.w64", "tone24.wav"},
+    {"au", "x.au", "sox tone24.wav x.au", "tone24.wav"},
+    {"rifx_pcm", "x.wav", "sox tone16.wav -B x.wav", "tone16.wav"},
+    {"rifx_float", "x.wav", "sox tone24.wav -e float -B x.wav && sox tone24.wav -e float ref.wav", "ref.wav"},
+    {"mu_law", "x.wav", "sox tone16.wav -e u-law x.wav && sox x.wav -e signed -b 16 ref.wav", "ref.wav"},
+    {"a_law", "x.wav", "sox tone16.wav -e a-law x.wav && sox x.wav -e signed -b 16 ref.wav", "ref.wav"},
+};
+
+struct TLossyKind {
+    const char* Name;
+    const char* File;
+    const char* Make;
+    const char* Source;
+    double MinSnrDb;  // measured on Debian 12: 40, 26, 41, 27 and 50 dB
+};
+
+const TLossyKind kLossy[] = {
+    {"ogg_vorbis", "x.ogg", "sox tone16.wav x.ogg", "tone16.wav", 30},
+    {"mp3", "x.mp3", "lame --quiet tone16.wav x.mp3", "tone16.wav", 20},
+    {"opus", "x.opus", "opusenc --quiet tone48.wav x.opus", "tone48.wav", 30},
+    {"ima_adpcm", "x.wav", "sox tone16.wav -e ima-adpcm x.wav", "tone16.wav", 20},
+    {"ms_adpcm", "x.wav", "sox tone16.wav -e ms-adpcm x.wav", "tone16.wav", 40},
+};
+
+}  // namespace
+
+TEST_F(SoundFileImportTest, LosslessFilesGiveExactlyWhatTheSameWavGives)
+{
+    for (const TKind& kind : kLossless) {
+        SCOPED_TRACE(kind.Name);
+        Sh(kind.Make);
+        int32_t rate = 0;
+        EXPECT_EQ(Imported(kind.File, &rate), OurConversion(kind.Reference));
+        EXPECT_EQ(rate, 44100);
+    }
+    SCOPED_TRACE("rf64");
+    WriteBytes(dir / "x.rf64", Rf64From(ReadBytes(dir / "tone24.wav")));
+    EXPECT_EQ(Imported("x.rf64"), OurConversion("tone24.wav"));
+    // sox writes 24 bits in an extensible chunk that libsndfile does not
+    // read big-endian, so the plain layout is made here.
+    SCOPED_TRACE("rifx_pcm24");
+    WriteBytes(dir / "x24.wav", RifxFrom(ReadBytes(dir / "tone24.wav")));
+    EXPECT_EQ(Imported("x24.wav"), OurConversion("tone24.wav"));
+}
+
+TEST_F(SoundFileImportTest, LossyFilesComeCloseToTheirSource)
+{
+    WriteBytes(dir / "tone48.wav", ToneWav(2, 48000));
+    for (const TLossyKind& kind : kLossy) {
+        SCOPED_TRACE(kind.Name);
+        Sh(kind.Make);
+        const std::vector<int16_t> source = Samples(OurConversion(kind.Source));
+        const std::vector<int16_t> got = Samples(Imported(kind.File));
+        // ADPCM ends on a whole block, so it may run a little longer.
+        EXPECT_GE(got.size(), source.size());
+        EXPECT_LE(got.size(), source.size() + 2048);
+        const double snr = SnrDb(source, got);
+        EXPECT_GE(snr, kind.MinSnrDb);
+        RecordProperty(kind.Name, std::to_string(snr));
+    }
+}
+
+TEST_F(SoundFileImportTest, CutShortOrDamagedFilesAreRefusedWithNothingTouched)
+{
+    WriteBytes(dir / "tone48.wav", ToneWav(2, 48000));
+    struct TMade {
+        std::string Name, Make, File;
+    };
+    std::vector<TMade> made;
+    for (const TKind& kind : kLossless)
+        made.push_back({kind.Name, kind.Make, kind.File});
+    for (const TLossyKind& kind : kLossy)
+        made.push_back({kind.Name, kind.Make, kind.File});
+    WriteBytes(dir / "x.rf64", Rf64From(ReadBytes(dir / "tone24.wav")));
+    made.push_back({"rf64", "true", "x.rf64"});
+    const TBankSnapshot before = SnapshotBank(bank);
+    for (const auto& [name, make, file] : made) {
+        Sh(make);
+        const TBytes whole = ReadBytes(dir / file);
+        struct TDamage {
+            const char* What;
+            TBytes Bytes;
+        };
+        TBytes cut(whole.begin(), whole.begin() + whole.size() * 6 / 10);
+        TBytes noHeader = whole;
+        std::memset(noHeader.data(), 'x', 16);
+        const TDamage damages[] = {{"cut_short", cut}, {"header_overwritten", noHeader}};
+        for (const TDamage& damage : damages) {
+            SCOPED_TRACE(name + " " + damage.What);
+            WriteBytes(dir / "damaged", damage.Bytes);
+            const std::vector<std::string> namesBefore = dir.Names();
+            EXPECT_THROW(AppendWave(bank, dir / "damaged"), TBankError);
+            EXPECT_EQ(SnapshotBank(bank), before);
+            EXPECT_EQ(dir.Names(), namesBefore);
+        }
+    }
+}
+
+TEST_F(SoundFileImportTest, DamageInsideACheckedStreamIsRefused)
+{
+    WriteBytes(dir / "tone48.wav", ToneWav(2, 48000));
+    const TBankSnapshot before = SnapshotBank(bank);
+    for (const char* make : {"sox tone24.wav x.flac", "sox tone16.wav x.ogg"}) {
+        SCOPED_TRACE(make);
+        Sh(make);
+        const std::string file = std::string(make).substr(std::string(make).rfind(' ') + 1);
+        TBytes bytes = ReadBytes(dir / file);
+        std::memset(&bytes[bytes.size() / 2], 'x', 64);
+        WriteBytes(dir / "damaged", bytes);
+        EXPECT_THROW(AppendWave(bank, dir / "damaged"), TBankError);
+        EXPECT_EQ(SnapshotBank(bank), before);
+    }
+}
+
+TEST_F(SoundFileImportTest, UnreadableFilesNameTheFileAndTheReason)
+{
+    WriteBytes(dir / "notes.txt", TBytes(200, 'x'));
+    try {
+        AppendWave(bank, dir / "notes.txt");
+        FAIL();
+    } catch (const TBankError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unsupported sound file: Format not recognised: " + dir / "notes.txt");
+    }
+    // Our reader's own faults in a RIFF/WAVE file stay its own.
+    const TBytes tone = ReadBytes(dir / "tone16.wav");
+    WriteBytes(dir / "cut.wav", TBytes(tone.begin(), tone.begin() + 100));
+    try {
+        AppendWave(bank, dir / "cut.wav");
+        FAIL();
+    } catch (const TIoError& e) {
+        EXPECT_EQ(e.Code(), IoCode::ReadBeyondEnd);
+    }
+}
+
+TEST_F(SoundFileImportTest, ResamplingKeepsTheToneAndTheLength)
+{
+    // One second of 1 kHz, mono, at 44100 Hz, as WAV and as FLAC.
+    std::vector<int32_t> tone;
+    for (int i = 0; i < 44100; ++i)
+        tone.push_back(static_cast<int32_t>(std::lround(20000 * std::sin(2 * kPi * 1000 * i / 44100.0))));
+    WriteBytes(dir / "k.wav", PcmWav(1, 2, 44100, tone));
+    Sh("sox k.wav k.flac");
+    struct TCase {
+        const char* File;
+        int32_t Rate;
+    };
+    for (const TCase c : {TCase{"k.wav", 22050}, TCase{"k.flac", 22050}, TCase{"k.wav", 48000}, TCase{"k.flac", 8000}}) {
+        SCOPED_TRACE(std::string(c.File) + " to " + std::to_string(c.Rate));
+        int32_t rate = 0;
+        const std::vector<int16_t> got = Samples(Imported(c.File, &rate, c.Rate));
+        EXPECT_EQ(rate, c.Rate);
+        EXPECT_NEAR(double(got.size()), double(c.Rate), 1.0);
+        EXPECT_NEAR(FrequencyOf(got, c.Rate), 1000.0, 5.0);
+    }
+    // The file's own rate asked for: taken as it is.
+    int32_t rate = 0;
+    EXPECT_EQ(Imported("k.wav", &rate, 44100), OurConversion("k.wav"));
+    EXPECT_EQ(rate, 44100);
+
+    // Through the operations: the record carries the new rate and size.
+    const TIndexRecord added = AppendWave(bank, dir / "k.flac", {}, 22050);
+    EXPECT_EQ(added.SampleRate, 22050);
+    EXPECT_NEAR(added.Size, 44100, 2);
+    const std::vector<TIndexRecord> replaced = ReplaceWave(bank, dir / "k.wav", ReadIndex(IndexPathOf(bank)), 0, {}, 8000);
+    EXPECT_EQ(replaced[0].SampleRate, 8000);
+    EXPECT_NEAR(replaced[0].Size, 16000, 2);
+    EXPECT_EQ(replaced[1].Offset, replaced[0].Size);
+}
+
+TEST_F(SoundFileImportTest, ReplaceInTheWindowAsksBeforeConvertingARate)
+{
+    // The bank's one sample plays at 22050 Hz.
+    Sh("sox tone16.wav -c 1 k44.flac && sox tone16.wav -c 1 -r 22050 k22.flac");
+    struct TCase {
+        const char* File;
+        bool Convert;
+        bool Asked;
+        int32_t Rate;
+    };
+    const TCase cases[] = {
+        {"k44.flac", false, true, 44100},
+        {"k44.flac", true, true, 22050},
+        {"k22.flac", true, false, 22050},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.File) + (c.Convert ? " converted" : " kept"));
+        WriteBank(bank, {Pattern(6, 1)});
+        TEditorRig rig;
+        rig.Dialogs.Answers = {bank};
+        rig.Editor.Load();
+        rig.Table.Select(0);
+        rig.Dialogs.ConvertRate = c.Convert;
+        rig.Dialogs.Answers = {dir / c.File};
+        rig.Editor.Replace();
+        EXPECT_EQ(rig.Dialogs.Log.back().Filter, kSoundFilterText);
+        EXPECT_EQ(rig.Dialogs.RateQuestions.size(), c.Asked ? 1u : 0u);
+        if (c.Asked)
+            EXPECT_EQ(rig.Dialogs.RateQuestions[0], std::make_pair(44100, 22050));
+        EXPECT_EQ(rig.Table.RowAt(0).Values[ColSampleRate], c.Rate);
+        EXPECT_NEAR(rig.Table.RowAt(0).Values[ColSize], 2 * 2 * c.Rate, 2);
+        BankPath.clear();
+    }
+}
+
+TEST_F(SoundFileImportTest, ExtractWritesTheKindOfFileItsNameAsksFor)
+{
+    std::vector<int32_t> tone;
+    for (int i = 0; i < 22050; ++i)
+        tone.push_back(static_cast<int32_t>(std::lround(15000 * std::sin(2 * kPi * 500 * i / 22050.0))));
+    const TBytes wav = PcmWav(1, 2, 22050, tone);
+    const TBytes audio(wav.begin() + 44, wav.end());
+    const TIndexRecord r = WriteBank(bank, {Pattern(4, 7), audio}, 22050)[1];
+
+    // Lossless: read back by the flac tool and by ourselves, exactly.
+    for (const char* name : {"out.flac", "OUT.FLAC"}) {
+        SCOPED_TRACE(name);
+        ExtractToWave(bank, dir / name, r.Size, r.SampleRate, r.Offset);
+        EXPECT_EQ(ReadBytes(dir / name).size() > 4 && std::memcmp(ReadBytes(dir / name).data(), "fLaC", 4) == 0, true);
+        Sh(std::string("flac --silent -d -f -o back.wav ") + name);
+        EXPECT_EQ(OurConversion("back.wav"), audio);
+    }
+    for (const char* name : {"out.aiff", "out.caf", "out.w64", "out.rf64", "out.au"}) {
+        SCOPED_TRACE(name);
+        ExtractToWave(bank, dir / name, r.Size, r.SampleRate, r.Offset);
+        int32_t rate = 0;
+        EXPECT_EQ(Imported(name, &rate), audio);
+        EXPECT_EQ(rate, 22050);
+    }
+    // Lossy: close to the sample.
+    for (const char* name : {"out.ogg", "out.mp3"}) {
+        SCOPED_TRACE(name);
+        ExtractToWave(bank, dir / name, r.Size, r.SampleRate, r.Offset);
+        EXPECT_GE(SnrDb(Samples(audio), Samples(Imported(name))), 20);
+    }
+    // Any other name stays our 44-byte header and the sample's bytes.
+    for (const char* name : {"out.wav", "OUT.WAV", "out.bin", "out"}) {
+        SCOPED_TRACE(name);
+        ExtractToWave(bank, dir / name, r.Size, r.SampleRate, r.Offset);
+        EXPECT_EQ(ReadBytes(dir / name), CanonicalWav(audio, 22050));
+    }
+    // A kind that cannot take the rate says so, and leaves no file.
+    try {
+        ExtractToWave(bank, dir / "out.opus", r.Size, r.SampleRate, r.Offset);
+        FAIL();
+    } catch (const TBankError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot write the sound file: ", 0), 0u) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.opus"));
+}
