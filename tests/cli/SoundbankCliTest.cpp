@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "BankPath.h"
@@ -153,6 +154,10 @@ TEST_F(SoundbankCli, WrongUsageExitsWithTwoAndChangesNothing)
         {{"play", bank, "99999999999999999999"},
          "soundbank: there is no sample 99999999999999999999: the bank has 3 samples\n"},
         {{"extract-all", bank, ""}, "soundbank: DIR must not be empty\n"},
+        {{"add", bank, wav, "--rate", "999"}, "soundbank: --rate: Value 999 not in range 1000 to 768000" + hint},
+        {{"new", bank, wav, "--rate", "fast"}, ""},
+        {{"replace-all", bank, dir.Path(), "--rate", "768001"}, ""},
+        {{"list", bank, "--rate", "8000"}, ""},
     };
     for (const TCase& c : cases) {
         std::string line;
@@ -422,3 +427,48 @@ TEST_F(SoundbankCli, OutputThatCannotBeWrittenIsAFailure)
 }
 
 }  // namespace
+
+TEST_F(SoundbankCli, SoundFilesGoInAtTheirRateOrTheOneAskedForAndComeOutByExtension)
+{
+    // Half a second of 16-bit mono at 44100 Hz, as FLAC.
+    TBytes audio;
+    for (int i = 0; i < 22050; ++i) {
+        const auto v = static_cast<int16_t>((i * 37) % 2000 - 1000);
+        audio.push_back(static_cast<uint8_t>(v));
+        audio.push_back(static_cast<uint8_t>(uint16_t(v) >> 8));
+    }
+    const std::string wav = Wav("tone.wav", audio, 44100);
+    const std::string flac = dir / "tone.flac";
+    ASSERT_EQ(std::system(("sox '" + wav + "' '" + flac + "'").c_str()), 0);
+
+    ExpectSuccess(Run({"new", bank, flac}));
+    ExpectSuccess(Run({"add", "--rate", "22050", bank, flac}));
+    ExpectSuccess(Run({"replace", bank, "1", wav, "--rate", "11025"}));
+    const TRunResult list = Run({"list", bank});
+    EXPECT_EQ(list.Out, kListHeader + "Sound 1.wav\t11026\t0\t11025\t0\t1\n" +
+                            "Sound 2.wav\t22050\t11026\t22050\t0\t1\n");
+
+    // replace-all converts every file it takes.
+    const std::string folder = dir / "edited";
+    fs::create_directories(folder);
+    fs::copy_file(flac, folder + "/Sound 2.wav");
+    ExpectSuccess(Run({"replace-all", bank, folder, "--rate", "8000"}));
+    EXPECT_EQ(Run({"list", bank}).Out, kListHeader + "Sound 1.wav\t11026\t0\t11025\t0\t1\n" +
+                                           "Sound 2.wav\t8000\t11026\t8000\t0\t1\n");
+
+    // Out by extension: FLAC holds the same samples, .wav our 44-byte header.
+    ExpectSuccess(Run({"new", bank, flac}));
+    ExpectSuccess(Run({"extract", bank, "1", dir / "out.flac"}));
+    ExpectSuccess(Run({"extract", bank, "1", dir / "out.wav"}));
+    EXPECT_EQ(ReadBytes(dir / "out.wav"), CanonicalWav(audio, 44100));
+    ASSERT_EQ(std::system(("flac --silent -d -f -o '" + dir / "back.wav' '" + dir / "out.flac'").c_str()), 0);
+    ExpectSuccess(Run({"new", dir / "back.raw", dir / "back.wav"}));
+    EXPECT_EQ(ReadBytes(dir / "back.raw"), audio);
+
+    const TBankSnapshot before = SnapshotBank(bank);
+    WriteBytes(dir / "noise.ogg", TBytes(3000, 'x'));
+    const TRunResult refused = Run({"add", bank, dir / "noise.ogg"});
+    EXPECT_EQ(refused.ExitStatus, 1);
+    EXPECT_EQ(refused.Err, "soundbank: Unsupported sound file: Format not recognised: " + dir / "noise.ogg" + ".\n");
+    EXPECT_EQ(SnapshotBank(bank), before);
+}
