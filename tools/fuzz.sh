@@ -16,6 +16,9 @@ for corpus in fuzz/corpus/*/; do
 done
 cmake --build build-fuzz --target "${targets[@]}"
 
+# Leaks inside system libraries (libsndfile's on damaged files) are not ours.
+export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
+
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 artifacts=$PWD/build-fuzz/artifacts
