@@ -13,7 +13,8 @@
 # pages. Takes about ten minutes.
 #
 # Settings: BENCH_RUNS, BENCH_BUILD (build folder), BENCH_PIECES=0 to skip the
-# Google Benchmark part.
+# Google Benchmark part, BENCH_ONLY=REGEX to time only the rows whose names
+# match (BENCH_ONLY=FLAC BENCH_PIECES=0 for the sound-file row alone).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -50,6 +51,10 @@ MiB=$((1 << 20))
 "$bin/make_bench_bank" bank "$scratch/million.raw" 64M 1000000    # 64-byte samples
 "$bin/make_bench_bank" wav "$scratch/64-bytes.wav" 64
 "$bin/make_bench_bank" bank "$scratch/one-row.raw" 2 1
+# 100 MiB of FLAC: noise does not compress, so 16-bit stereo of that size.
+"$bin/make_bench_bank" wav "$scratch/flac-source.wav" 100M 2 16 44100
+flac --silent -f -o "$scratch/bench.flac" "$scratch/flac-source.wav"
+rm -f "$scratch/flac-source.wav"
 add_data_bytes=$((64 * MiB))
 add_index_bytes=$((64 * 20))
 
@@ -79,8 +84,11 @@ notes=()
 # TARGET: "x1.1" (at most 1.1 times the tool), "300ms" (our median at most
 # 300 ms) or "-"; peak memory is held to 64 MiB always. RESET runs before
 # every run, untimed.
+wanted() { [ -z "${BENCH_ONLY:-}" ] || [[ $1 =~ $BENCH_ONLY ]]; }
+
 compare() {
     local name=$1 target=$2 reset=$3
+    wanted "$name" || return 0
     shift 3
     local ours=() tool=()
     while [ "$1" != "--" ]; do ours+=("$1"); shift; done
@@ -136,6 +144,8 @@ reset_add() {
 }
 reset_extract() { rm -f "$scratch/extracted.wav" "$scratch/dd.wav"; }
 reset_new() { rm -f "$scratch/new.raw" "$scratch/new.sdt" "$scratch/cp-new.raw"; }
+reset_flac() { rm -f "$scratch/new.raw" "$scratch/new.sdt" "$scratch/flac-d.wav"; }
+flac_decode_and_sync() { flac --silent -d -f -o "$2" "$1" && sync "$2"; }
 
 copy_and_sync() { cp "$1" "$2" && sync "$2"; }
 # A copy put in place of the original, so that the old file is freed as ours frees it.
@@ -180,11 +190,15 @@ compare "Extract a 256 MiB sample" x1.1 reset_extract \
 compare "Load a 1,000,000-record index into the table" 300ms no_reset \
     ours load "$scratch/million.raw" -- \
     cat "$scratch/million.sdt"
-load_inner=$last_inner_ms
-load_wall=$last_om
-notes+=("Load, 1,000,000 records: $(fmt_ms "$load_inner") inside the process (index read, rows made, table filled), $(fmt_ms "$load_wall") for the whole process.")
+if wanted "Load a 1,000,000"; then
+    load_inner=$last_inner_ms
+    load_wall=$last_om
+    notes+=("Load, 1,000,000 records: $(fmt_ms "$load_inner") inside the process (index read, rows made, table filled), $(fmt_ms "$load_wall") for the whole process.")
+fi
 
-if [ "$have_window" = 1 ]; then
+if ! wanted "Show 1,000,000 rows"; then
+    :
+elif [ "$have_window" = 1 ]; then
     say "  Window, 1,000,000 rows (offscreen)"
     shown=() wpeak=0 wline=""
     QT_QPA_PLATFORM=offscreen "$bin/window_bench" "$scratch/million.raw" >/dev/null 2>&1
@@ -208,6 +222,10 @@ compare "New bank from a 256 MiB WAV" - reset_new \
     ours new "$scratch/new.raw" "$scratch/add.wav" -- \
     copy_and_sync "$scratch/add.wav" "$scratch/cp-new.raw"
 
+compare "New bank from a 100 MiB FLAC (16-bit stereo, 44.1 kHz)" x1.2 reset_flac \
+    ours new "$scratch/new.raw" "$scratch/bench.flac" -- \
+    flac_decode_and_sync "$scratch/bench.flac" "$scratch/flac-d.wav"
+
 compare "Replace a sample (500000 of 1,000,000) of a 64 MiB bank" - reset_replace \
     ours replace "$scratch/million.raw" 500000 "$scratch/64-bytes.wav" -- \
     copy_bank_and_sync "$scratch/million.raw" "$scratch/cp.raw"
@@ -229,7 +247,8 @@ echo
 echo "Tools: Replace and New against \`cp SRC DST && sync DST\` (for the million-record bank both files; the second"
 echo "Replace row also \`mv DST SRC\`, which frees the old data file as our Replace does); Add against \`cat WAV >> DATA\`;"
 echo "Extract against \`dd bs=1M iflag=skip_bytes,count_bytes skip=… count=…\` then \`sync\` of its output;"
-echo "Load against \`cat INDEX > /dev/null\`; Play against \`dd … of=/dev/null\` of the same bytes."
+echo "Load against \`cat INDEX > /dev/null\`; Play against \`dd … of=/dev/null\` of the same bytes; New from FLAC"
+echo "against \`flac -d -o WAV FLAC && sync WAV\` (ours decodes to a scratch file beside the bank, then commits)."
 echo
 for n in "${notes[@]}"; do echo "- $n"; done
 if [ -n "$pieces" ]; then
