@@ -1,7 +1,7 @@
 #pragma once
 // Sound files that the WAV reader does not take, read through libsndfile:
-// FLAC, Ogg Vorbis, Opus, MP3, AIFF, CAF, W64, RF64, big-endian WAV, WAV
-// with µ-law, A-law, ADPCM or GSM audio, and whatever else libsndfile knows.
+// FLAC, Ogg Vorbis, Opus, MP3, AIFF, CAF, W64, RF64, WAV with µ-law, A-law,
+// ADPCM or GSM audio, and whatever else libsndfile knows.
 // The format is found from the file's bytes, never from its name.
 //
 // The audio becomes 16-bit mono by the WAV reader's own rules: integer

@@ -16,6 +16,17 @@ bool HasTag(const uint8_t* p, const char (&tag)[5])
     return std::memcmp(p, tag, 4) == 0;
 }
 
+// Header fields in the file's byte order.
+uint16_t Get16(const uint8_t* p, bool bigEndian)
+{
+    return bigEndian ? static_cast<uint16_t>((p[0] << 8) | p[1]) : GetLE16(p);
+}
+
+uint32_t Get32(const uint8_t* p, bool bigEndian)
+{
+    return bigEndian ? (uint32_t(Get16(p, true)) << 16) | Get16(p + 2, true) : GetLE32(p);
+}
+
 [[noreturn]] void Unsupported(const std::string& what)
 {
     throw TUnsupportedWave("Unsupported WAV format: " + what);
@@ -52,23 +63,24 @@ void CheckBlockAlign(const TWaveFormat& format)
 
 }  // namespace
 
-TWaveFormat ParseFormatChunk(std::span<const uint8_t> chunk)
+TWaveFormat ParseFormatChunk(std::span<const uint8_t> chunk, bool bigEndian)
 {
     constexpr std::size_t kPlainBytes = 16;
     if (chunk.size() < kPlainBytes)
         throw TWaveError("The WAV file's format chunk is too short");
     const uint8_t* p = chunk.data();
     TWaveFormat format;
-    format.FormatTag = GetLE16(p);
-    format.Channels = GetLE16(p + 2);
-    format.SampleRate = GetLE32(p + 4);
-    format.BlockAlign = GetLE16(p + 12);
-    format.BitsPerSample = GetLE16(p + 14);
+    format.BigEndian = bigEndian;
+    format.FormatTag = Get16(p, bigEndian);
+    format.Channels = Get16(p + 2, bigEndian);
+    format.SampleRate = Get32(p + 4, bigEndian);
+    format.BlockAlign = Get16(p + 12, bigEndian);
+    format.BitsPerSample = Get16(p + 14, bigEndian);
     if (format.FormatTag == kWaveFormatExtensible) {
         if (chunk.size() < kFormatChunkBytesUsed)
             throw TWaveError("The WAV file's format chunk is too short");
         // The sub-format GUID starts with the plain format tag it stands for.
-        format.FormatTag = GetLE16(p + 24);
+        format.FormatTag = Get16(p + 24, bigEndian);
     }
     CheckFormatTag(format.FormatTag);
     if (format.Channels == 0)
@@ -80,7 +92,18 @@ TWaveFormat ParseFormatChunk(std::span<const uint8_t> chunk)
 
 bool IsPassThroughFormat(const TWaveFormat& format)
 {
-    return format.FormatTag == kWaveFormatPcm && format.Channels == 1 && format.BitsPerSample == 16;
+    return format.FormatTag == kWaveFormatPcm && format.Channels == 1 && format.BitsPerSample == 16 &&
+           !format.BigEndian;
+}
+
+void SwapSamplesToLittleEndian(const TWaveFormat& format, uint8_t* frames, int64_t frameCount)
+{
+    const int width = format.BitsPerSample / 8;
+    if (!format.BigEndian || width < 2)
+        return;
+    uint8_t* end = frames + frameCount * format.BlockAlign;
+    for (uint8_t* sample = frames; sample + width <= end; sample += width)
+        std::reverse(sample, sample + width);
 }
 
 int64_t ConvertedSize(const TWaveFormat& format, int64_t dataBytes)
@@ -98,8 +121,9 @@ TWaveLayout ParseWaveLayout(int64_t fileSize, const TWaveReadFn& read)
     if (fileSize < kRiffHeaderBytes)
         throw TUnsupportedWave("Not a WAV file");
     read(0, riff, sizeof riff);
-    if (!HasTag(riff, "RIFF") || !HasTag(riff + 8, "WAVE"))
+    if (!(HasTag(riff, "RIFF") || HasTag(riff, "RIFX")) || !HasTag(riff + 8, "WAVE"))
         throw TUnsupportedWave("Not a WAV file");
+    const bool bigEndian = HasTag(riff, "RIFX");
 
     // The RIFF size is not trusted (streaming writers leave it 0 or wrong):
     // the walk goes on to the end of the file or until both chunks are found.
@@ -110,14 +134,14 @@ TWaveLayout ParseWaveLayout(int64_t fileSize, const TWaveReadFn& read)
         uint8_t header[kChunkHeaderBytes];
         read(position, header, sizeof header);
         const int64_t body = position + kChunkHeaderBytes;
-        const int64_t size = GetLE32(header + 4);
+        const int64_t size = Get32(header + 4, bigEndian);
         if (!format && HasTag(header, "fmt ")) {
             const auto used = static_cast<std::size_t>(std::min<int64_t>(size, kFormatChunkBytesUsed));
             if (fileSize - body < static_cast<int64_t>(used))
                 throw TIoError(IoCode::ReadBeyondEnd);
             uint8_t bytes[kFormatChunkBytesUsed];
             read(body, bytes, used);
-            format = ParseFormatChunk({bytes, used});
+            format = ParseFormatChunk({bytes, used}, bigEndian);
         } else if (!data && HasTag(header, "data")) {
             data = TWaveLayout{};
             data->DataOffset = body;

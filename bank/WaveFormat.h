@@ -3,6 +3,9 @@
 // 16-bit mono audio that audio becomes. Pure functions over bytes, so that
 // they work the same on a file and on a buffer in memory.
 //
+// Big-endian "RIFX" files are read as well; their samples are swapped to
+// little-endian before conversion (SwapSamplesToLittleEndian).
+//
 // The parser walks the RIFF chunks rather than trusting fixed offsets, so a
 // LIST chunk before the audio, an 18- or 40-byte format chunk or an odd-sized
 // chunk (padded to even) is read correctly. Failures are TWaveError with a
@@ -20,6 +23,7 @@ struct TWaveFormat {
     uint32_t SampleRate = 0;
     uint16_t BlockAlign = 0;
     uint16_t BitsPerSample = 0;   // container bits: PCM 8 to 64 in whole bytes, float 32 or 64
+    bool BigEndian = false;       // a "RIFX" file: every field and sample big-endian
 };
 
 // The WAV reader's refusal of a file that is not RIFF/WAVE, or whose audio
@@ -60,9 +64,13 @@ TWaveLayout ParseWaveLayout(int64_t fileSize, const TWaveReadFn& read);
 // kFormatChunkBytesUsed of them; fewer when the chunk is shorter). PCM whose
 // bits are not a whole number of bytes (12 in 2, 20 in 3) is described by
 // its container, whose top bits hold the sample.
-TWaveFormat ParseFormatChunk(std::span<const uint8_t> chunk);
+TWaveFormat ParseFormatChunk(std::span<const uint8_t> chunk, bool bigEndian = false);
 
-// True for 16-bit mono PCM, which the bank takes byte for byte.
+// Reverses the bytes of every sample of `frameCount` frames in place, for a
+// big-endian format; does nothing for a little-endian one.
+void SwapSamplesToLittleEndian(const TWaveFormat& format, uint8_t* frames, int64_t frameCount);
+
+// True for 16-bit mono little-endian PCM, which the bank takes byte for byte.
 bool IsPassThroughFormat(const TWaveFormat& format);
 
 // Bytes of 16-bit mono audio that `dataBytes` bytes of this format give:

@@ -90,6 +90,7 @@ void TWaveSource::CopyTo(TFile& out, const TProgressFn& progress)
         const int64_t frames = std::min(blockFrames, totalFrames - frame);
         file_.Seek(dataOffset_ + frame * frameBytes);
         file_.ReadExactly(input.get(), frames * frameBytes);
+        SwapSamplesToLittleEndian(format_, input.get(), frames);
         ConvertToMono16(format_, input.get(), frames, converted.get());
         out.WriteExactly(converted.get(), frames * 2);
         frame += frames;

@@ -4,10 +4,12 @@
 // Open() walks the RIFF chunks to find "fmt " and "data" wherever they stand,
 // checks the whole file before anything else happens, and fails with a
 // TWaveError naming the problem (not a WAV, no fmt or data chunk, compressed
-// audio) and carrying the path, or TIoError 100 when the data chunk claims
-// more bytes than the file holds. Canonical 16-bit mono PCM is passed on byte for byte; other PCM and
-// float layouts, mono or not, plain or WAVE_FORMAT_EXTENSIBLE, are converted
-// to 16-bit mono at the same rate as they are copied.
+// audio: TUnsupportedWave for the last two kinds, which another decoder may
+// take) and carrying the path, or TIoError 100 when the data chunk claims
+// more bytes than the file holds. Canonical 16-bit mono PCM is passed on byte
+// for byte; other PCM and float layouts, mono or not, plain or
+// WAVE_FORMAT_EXTENSIBLE, little- or big-endian ("RIFX"), are converted to
+// 16-bit mono at the same rate as they are copied.
 
 #include <cstdint>
 #include <string>

@@ -46,7 +46,9 @@ void FuzzWholeFile(const uint8_t* data, std::size_t size)
     const bool passThrough = IsPassThroughFormat(format);
     Require(layout.AudioSize == (passThrough ? layout.DataBytes : frames * 2));
     std::vector<uint8_t> converted(static_cast<std::size_t>(frames) * 2);
-    ConvertToMono16(format, data + layout.DataOffset, frames, converted.data());
+    std::vector<uint8_t> samples(data + layout.DataOffset, data + layout.DataOffset + frames * format.BlockAlign);
+    SwapSamplesToLittleEndian(format, samples.data(), frames);
+    ConvertToMono16(format, samples.data(), frames, converted.data());
     if (passThrough)  // converting 16-bit mono must change nothing
         Require(std::equal(converted.begin(), converted.end(), data + layout.DataOffset));
 }

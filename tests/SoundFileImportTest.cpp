@@ -197,7 +197,8 @@ const TKind kLossless[] = {
     {"caf", "x.caf", "sox tone24.wav x.caf", "tone24.wav"},
     {"w64", "x.w64", "sox tone24.wav x.w64", "tone24.wav"},
     {"au", "x.au", "sox tone24.wav x.au", "tone24.wav"},
-    {"rifx_pcm", "x.wav", "sox tone16.wav -B x.wav", "tone16.wav"},
+    {"rifx_pcm16", "x.wav", "sox tone16.wav -B x.wav", "tone16.wav"},
+    {"rifx_pcm24_extensible", "x.wav", "sox tone24.wav -B x.wav", "tone24.wav"},
     {"rifx_float", "x.wav", "sox tone24.wav -e float -B x.wav && sox tone24.wav -e float ref.wav", "ref.wav"},
     {"mu_law", "x.wav", "sox tone16.wav -e u-law x.wav && sox x.wav -e signed -b 16 ref.wav", "ref.wav"},
     {"a_law", "x.wav", "sox tone16.wav -e a-law x.wav && sox x.wav -e signed -b 16 ref.wav", "ref.wav"},
@@ -233,9 +234,7 @@ TEST_F(SoundFileImportTest, LosslessFilesGiveExactlyWhatTheSameWavGives)
     SCOPED_TRACE("rf64");
     WriteBytes(dir / "x.rf64", Rf64From(ReadBytes(dir / "tone24.wav")));
     EXPECT_EQ(Imported("x.rf64"), OurConversion("tone24.wav"));
-    // sox writes 24 bits in an extensible chunk that libsndfile does not
-    // read big-endian, so the plain layout is made here.
-    SCOPED_TRACE("rifx_pcm24");
+    SCOPED_TRACE("rifx_pcm24_plain");
     WriteBytes(dir / "x24.wav", RifxFrom(ReadBytes(dir / "tone24.wav")));
     EXPECT_EQ(Imported("x24.wav"), OurConversion("tone24.wav"));
 }

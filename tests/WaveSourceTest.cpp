@@ -335,8 +335,8 @@ TEST_F(WaveSourceTest, RefusesFilesItCannotUse)
     const TChunk fmt = {"fmt ", FormatBody({})};
     const TChunk data = {"data", Pcm16({1, 2})};
     const auto withFormat = [&](const TFmt& f) { return RiffWave({{"fmt ", FormatBody(f)}, data}); };
-    TBytes rifx = RiffWave({fmt, data});
-    rifx[3] = 'X';
+    TBytes rifz = RiffWave({fmt, data});
+    rifz[3] = 'Z';
     const TBytes shortFormat(fmt.Body.begin(), fmt.Body.begin() + 14);
     struct Case {
         const char* name;
@@ -348,7 +348,7 @@ TEST_F(WaveSourceTest, RefusesFilesItCannotUse)
         {"eleven_bytes", Bytes("RIFF\4\0\0\0WAV"), "Not a WAV file"},
         {"text_file", Bytes("This is not a sound at all."), "Not a WAV file"},
         {"riff_but_not_wave", RiffWave({fmt, data}, "AVI "), "Not a WAV file"},
-        {"big_endian_rifx", rifx, "Not a WAV file"},
+        {"neither_riff_nor_rifx", rifz, "Not a WAV file"},
         {"header_only", RiffWave({}), "The WAV file has no format chunk"},
         {"no_format_chunk", RiffWave({data}), "The WAV file has no format chunk"},
         {"no_data_chunk", RiffWave({fmt, {"LIST", Bytes("INFO")}}), "The WAV file has no data chunk"},
