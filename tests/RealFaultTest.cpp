@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -79,6 +80,9 @@ struct TDiskBank {
     {
         WriteBytes(Outside / "in.wav", CanonicalWav(Audio, kRate));
         WriteBytes(Outside / "stereo.wav", StereoWavOf(Audio, kRate));
+        // The same audio as FLAC, which is decoded beside the bank first.
+        const std::string flac = "sox '" + Outside / "in.wav" + "' '" + Outside / "in.flac" + "'";
+        EXPECT_EQ(std::system(flac.c_str()), 0);
     }
 
     std::string Bank() const { return Disk / "b.raw"; }
@@ -149,6 +153,24 @@ const TRealCommand kCommands[] = {
          ExtractToWave(sample, w.Target());
      },
      [](const TDiskBank& w) { EXPECT_EQ(ReadBytes(w.Target()), CanonicalWav(w.Samples[kRow], kRate)); }},
+    {"Add from FLAC", [](const TDiskBank& w) { AppendWave(w.Bank(), w.Outside / "in.flac"); },
+     [](const TDiskBank& w) { ExpectConsistentBankWith(w, w.Samples.size() + 1, w.Samples.size()); }},
+    {"Replace from FLAC", [](const TDiskBank& w) { ReplaceWave(w.Bank(), w.Outside / "in.flac", w.Records, kRow); },
+     [](const TDiskBank& w) { ExpectConsistentBankWith(w, w.Samples.size(), kRow); }},
+    {"New converted to 11025 Hz", [](const TDiskBank& w) { NewBank(w.Bank(), w.Outside / "in.wav", {}, 11025); },
+     [](const TDiskBank& w) {
+         EXPECT_TRUE(CheckBank(w.Bank()).empty());
+         const std::vector<TIndexRecord> records = ReadIndex(IndexPathOf(w.Bank()));
+         ASSERT_EQ(records.size(), 1u);
+         EXPECT_EQ(records[0].SampleRate, 11025);
+         EXPECT_NEAR(records[0].Size, int32_t(w.Audio.size() / 2), 2);
+     }},
+    {"Extract to FLAC",
+     [](const TDiskBank& w) {
+         const TIndexRecord& r = w.Records[kRow];
+         ExtractToWave(w.Bank(), w.Disk / "out.flac", r.Size, r.SampleRate, r.Offset);
+     },
+     [](const TDiskBank& w) { EXPECT_EQ(ReadBytes(w.Disk / "out.flac").at(0), 'f'); }},
 };
 
 class RealDiskFull : public ::testing::Test {
