@@ -168,7 +168,8 @@ const TRealCommand kCommands[] = {
     {"Extract to FLAC",
      [](const TDiskBank& w) {
          const TIndexRecord& r = w.Records[kRow];
-         ExtractToWave(w.Bank(), w.Disk / "out.flac", r.Size, r.SampleRate, r.Offset);
+         TOpenSample sample = OpenSampleAt(w.Bank(), r);
+         ExtractToWave(sample, w.Disk / "out.flac");
      },
      [](const TDiskBank& w) { EXPECT_EQ(ReadBytes(w.Disk / "out.flac").at(0), 'f'); }},
 };

@@ -16,7 +16,7 @@
 #include "BankPath.h"
 #include "ExtractToWave.h"
 #include "FakePorts.h"
-#include "ReadIndex.h"
+#include "OpenBank.h"
 #include "LittleEndian.h"
 #include "ReplaceWave.h"
 #include "SoundSource.h"
@@ -175,6 +175,12 @@ protected:
         const TBytes bytes = ReadBytes(dir / "reference.raw");
         std::filesystem::remove(dir / "reference.raw");
         return bytes;
+    }
+
+    void Extract(const TIndexRecord& record, const std::string& path)
+    {
+        TOpenSample sample = OpenSampleAt(bank, record);
+        ExtractToWave(sample, path);
     }
 
     TTempDir dir;
@@ -354,10 +360,10 @@ TEST_F(SoundFileImportTest, ResamplingKeepsTheToneAndTheLength)
     EXPECT_EQ(rate, 44100);
 
     // Through the operations: the record carries the new rate and size.
-    const TIndexRecord added = AppendWave(bank, dir / "k.flac", {}, 22050);
+    const TIndexRecord added = AppendWave(bank, dir / "k.flac", {}, nullptr, 22050);
     EXPECT_EQ(added.SampleRate, 22050);
     EXPECT_NEAR(added.Size, 44100, 2);
-    const std::vector<TIndexRecord> replaced = ReplaceWave(bank, dir / "k.wav", ReadIndex(IndexPathOf(bank)), 0, {}, 8000);
+    const std::vector<TIndexRecord> replaced = ReplaceWave(bank, dir / "k.wav", LoadBankRecords(bank), 0, {}, 8000);
     EXPECT_EQ(replaced[0].SampleRate, 8000);
     EXPECT_NEAR(replaced[0].Size, 16000, 2);
     EXPECT_EQ(replaced[1].Offset, replaced[0].Size);
@@ -410,14 +416,14 @@ TEST_F(SoundFileImportTest, ExtractWritesTheKindOfFileItsNameAsksFor)
     // Lossless: read back by the flac tool and by ourselves, exactly.
     for (const char* name : {"out.flac", "OUT.FLAC"}) {
         SCOPED_TRACE(name);
-        ExtractToWave(bank, dir / name, r.Size, r.SampleRate, r.Offset);
+        Extract(r, dir / name);
         EXPECT_EQ(ReadBytes(dir / name).size() > 4 && std::memcmp(ReadBytes(dir / name).data(), "fLaC", 4) == 0, true);
         Sh(std::string("flac --silent -d -f -o back.wav ") + name);
         EXPECT_EQ(OurConversion("back.wav"), audio);
     }
     for (const char* name : {"out.aiff", "out.caf", "out.w64", "out.rf64", "out.au"}) {
         SCOPED_TRACE(name);
-        ExtractToWave(bank, dir / name, r.Size, r.SampleRate, r.Offset);
+        Extract(r, dir / name);
         int32_t rate = 0;
         EXPECT_EQ(Imported(name, &rate), audio);
         EXPECT_EQ(rate, 22050);
@@ -425,18 +431,18 @@ TEST_F(SoundFileImportTest, ExtractWritesTheKindOfFileItsNameAsksFor)
     // Lossy: close to the sample.
     for (const char* name : {"out.ogg", "out.mp3"}) {
         SCOPED_TRACE(name);
-        ExtractToWave(bank, dir / name, r.Size, r.SampleRate, r.Offset);
+        Extract(r, dir / name);
         EXPECT_GE(SnrDb(Samples(audio), Samples(Imported(name))), 20);
     }
     // Any other name stays our 44-byte header and the sample's bytes.
     for (const char* name : {"out.wav", "OUT.WAV", "out.bin", "out"}) {
         SCOPED_TRACE(name);
-        ExtractToWave(bank, dir / name, r.Size, r.SampleRate, r.Offset);
+        Extract(r, dir / name);
         EXPECT_EQ(ReadBytes(dir / name), CanonicalWav(audio, 22050));
     }
     // A kind that cannot take the rate says so, and leaves no file.
     try {
-        ExtractToWave(bank, dir / "out.opus", r.Size, r.SampleRate, r.Offset);
+        Extract(r, dir / "out.opus");
         FAIL();
     } catch (const TBankError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Cannot write the sound file: ", 0), 0u) << e.what();
