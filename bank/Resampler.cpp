@@ -45,7 +45,9 @@ int64_t ResampleMono16(TFile& from, int64_t offset, int64_t bytes, int32_t fromR
         throw TBankError(std::string("Cannot convert the sound's rate: ") + error);
 
     const int64_t frames = bytes / 2;
-    const std::size_t outFrames = kBlockFrames * static_cast<std::size_t>(toRate / fromRate + 2);
+    // A fixed output block: soxr takes less input when it fills up, so
+    // memory stays bounded even for large rate ratios.
+    const std::size_t outFrames = kBlockFrames;
     std::vector<uint8_t> input(kBlockFrames * 2);
     std::vector<int16_t> samples(kBlockFrames);
     std::vector<int16_t> output(outFrames);

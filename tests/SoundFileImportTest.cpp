@@ -396,8 +396,9 @@ TEST_F(SoundFileImportTest, ReplaceInTheWindowAsksBeforeConvertingARate)
         rig.Editor.Replace();
         EXPECT_EQ(rig.Dialogs.Log.back().Filter, kSoundFilterText);
         EXPECT_EQ(rig.Dialogs.RateQuestions.size(), c.Asked ? 1u : 0u);
-        if (c.Asked)
+        if (c.Asked) {
             EXPECT_EQ(rig.Dialogs.RateQuestions[0], std::make_pair(44100, 22050));
+        }
         EXPECT_EQ(rig.Table.RowAt(0).Values[ColSampleRate], c.Rate);
         EXPECT_NEAR(rig.Table.RowAt(0).Values[ColSize], 2 * 2 * c.Rate, 2);
         BankPath.clear();
