@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BankError.h"
+#include "WaveError.h"
 #include "WaveConversion.h"
 
 // The decoded blocks are handed to the WAV conversion as little-endian
@@ -43,12 +44,12 @@ std::string WithoutFullStop(std::string text)
 
 [[noreturn]] void Unsupported(const std::string& reason, const std::string& path)
 {
-    throw TBankError("Unsupported sound file: " + WithoutFullStop(reason) + ": " + path);
+    throw TWaveError("Unsupported sound file: " + WithoutFullStop(reason), path);
 }
 
 [[noreturn]] void Damaged(const std::string& reason, const std::string& path)
 {
-    throw TBankError("Damaged sound file: " + WithoutFullStop(reason) + ": " + path);
+    throw TWaveError("Damaged sound file: " + WithoutFullStop(reason), path);
 }
 
 // Sources that decode to floating-point values rather than integers.

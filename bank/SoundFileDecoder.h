@@ -16,8 +16,8 @@
 
 class TSoundFileDecoder {
 public:
-    // "Unsupported sound file: <libsndfile's reason>: <path>" when the
-    // file is in no format libsndfile reads.
+    // A TWaveError "Unsupported sound file: <libsndfile's reason>", with the
+    // path, when the file is in no format libsndfile reads.
     static TSoundFileDecoder Open(const std::string& path);
 
     TSoundFileDecoder(TSoundFileDecoder&&) noexcept;
@@ -29,8 +29,8 @@ public:
     // Decodes the whole file to 16-bit mono at out's position, in blocks of
     // bounded size, and returns the bytes written. A file that ends before
     // its header says (or never says where it ends) fails with TIoError 100,
-    // one whose data is damaged with "Damaged sound file: ...", one that
-    // gives more than `maxBytes` with a TBankError.
+    // one whose data is damaged with a TWaveError "Damaged sound file: ...",
+    // one that gives more than `maxBytes` with a TBankError.
     int64_t DecodeTo(TFile& out, int64_t maxBytes);
 
 private:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BankError.h"
+#include "WaveError.h"
 #include "LittleEndian.h"
 
 namespace {
@@ -54,7 +55,7 @@ struct TSndfileCloser {
     std::string text = reason;
     while (!text.empty() && (text.back() == '.' || text.back() == '\n'))
         text.pop_back();
-    throw TBankError("Cannot write the sound file: " + text + ": " + path);
+    throw TWaveError("Cannot write the sound file: " + text, path);
 }
 
 }  // namespace

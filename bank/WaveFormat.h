@@ -16,6 +16,7 @@
 #include <span>
 
 #include "BankError.h"
+#include "WaveError.h"
 
 struct TWaveFormat {
     uint16_t FormatTag = 0;       // 1 PCM, 3 IEEE float (the sub-format's, for extensible files)
@@ -28,9 +29,9 @@ struct TWaveFormat {
 
 // The WAV reader's refusal of a file that is not RIFF/WAVE, or whose audio
 // it does not convert: another decoder may still take such a file.
-class TUnsupportedWave : public TBankError {
+class TUnsupportedWave : public TWaveError {
 public:
-    using TBankError::TBankError;
+    using TWaveError::TWaveError;
 };
 
 inline constexpr uint16_t kWaveFormatPcm = 1;

@@ -59,6 +59,8 @@ TWaveSource TWaveSource::Open(const std::string& path)
         layout = ParseWaveLayout(fileSize, [&window](int64_t offset, uint8_t* out, std::size_t count) {
             window.Read(offset, out, count);
         });
+    } catch (const TUnsupportedWave& failure) {
+        throw TUnsupportedWave(failure.what(), path);
     } catch (const TWaveError& failure) {
         throw TWaveError(failure.what(), path);
     }

@@ -110,7 +110,7 @@ TEST_F(AddNewTest, FailedNewLeavesTheOldBankTableAndPath)
     const TBankSnapshot before = SnapshotBank(dir / "b.raw");
     WriteBytes(dir / "bad.wav", {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e', '!', '!'});
     const std::pair<std::string, std::string> cases[] = {
-        {dir / "bad.wav", "Unsupported sound file: Format not recognised: " + dir / "bad.wav"},
+        {dir / "bad.wav", "Unsupported sound file: Format not recognised"},
         {dir / "missing.wav", "File not found"},
     };
     for (const auto& [wav, text] : cases) {

@@ -21,6 +21,7 @@
 #include "ReplaceWave.h"
 #include "SoundSource.h"
 #include "TestFiles.h"
+#include "WaveError.h"
 #include "WaveSource.h"
 
 namespace {
@@ -320,8 +321,9 @@ TEST_F(SoundFileImportTest, UnreadableFilesNameTheFileAndTheReason)
     try {
         AppendWave(bank, dir / "notes.txt");
         FAIL();
-    } catch (const TBankError& e) {
-        EXPECT_EQ(std::string(e.what()), "Unsupported sound file: Format not recognised: " + dir / "notes.txt");
+    } catch (const TWaveError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unsupported sound file: Format not recognised");
+        EXPECT_EQ(e.Path(), dir / "notes.txt");
     }
     // Our reader's own faults in a RIFF/WAVE file stay its own.
     const TBytes tone = ReadBytes(dir / "tone16.wav");
@@ -399,9 +401,8 @@ TEST_F(SoundFileImportTest, ReplaceInTheWindowAsksBeforeConvertingARate)
         if (c.Asked) {
             EXPECT_EQ(rig.Dialogs.RateQuestions[0], std::make_pair(44100, 22050));
         }
-        EXPECT_EQ(rig.Table.RowAt(0).Values[ColSampleRate], c.Rate);
-        EXPECT_NEAR(rig.Table.RowAt(0).Values[ColSize], 2 * 2 * c.Rate, 2);
-        BankPath.clear();
+        EXPECT_EQ(rig.Table.RecordAt(0).SampleRate, c.Rate);
+        EXPECT_NEAR(rig.Table.RecordAt(0).Size, 2 * 2 * c.Rate, 2);
     }
 }
 

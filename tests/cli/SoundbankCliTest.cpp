@@ -260,16 +260,16 @@ TEST_F(SoundbankCli, AFileThatIsNoWavIsNamedAsGiven)
         std::string Err;
         int SamplesAfter;
     } cases[] = {
-        {{"add", "bank.raw", "c.wav"}, "soundbank: c.wav: Not a WAV file.\n", 2},
-        {{"new", "bank.raw", "./c.wav"}, "soundbank: ./c.wav: Not a WAV file.\n", 2},
+        {{"add", "bank.raw", "c.wav"}, "soundbank: c.wav: Unsupported sound file: Format not recognised.\n", 2},
+        {{"new", "bank.raw", "./c.wav"}, "soundbank: ./c.wav: Unsupported sound file: Format not recognised.\n", 2},
         {{"replace", "bank.raw", "2", "stereo.wav"},
          "soundbank: stereo.wav: The WAV file's block align (2) does not match 2 channels of 16 bits.\n", 2},
-        {{"replace-all", "bank.raw", "edits"}, "soundbank: edits/Sound 2.wav: Not a WAV file.\n", 2},
+        {{"replace-all", "bank.raw", "edits"}, "soundbank: edits/Sound 2.wav: Unsupported sound file: Format not recognised.\n", 2},
         // Those added before the failure are named, the ones after it were not tried.
         {{"add", "bank.raw", "a.wav", "c.wav", "b.wav"},
-         "soundbank: c.wav: Not a WAV file.\nsoundbank: a.wav was added before c.wav failed.\n", 3},
+         "soundbank: c.wav: Unsupported sound file: Format not recognised.\nsoundbank: a.wav was added before c.wav failed.\n", 3},
         {{"add", "bank.raw", "a.wav", "b.wav", "a.wav", "c.wav"},
-         "soundbank: c.wav: Not a WAV file.\nsoundbank: a.wav, b.wav and a.wav were added before c.wav failed.\n",
+         "soundbank: c.wav: Unsupported sound file: Format not recognised.\nsoundbank: a.wav, b.wav and a.wav were added before c.wav failed.\n",
          6},
     };
     for (const auto& c : cases) {
@@ -452,7 +452,7 @@ TEST_F(SoundbankCli, SoundFilesGoInAtTheirRateOrTheOneAskedForAndComeOutByExtens
     const std::string folder = dir / "edited";
     fs::create_directories(folder);
     fs::copy_file(flac, folder + "/Sound 2.wav");
-    ExpectSuccess(Run({"replace-all", bank, folder, "--rate", "8000"}));
+    ExpectSuccess(Run({"replace-all", bank, folder, "--rate", "8000"}), "replaced sample 2 with " + folder + "/Sound 2.wav\n");
     EXPECT_EQ(Run({"list", bank}).Out, kListHeader + "Sound 1.wav\t11026\t0\t11025\t0\t1\n" +
                                            "Sound 2.wav\t8000\t11026\t8000\t0\t1\n");
 
@@ -469,6 +469,6 @@ TEST_F(SoundbankCli, SoundFilesGoInAtTheirRateOrTheOneAskedForAndComeOutByExtens
     WriteBytes(dir / "noise.ogg", TBytes(3000, 'x'));
     const TRunResult refused = Run({"add", bank, dir / "noise.ogg"});
     EXPECT_EQ(refused.ExitStatus, 1);
-    EXPECT_EQ(refused.Err, "soundbank: Unsupported sound file: Format not recognised: " + dir / "noise.ogg" + ".\n");
+    EXPECT_EQ(refused.Err, "soundbank: " + dir / "noise.ogg" + ": Unsupported sound file: Format not recognised.\n");
     EXPECT_EQ(SnapshotBank(bank), before);
 }
