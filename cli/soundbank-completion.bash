@@ -1,6 +1,7 @@
 # bash completion for soundbank                              -*- shell-script -*-
 # Commands, options, and each argument by what it holds: banks (*.raw) for
-# BANK, WAV files for WAV and OUT, folders for DIR, and for N the sample
+# BANK, sound files (WAV, FLAC, Ogg, MP3, ...) for WAV, WAV files for OUT,
+# folders for DIR, nothing for --rate's HZ, and for N the sample
 # numbers of the bank already on the line, as `soundbank list` shows them.
 # Installed as share/bash-completion/completions/soundbank; uses the helpers of
 # the bash-completion package (_init_completion, _filedir).
@@ -77,6 +78,7 @@ _soundbank()
         local word=${words[i]}
         if [[ -z $options_done && $word == -* ]]; then
             [[ $word == -- ]] && options_done=1
+            [[ $word == --rate ]] && i=$((i + 1))  # its HZ is no argument
             continue
         fi
         if [[ -z $command ]]; then
@@ -100,9 +102,13 @@ _soundbank()
     arguments=($(_soundbank_arguments "$command"))
     ((${#arguments[@]} > 0)) || return
 
+    # --rate takes a number, which is not completed.
+    [[ -z $options_done && $prev == --rate ]] && return
+
     if [[ -z $options_done && $cur == -* ]]; then
         local options="--help"
         [[ $command == list ]] && options+=" --json"
+        [[ $command == @(add|new|replace|replace-all) ]] && options+=" --rate"
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
     fi
@@ -117,7 +123,9 @@ _soundbank()
 
     case ${argument%...} in
         BANK) _filedir raw ;;
-        WAV | OUT) _filedir wav ;;
+        # Sound files of every kind read (the window's "Sound files" filter).
+        WAV) _filedir '@(wav|flac|ogg|oga|opus|mp3|aif|aiff|aifc|caf|w64|rf64|au|snd)' ;;
+        OUT) _filedir wav ;;
         DIR) _filedir -d ;;
         N) COMPREPLY=($(_soundbank_sample_numbers "${words[0]}" "$bank" "$cur")) ;;
     esac
