@@ -153,9 +153,10 @@ int64_t TSoundFileDecoder::DecodeTo(TFile& out, int64_t maxBytes)
     layout.BlockAlign = static_cast<uint16_t>(channels * valueBytes);
     layout.BitsPerSample = static_cast<uint16_t>(valueBytes * 8);
 
-    std::vector<int32_t> integers(floating ? 0 : blockFrames * channels);
-    std::vector<double> doubles(floating ? blockFrames * channels : 0);
-    std::vector<uint8_t> converted(blockFrames * 2);
+    const auto blockValues = static_cast<std::size_t>(blockFrames * channels);
+    std::vector<int32_t> integers(floating ? 0 : blockValues);
+    std::vector<double> doubles(floating ? blockValues : 0);
+    std::vector<uint8_t> converted(static_cast<std::size_t>(blockFrames) * 2);
     sf_count_t frames = 0;
     int64_t written = 0;
     for (;;) {

@@ -87,7 +87,7 @@ void EncodeSoundFile(TFile& data, int64_t offset, int64_t size, int32_t rate, co
         data.Seek(offset + frame * 2);
         data.ReadExactly(bytes.data(), count * 2);
         for (int64_t k = 0; k < count; ++k)
-            samples[k] = static_cast<short>(GetLE16(&bytes[2 * k]));
+            samples[static_cast<std::size_t>(k)] = static_cast<short>(GetLE16(&bytes[static_cast<std::size_t>(2 * k)]));
         errno = 0;
         if (sf_writef_short(file.get(), samples.data(), count) != count) {
             if (errno != 0)

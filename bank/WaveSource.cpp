@@ -85,8 +85,8 @@ void TWaveSource::CopyTo(TFile& out, const TProgressFn& progress)
     const int64_t frameBytes = format_.BlockAlign;
     const int64_t totalFrames = dataBytes_ / frameBytes;
     const int64_t blockFrames = std::min(std::max<int64_t>(1, kConvertBlockBytes / frameBytes), totalFrames);
-    const auto input = std::make_unique_for_overwrite<uint8_t[]>(blockFrames * frameBytes);
-    const auto converted = std::make_unique_for_overwrite<uint8_t[]>(blockFrames * 2);
+    const auto input = std::make_unique_for_overwrite<uint8_t[]>(static_cast<std::size_t>(blockFrames * frameBytes));
+    const auto converted = std::make_unique_for_overwrite<uint8_t[]>(static_cast<std::size_t>(blockFrames) * 2);
     int64_t written = 0;
     for (int64_t frame = 0; frame < totalFrames;) {
         const int64_t frames = std::min(blockFrames, totalFrames - frame);

@@ -79,7 +79,7 @@ int ExtractCommand(const std::string& bank, const std::string& sampleNumber, con
     const std::vector<TIndexRecord> records = LoadBankRecords(bank);
     const int row = RowOfSample(sampleNumber, records);
     // The sample is named when it is at fault; a failure of the output names that file.
-    TOpenSample sample = NamingFailures(SampleSubject(row), [&] { return OpenSample(bank, row); });
+    TOpenSample sample = NamingFailures(SampleSubject(static_cast<std::size_t>(row)), [&] { return OpenSample(bank, row); });
     TProgressBar bar(FileNameOf(wavPath));
     ExtractToWave(sample, wavPath, bar.Callback());
     return ExitStatus::Success;
@@ -177,7 +177,8 @@ int ReplaceAllCommand(std::ostream& out, std::ostream& err, const std::string& b
 int PlayCommand(const std::string& bank, const std::string& sampleNumber)
 {
     const int row = RowOfSample(sampleNumber, LoadBankRecords(bank));
-    TOpenSample sample = NamingFailures(SampleSubject(row), [&] { return OpenSample(bank, row); });
+    TOpenSample sample =
+        NamingFailures(SampleSubject(static_cast<std::size_t>(row)), [&] { return OpenSample(bank, row); });
     std::vector<uint8_t> image;
     WaveToStream(sample, image);
     TPulseSoundOutput().PlayWaveImage(image);

@@ -161,7 +161,7 @@ TEST(BankRecovery, RefusesJournalsItCannotTrustAndTouchesNothing)
              whole[8] = 2;
              const uint64_t sum = Fnv1a(whole.data(), whole.size() - 8);
              for (int k = 0; k < 8; ++k)
-                 whole[whole.size() - 8 + k] = static_cast<char>(sum >> (8 * k));
+                 whole[whole.size() - 8 + static_cast<std::size_t>(k)] = static_cast<char>(sum >> (8 * k));
              return whole;
          }),
          "it is damaged (it is of version 2, not 1)"},

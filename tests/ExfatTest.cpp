@@ -110,7 +110,7 @@ TEST_F(Exfat, EveryChangingCommandWorks)
 
 TEST_F(Exfat, ACommandKilledBeforeAnyStepLeavesTheOldOrTheNewBank)
 {
-    for (const std::vector<std::string> extra : {std::vector<std::string>{"replace", "1"}, {"new"}, {"add"}}) {
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{"replace", "1"}, {"new"}, {"add"}}) {
         const std::string& command = extra[0];
         SCOPED_TRACE(command);
         std::vector<std::string> args = {command, Bank(), disk / "in.wav"};

@@ -39,7 +39,7 @@ TEST_F(ExtractPlayTest, ExtractWritesTheHeaderAndTheSampleBytes)
         const std::string out = dir / ("out" + std::to_string(row) + ".wav");
         rig.Dialogs.Answers = {out};
         rig.Editor.Extract();
-        EXPECT_EQ(ReadBytes(out), WavImage(samples[row], 11025)) << row;
+        EXPECT_EQ(ReadBytes(out), WavImage(samples[static_cast<std::size_t>(row)], 11025)) << row;
         EXPECT_TRUE(rig.Dialogs.Log.back().Save);
         EXPECT_EQ(rig.Dialogs.Log.back().FileName, "Sound " + std::to_string(row + 1) + ".wav");
     }

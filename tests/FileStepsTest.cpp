@@ -76,7 +76,7 @@ TEST_F(FileStepsTest, CopyBytesCopiesAnyRangeAndStopsShortAt100)
     TBytes expected = {'a', 'b'};
     expected.insert(expected.end(), source.begin() + 5, source.begin() + 5 + (2 << 20) + 3);
     EXPECT_EQ(ReadBytes(dir / "dst"), expected);
-    EXPECT_EQ(CodeOf([&] { CopyBytes(from, source.size() - 10, to, 11); }), IoCode::ReadBeyondEnd);
+    EXPECT_EQ(CodeOf([&] { CopyBytes(from, static_cast<int64_t>(source.size()) - 10, to, 11); }), IoCode::ReadBeyondEnd);
 }
 
 TEST_F(FileStepsTest, SeamFailsTheChosenStepWithTheChosenCode)

@@ -165,7 +165,7 @@ TEST_P(KilledBeforeAFileStep, LeavesTheOldOrTheNewBankAfterRecovery)
 INSTANTIATE_TEST_SUITE_P(Commands, KilledBeforeAFileStep,
                          ::testing::Values(TDriverCase{"replace", {"1"}}, TDriverCase{"new", {}},
                                            TDriverCase{"add", {}}),
-                         [](const auto& info) { return std::string(info.param.Command); });
+                         [](const auto& test) { return std::string(test.param.Command); });
 
 // ---------------------------------------------------------------------------
 // A kill before each file step, and then the folder moved, renamed to a name
@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TAftermathCase{{"replace", {"1"}}, TAftermath::Copied},
                       TAftermathCase{{"new", {}}, TAftermath::Copied},
                       TAftermathCase{{"add", {}}, TAftermath::Copied}),
-    [](const auto& info) { return std::string(info.param.Driver.Command) + AftermathName(info.param.Aftermath); });
+    [](const auto& test) { return std::string(test.param.Driver.Command) + AftermathName(test.param.Aftermath); });
 
 namespace {
 
@@ -320,7 +320,7 @@ size_t HashOfFile(const std::string& path)
     std::string block(4 * kMiB, '\0');
     size_t hash = 0;
     while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
-        const size_t part = std::hash<std::string_view>{}(std::string_view(block.data(), in.gcount()));
+        const size_t part = std::hash<std::string_view>{}(std::string_view(block.data(), static_cast<std::size_t>(in.gcount())));
         hash = hash * 1099511628211ull ^ part;
     }
     return hash;

@@ -29,7 +29,7 @@ TEST_F(LoadTest, FillsTheTableFromTheIndex)
     ASSERT_EQ(rig.Table.Count(), 3);
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(rig.Table.CaptionOf(k), "Sound " + std::to_string(k + 1) + ".wav");
-        EXPECT_EQ(rig.Table.RecordAt(k), records[k]);
+        EXPECT_EQ(rig.Table.RecordAt(k), records[static_cast<std::size_t>(k)]);
     }
     EXPECT_EQ(rig.Table.SelectedCount(), 0);
 }

@@ -125,10 +125,14 @@ TBytes RifxFrom(const TBytes& wav)
 {
     TBytes rifx = wav;
     rifx[3] = 'X';
-    const auto swap = [&](std::size_t at, int width) { std::reverse(rifx.begin() + at, rifx.begin() + at + width); };
-    for (const auto& [at, width] : {std::pair{4, 4}, {16, 4}, {20, 2}, {22, 2}, {24, 4}, {28, 4}, {32, 2}, {34, 2}, {40, 4}})
+    const auto swap = [&](std::size_t at, std::size_t width) {
+        const auto first = rifx.begin() + static_cast<std::ptrdiff_t>(at);
+        std::reverse(first, first + static_cast<std::ptrdiff_t>(width));
+    };
+    for (const auto& [at, width] : {std::pair<std::size_t, std::size_t>{4, 4}, {16, 4}, {20, 2}, {22, 2}, {24, 4},
+                                    {28, 4}, {32, 2}, {34, 2}, {40, 4}})
         swap(at, width);
-    const int bytes = GetLE16(&wav[34]) / 8;
+    const std::size_t bytes = GetLE16(&wav[34]) / 8u;
     for (std::size_t at = 44; at + bytes <= rifx.size(); at += bytes)
         swap(at, bytes);
     return rifx;
@@ -284,7 +288,7 @@ TEST_F(SoundFileImportTest, CutShortOrDamagedFilesAreRefusedWithNothingTouched)
             const char* What;
             TBytes Bytes;
         };
-        TBytes cut(whole.begin(), whole.begin() + whole.size() * 6 / 10);
+        TBytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 6 / 10));
         TBytes noHeader = whole;
         std::memset(noHeader.data(), 'x', 16);
         const TDamage damages[] = {{"cut_short", cut}, {"header_overwritten", noHeader}};

@@ -437,7 +437,7 @@ TEST_F(WaveSourceTest, AudioLongerThanABankHoldsIsRefused)
         SCOPED_TRACE(c.name);
         const std::string path = dir / "long.wav";
         WriteBytes(path, RiffWave({{"fmt ", FormatBody(c.fmt)}, {"data", {}, c.dataBytes}}));
-        std::filesystem::resize_file(path, 44 + c.dataBytes);
+        std::filesystem::resize_file(path, static_cast<std::uintmax_t>(44 + c.dataBytes));
         if (c.size == 0) {
             EXPECT_EQ(FailureOf([&] { TWaveSource::Open(path); }),
                       "The WAV file's audio is too long for a bank (a bank's data file holds at most 2 GiB)");
@@ -455,8 +455,8 @@ TEST_F(WaveSourceTest, ConversionStreamsInBlocksAtTheOutputPosition)
     const int frames = 400000;
     std::vector<int16_t> samples(frames), interleaved;
     for (int i = 0; i < frames; ++i) {
-        samples[i] = static_cast<int16_t>(i * 7919);
-        interleaved.insert(interleaved.end(), 3, samples[i]);
+        samples[static_cast<std::size_t>(i)] = static_cast<int16_t>(i * 7919);
+        interleaved.insert(interleaved.end(), 3, samples[static_cast<std::size_t>(i)]);
     }
     WriteBytes(dir / "long.wav", Wav({.Channels = 3}, Pcm16(interleaved)));
     TWaveSource source = TWaveSource::Open(dir / "long.wav");

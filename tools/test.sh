@@ -21,7 +21,7 @@ run_ctest() {
 }
 
 stage "build"
-cmake -S . -B build -G Ninja >/dev/null
+cmake -S . -B build -G Ninja -DSOUNDBANK_WERROR=ON >/dev/null
 cmake --build build
 stage "tests"
 run_ctest --test-dir build

@@ -73,7 +73,7 @@ void RunMatrix(const char* name, const std::function<void(TBatchWorld&)>& run, C
             const std::string where =
                 std::string(name) + ", " + fault.Name + " at step " + std::to_string(step) + " of " + std::to_string(steps);
             // The sample a failure concerns stands before its text, the file after it.
-            static const std::regex kNames("^soundbank: (sample [1-3]: )?|: /[^\n]*(?=\.\n$)");
+            static const std::regex kNames("^soundbank: (sample [1-3]: )?|: /[^\n]*(?=\\.\n$)");
             EXPECT_EQ(std::regex_replace(error, kNames, ""), fault.Text + ".\n") << where << ": " << error;
             EXPECT_EQ(SnapshotBank(world.Dir / "b.raw"), bank) << where;
             EXPECT_TRUE(world.Temporaries().empty()) << where;
@@ -95,7 +95,7 @@ TEST(BatchFaultMatrix, ExtractAllLeavesEveryFileWholeOrAsItWas)
                           continue;
                       const TBytes bytes = ReadBytes(path);
                       const bool old = k == 1 && bytes == TBytes({'o', 'l', 'd'});
-                      EXPECT_TRUE(old || bytes == CanonicalWav(w.Samples[k], 8000)) << where << ", file " << k + 1;
+                      EXPECT_TRUE(old || bytes == CanonicalWav(w.Samples[static_cast<std::size_t>(k)], 8000)) << where << ", file " << k + 1;
                   }
               });
 }

@@ -34,7 +34,7 @@ std::vector<TBytes> SamplesOf(const std::string& bank)
     for (std::size_t at = 0; at + 20 <= index.size(); at += 20) {
         const auto field = [&](std::size_t k) {
             uint32_t v = 0;
-            for (int b = 0; b < 4; ++b)
+            for (std::size_t b = 0; b < 4; ++b)
                 v |= uint32_t{index[at + 4 * k + b]} << (8 * b);
             return static_cast<int32_t>(v);
         };
@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         for (uint8_t k = 0; k < 4; ++k)
-            old.push_back(Pattern((256 + 64 * k) * kKiB, static_cast<uint8_t>(10 * k)));
+            old.push_back(Pattern((256u + 64u * k) * kKiB, static_cast<uint8_t>(10 * k)));
         a = Pattern(300 * kKiB, 101);
         c = Pattern(200 * kKiB, 151);
         x = Pattern(100 * kKiB, 201);

@@ -278,7 +278,7 @@ TEST_F(SoundbankCli, AFileThatIsNoWavIsNamedAsGiven)
         EXPECT_EQ(result.ExitStatus, 1);
         EXPECT_EQ(result.Out, "");
         EXPECT_EQ(result.Err, c.Err);
-        EXPECT_EQ(ReadBytes(IndexPathOf(bank)).size(), c.SamplesAfter * 20u);
+        EXPECT_EQ(ReadBytes(IndexPathOf(bank)).size(), static_cast<std::size_t>(c.SamplesAfter) * 20u);
     }
 }
 
