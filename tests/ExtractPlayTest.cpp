@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "BankError.h"
 #include "BankPath.h"
+#include "BankSampleStream.h"
 #include "ExtractToWave.h"
 #include "FakePorts.h"
+#include "PlayPosition.h"
 #include "TestFiles.h"
 #include "WaveHeader.h"
 
@@ -130,4 +134,43 @@ TEST_F(ExtractPlayTest, PlayOfASampleOutsideTheFileFailsAndPlaysNothing)
     rig.Table.Select(0);
     EXPECT_THROW(rig.Editor.Play(), TIoError);
     EXPECT_TRUE(rig.Sound.Played.empty());
+}
+
+TEST(PlayPositionTest, ShowsWholeSecondsPlayedOfTheLengthRoundedUp)
+{
+    const struct {
+        int64_t Played;
+        int64_t Size;
+        int32_t Rate;
+        const char* Text;
+    } cases[] = {
+        {0, 2 * 22050 * 38, 22050, "0:00 / 0:38"},
+        {2 * 22050 * 12 + 2, 2 * 22050 * 38, 22050, "0:12 / 0:38"},
+        {2 * 22050 * 12 - 2, 2 * 22050 * 38, 22050, "0:11 / 0:38"},
+        {0, 20, 44100, "0:00 / 0:01"},                     // shorter than a second
+        {0, 0, 44100, "0:00 / 0:00"},
+        {2LL * 8000 * 3599, 2LL * 8000 * 3600, 8000, "59:59 / 1:00:00"},
+        {0, 2147483647, 1, "0:00 / 298261:37:04"},         // the longest a bank holds
+        {100, 50, 1, "0:25 / 0:25"},                       // never past the end
+        {-4, 50, 1, "0:00 / 0:25"},
+        {10, 50, 0, "0:00 / 0:00"},                        // no time at a rate that cannot play
+        {10, 50, -8000, "0:00 / 0:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlayPositionText(c.Played, c.Size, c.Rate), c.Text) << c.Played << " of " << c.Size;
+}
+
+TEST_F(ExtractPlayTest, APlayingSampleReadsTheFileItOpenedEvenWhenANewOneIsPutInItsPlace)
+{
+    TBankSampleStream stream(OpenSampleAt(dir / "b.raw", {6, 4, 11025, 0, 1}));
+    uint8_t first[2];
+    ASSERT_EQ(stream.Read(first, sizeof first), 2u);
+    WriteBytes(dir / "new.raw", Pattern(10, 200));
+    std::filesystem::rename(dir / "new.raw", dir / "b.raw");  // as a commit does
+    uint8_t rest[8];
+    ASSERT_EQ(stream.Read(rest, sizeof rest), 2u);
+    EXPECT_EQ(stream.Read(rest, sizeof rest), 0u);
+    EXPECT_EQ(TBytes({first[0], first[1], rest[0], rest[1]}), samples[2]);
+    EXPECT_EQ(stream.SampleRate(), 11025);
+    EXPECT_EQ(stream.Size(), 4);
 }
