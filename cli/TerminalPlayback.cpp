@@ -32,6 +32,7 @@ public:
         gPlaying.store(&control);
         struct sigaction action{};
         action.sa_handler = StopOnSignal;
+        action.sa_flags = SA_RESTART;  // reads of the data file go on undisturbed
         sigemptyset(&action.sa_mask);
         installed_ = ::sigaction(SIGINT, &action, &previous_) == 0;
     }

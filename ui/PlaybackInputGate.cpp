@@ -127,8 +127,11 @@ bool TPlaybackInputGate::eventFilter(QObject* watched, QEvent* event)
     }
 
     // Shortcuts are looked up when the key arrives; a held key goes on as
-    // plain typing, so its shortcut is not looked up now.
-    if (type != QEvent::ShortcutOverride)
+    // plain typing, so its shortcut is not looked up now. Pointer moves are
+    // stale by the time the sound ends, and a long sound would pile them up.
+    const bool stale = type == QEvent::ShortcutOverride || type == QEvent::MouseMove ||
+                       type == QEvent::TabletMove || type == QEvent::TouchUpdate;
+    if (!stale)
         Hold(watched, *event);
     event->accept();
     return true;
