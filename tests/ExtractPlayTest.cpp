@@ -10,6 +10,7 @@
 #include "PlayPosition.h"
 #include "TestFiles.h"
 #include "WaveHeader.h"
+#include "WaveImageStream.h"
 
 namespace {
 
@@ -173,4 +174,39 @@ TEST_F(ExtractPlayTest, APlayingSampleReadsTheFileItOpenedEvenWhenANewOneIsPutIn
     EXPECT_EQ(TBytes({first[0], first[1], rest[0], rest[1]}), samples[2]);
     EXPECT_EQ(stream.SampleRate(), 11025);
     EXPECT_EQ(stream.Size(), 4);
+}
+
+TEST(WaveImageStreamTest, ReadsTheHeadersRateAndAsMuchAudioAsTheImageHoldsOfWhatItPromises)
+{
+    const TBytes audio = Pattern(10, 1);
+    const auto withSize = [&](int32_t size) {
+        TBytes image = CanonicalWav(audio, 8000);
+        const TWaveHeaderBytes header = EncodeWaveHeader(BuildWaveHeader(size, 8000));
+        std::copy(header.begin(), header.end(), image.begin());
+        return image;
+    };
+    const struct {
+        const char* What;
+        TBytes Image;
+        int64_t Size;
+        int32_t Rate;
+    } cases[] = {
+        {"the whole audio", withSize(10), 10, 8000},
+        {"less than is there", withSize(4), 4, 8000},
+        {"more than is there", withSize(1000), 10, 8000},
+        {"a negative size", withSize(-2), 0, 8000},
+        {"a header cut short", TBytes(43, 0), 0, 0},
+        {"nothing", {}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TWaveImageStream stream(c.Image);
+        EXPECT_EQ(stream.Size(), c.Size);
+        EXPECT_EQ(stream.SampleRate(), c.Rate);
+        TBytes read;
+        uint8_t block[3];
+        while (const std::size_t got = stream.Read(block, sizeof block))
+            read.insert(read.end(), block, block + got);
+        EXPECT_EQ(read, TBytes(audio.begin(), audio.begin() + c.Size));
+    }
 }

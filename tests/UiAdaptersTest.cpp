@@ -73,9 +73,9 @@ public:
         PlayedOn = QThread::currentThreadId();
         Image.resize(static_cast<std::size_t>(sample.Size()));
         sample.Read(Image.data(), Image.size());
-        control.ReportPlayed(sample.Size() / 2);
         if (WhilePlaying)
             WhilePlaying();
+        control.ReportPlayed(sample.Size());
         Stopped = control.StopRequested();
         Finished = true;
     }
@@ -92,10 +92,13 @@ struct TPlayerWindow {
         window.show();
     }
     QWidget window;
-    QPushButton stop{"Stop", &window};
+    QPushButton stop{"&Play", &window};  // the Play button, which stops a sound
     QPushButton other{"Other", &window};
     int otherClicks = 0;
 };
+
+// Long enough for a keyboard-pressed button (animated for 100 ms) to fire.
+constexpr int kAnimatedClickMs = 300;
 
 TBytes ImageOf(const TBytes& audio)
 {
@@ -142,7 +145,7 @@ TEST(BackgroundSoundOutputTest, ReturnsWhenTheSoundHasFinishedAndKeepsEventsFlow
     EXPECT_EQ(ends, 1);
 }
 
-TEST(BackgroundSoundOutputTest, EscTheStopButtonCtrlQAndClosingTheWindowStopTheSound)
+TEST(BackgroundSoundOutputTest, EscTheStopButtonItsKeysCtrlQAndClosingTheWindowStopTheSound)
 {
     const struct {
         const char* What;
@@ -151,6 +154,15 @@ TEST(BackgroundSoundOutputTest, EscTheStopButtonCtrlQAndClosingTheWindowStopTheS
     } cases[] = {
         {"Esc", [](TPlayerWindow& p) { QTest::keyClick(&p.other, Qt::Key_Escape); }, false},
         {"a click on the stop button", [](TPlayerWindow& p) { QTest::mouseClick(&p.stop, Qt::LeftButton); }, false},
+        {"Alt+P, the stop button's access key", [](TPlayerWindow& p) {
+             QTest::keyClick(&p.other, Qt::Key_P, Qt::AltModifier);
+         }, false},
+        {"Space on the stop button",
+         [](TPlayerWindow& p) {
+             p.stop.setFocus();
+             QTest::keyClick(&p.stop, Qt::Key_Space);
+         },
+         false},
         {"closing the window", [](TPlayerWindow& p) { p.window.close(); }, true},
         {"Ctrl+Q", [](TPlayerWindow& p) { QTest::keyClick(&p.other, Qt::Key_Q, Qt::ControlModifier); }, true},
     };
@@ -171,7 +183,7 @@ TEST(BackgroundSoundOutputTest, EscTheStopButtonCtrlQAndClosingTheWindowStopTheS
         const TBytes image = ImageOf({1, 2});
         TWaveImageStream stream(image);
         background.Play(stream, control);
-        QApplication::processEvents();
+        QTest::qWait(kAnimatedClickMs);  // a held key press of the button would fire by now
 
         EXPECT_TRUE(slow.Stopped);
         EXPECT_EQ(stopClicks, 0);  // the stopping click does not reach the button

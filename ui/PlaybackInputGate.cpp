@@ -1,6 +1,7 @@
 #include "PlaybackInputGate.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -35,22 +36,23 @@ bool IsUserInput(QEvent::Type type)
     }
 }
 
-bool IsKey(const QEvent& event, int key)
+bool IsQuitKey(const QKeyEvent& event)
 {
-    const auto& keyEvent = static_cast<const QKeyEvent&>(event);
-    return keyEvent.key() == key;
+    return event.keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Q);
 }
 
-bool IsQuitKey(const QEvent& event)
+// Space and Enter press the button that has the focus.
+bool IsButtonPressKey(const QKeyEvent& event)
 {
-    return static_cast<const QKeyEvent&>(event).keyCombination() == QKeySequence(QKeySequence::Quit)[0] ||
-           static_cast<const QKeyEvent&>(event).keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Q);
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return modifiers == Qt::NoModifier &&
+           (event.key() == Qt::Key_Space || event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter);
 }
 
 }  // namespace
 
 TPlaybackInputGate::TPlaybackInputGate(QWidget& window, QAbstractButton& stopButton, std::function<void()> stop)
-    : window_(window), stopButton_(stopButton), stop_(std::move(stop))
+    : window_(window), stopButton_(stopButton), stopKey_(stopButton.shortcut()), stop_(std::move(stop))
 {
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -77,6 +79,18 @@ bool TPlaybackInputGate::OnStopButton(QObject* watched, QEvent* event) const
            stopButton_.rect().contains(stopButton_.mapFromGlobal(mouse->globalPosition().toPoint()));
 }
 
+// Esc, or what presses the stop button from the keyboard: its access key as
+// it was when the sound started (Alt+P for "&Play"), or Space or Enter while
+// it has the focus.
+bool TPlaybackInputGate::IsStopKey(const QKeyEvent& event) const
+{
+    if (event.key() == Qt::Key_Escape)
+        return true;
+    if (!stopKey_.isEmpty() && event.keyCombination() == stopKey_[0])
+        return true;
+    return IsButtonPressKey(event) && QApplication::focusWidget() == &stopButton_;
+}
+
 void TPlaybackInputGate::Hold(QObject* watched, const QEvent& event)
 {
     held_.emplace_back(watched, std::unique_ptr<QEvent>(event.clone()));
@@ -96,13 +110,13 @@ bool TPlaybackInputGate::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        if (IsKey(*event, Qt::Key_Escape)) {
+        if (IsStopKey(static_cast<const QKeyEvent&>(*event))) {
             if (type != QEvent::KeyRelease)
                 stop_();
             event->accept();
-            return true;
+            return true;  // a stopping key does not also start a sound
         }
-        if (IsQuitKey(*event)) {
+        if (IsQuitKey(static_cast<const QKeyEvent&>(*event))) {
             stop_();
             if (!closing_) {
                 closing_ = true;
