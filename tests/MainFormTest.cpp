@@ -452,6 +452,17 @@ TEST_F(MainFormTest, SpaceEnterAndADoubleClickPlayTheRow)
     Sound.Played.clear();
     QTest::keyClick(Form.ListView1, Qt::Key_Space);
     EXPECT_EQ(Sound.Played.size(), 1u);
+
+    // A double click on another row plays it once, by auto play; on the
+    // selected row, by the double click.
+    const QRect other = Form.ListView1->visualRect(Form.ListView1->model()->index(1, 2));
+    for (int k = 0; k < 2; ++k) {
+        QTest::mouseClick(Form.ListView1->viewport(), Qt::LeftButton, Qt::NoModifier, other.center());
+        QTest::mouseDClick(Form.ListView1->viewport(), Qt::LeftButton, Qt::NoModifier, other.center());
+    }
+    ASSERT_EQ(Sound.Played.size(), 3u);
+    EXPECT_EQ(Sound.Played[1].size(), kWaveHeaderSize + 20);
+    EXPECT_EQ(Sound.Played[2].size(), kWaveHeaderSize + 20);
 }
 
 TEST_F(MainFormTest, WhilePlayingThePlayButtonShowsThePositionAndAClickOnItStops)

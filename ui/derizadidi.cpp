@@ -251,9 +251,13 @@ void TMainForm::SetUpFocusOrder()
 void TMainForm::SetUpPlayKeys()
 {
     ListView1->installEventFilter(this);
+    ListView1->viewport()->installEventFilter(this);
     connect(ListView1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            PlayRow(index.row());
+        // With auto play on, a double click whose first click selected the
+        // row has played it already.
+        if (!index.isValid() || (CheckBox1->isChecked() && selectedBeforePress_ != index.row()))
+            return;
+        PlayRow(index.row());
     });
     auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, this, &QWidget::close);
     quit->setContext(Qt::WindowShortcut);
@@ -374,6 +378,8 @@ void TMainForm::Label1MouseEnter()
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonPress)
+        selectedBeforePress_ = table_.SelectedRow();
     if (watched == ListView1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool plain = static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier ||

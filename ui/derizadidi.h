@@ -6,6 +6,7 @@
 // sound's position, stops it (so do Esc, Ctrl+Q and closing the window).
 
 #include <functional>
+#include <optional>
 
 #include <QWidget>
 
@@ -82,4 +83,5 @@ private:
     TEditor editor_;
     // A missing sound output is told once, not on every row that auto play meets.
     bool soundFailureShown_ = false;
+    std::optional<int> selectedBeforePress_;  // in the list, before its latest mouse press
 };
