@@ -34,10 +34,9 @@
 #include <vector>
 
 #include "BankError.h"
-#include "BankPath.h"
 #include "ExtractToWave.h"
+#include "OpenBank.h"
 #include "PulseSoundOutput.h"
-#include "ReadIndex.h"
 #include "WaveHeader.h"
 #include "WaveImageStream.h"
 
@@ -221,10 +220,9 @@ int Peak(int ms, char** argv)
 
 int Image(const std::string& bank, int row)
 {
-    const std::vector<TIndexRecord> records = ReadIndex(IndexPathOf(bank));
-    const TIndexRecord& sample = records.at(static_cast<std::size_t>(row - 1));
+    TOpenSample sample = OpenSample(bank, row - 1);
     std::vector<uint8_t> image;
-    WaveToStream(bank, image, sample.Size, sample.SampleRate, sample.Offset);
+    WaveToStream(sample, image);
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("image_bytes=%zu maxrss_kib=%ld\n", image.size(), usage.ru_maxrss);

@@ -36,7 +36,7 @@ constexpr int32_t kRate = 22050;
 class TCapturedErrorBox : public IErrorBox {
 public:
     std::vector<QString> Texts;
-    void ShowError(const QString&, const QString& text) override { Texts.push_back(text); }
+    void ShowError(const QString&, const QString& text, const QString&) override { Texts.push_back(text); }
 };
 
 double Seconds(TClock::duration d)
