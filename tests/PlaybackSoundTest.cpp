@@ -18,7 +18,6 @@
 #include <QTimer>
 
 #include "AudioTestSupport.h"
-#include "BankPath.h"
 #include "ChildProcess.h"
 #include "ErrorBox.h"
 #include "FakePorts.h"
@@ -70,7 +69,6 @@ protected:
 
 TEST_F(PlaybackSoundTest, TheWindowPlaysASampleWholeAndASecondClickOrClosingStopsIt)
 {
-    BankPath.clear();
     TScriptedDialogs dialogs;
     TPulseSoundOutput sound;
     TCapturedErrorBox errors;
