@@ -15,8 +15,10 @@
 namespace {
 
 // Without an explicit target the stream asks for about 2 s of buffering, and
-// the sound then starts a second or two late.
-constexpr pa_usec_t kTargetLatency = 50'000;
+// the sound then starts a second or two late. 200 ms rides out a busy machine
+// without a gap; it delays neither the start (the buffer fills at once) nor a
+// stop (which flushes it).
+constexpr pa_usec_t kTargetLatency = 200'000;
 // Each write waits for room in the server's buffer; small writes let a stop
 // request be seen within this long.
 constexpr pa_usec_t kWriteSpan = 10'000;
