@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "BackgroundSoundOutput.h"
 #include "ErrorBox.h"
 #include "PulseSoundOutput.h"
 #include "QtFileDialogs.h"
@@ -16,8 +15,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("talvo-sound-editor"));
 
     TQtFileDialogs dialogs;
-    TPulseSoundOutput speaker;
-    TBackgroundSoundOutput sound(speaker);
+    TPulseSoundOutput sound;
     TMessageErrorBox errorBox;
     TMainForm MainForm(dialogs, sound, errorBox);
     MainForm.show();

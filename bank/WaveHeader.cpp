@@ -41,3 +41,22 @@ TWaveHeaderBytes EncodeWaveHeader(const TWaveHeader& h)
     PutLE32(&b[40], static_cast<uint32_t>(h.DataSize));
     return b;
 }
+
+TWaveHeader DecodeWaveHeader(const TWaveHeaderBytes& b)
+{
+    TWaveHeader h{};
+    std::memcpy(h.RiffTag, &b[0], 4);
+    h.RiffSize = static_cast<int32_t>(GetLE32(&b[4]));
+    std::memcpy(h.WaveTag, &b[8], 4);
+    std::memcpy(h.FmtTag, &b[12], 4);
+    h.FmtSize = static_cast<int32_t>(GetLE32(&b[16]));
+    h.FormatTag = GetLE16(&b[20]);
+    h.Channels = GetLE16(&b[22]);
+    h.SampleRate = static_cast<int32_t>(GetLE32(&b[24]));
+    h.ByteRate = static_cast<int32_t>(GetLE32(&b[28]));
+    h.BlockAlign = GetLE16(&b[32]);
+    h.BitsPerSample = GetLE16(&b[34]);
+    std::memcpy(h.DataTag, &b[36], 4);
+    h.DataSize = static_cast<int32_t>(GetLE32(&b[40]));
+    return h;
+}

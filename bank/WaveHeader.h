@@ -27,3 +27,5 @@ using TWaveHeaderBytes = std::array<uint8_t, kWaveHeaderSize>;
 // Sums and products wrap in 32 bits, as the fields are 32-bit.
 TWaveHeader BuildWaveHeader(int32_t size, int32_t sampleRate);
 TWaveHeaderBytes EncodeWaveHeader(const TWaveHeader& header);
+// Every field as the 44 bytes hold it, checking nothing (the inverse of Encode).
+TWaveHeader DecodeWaveHeader(const TWaveHeaderBytes& bytes);

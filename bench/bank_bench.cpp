@@ -3,7 +3,7 @@
 // time it and read its peak memory.
 //
 //   bank_bench load BANK
-//   bank_bench play BANK ROW              (the WAV image only; no sound)
+//   bank_bench play BANK ROW              (the sample read as played; no sound)
 //   bank_bench extract BANK ROW OUT
 //   bank_bench add BANK WAV
 //   bank_bench replace BANK ROW WAV
@@ -50,10 +50,16 @@ public:
     void EnableSampleCommands() override {}
 };
 
-// Takes the image and drops it: the cost measured is building it.
+// Reads the sample as a sound output does, block by block, and drops it: the
+// cost measured is reading it.
 class TSilentOutput : public ISoundOutput {
 public:
-    void PlayWaveImage(const std::vector<uint8_t>& image) noexcept override { bytes = image.size(); }
+    void Play(ISampleStream& sample, TPlaybackControl&) override
+    {
+        std::vector<uint8_t> block(64 * 1024);
+        while (const std::size_t got = sample.Read(block.data(), block.size()))
+            bytes += got;
+    }
     std::size_t bytes = 0;
 };
 

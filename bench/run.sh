@@ -230,7 +230,7 @@ compare "Replace a sample (500000 of 1,000,000) of a 64 MiB bank" - reset_replac
     ours replace "$scratch/million.raw" 500000 "$scratch/64-bytes.wav" -- \
     copy_bank_and_sync "$scratch/million.raw" "$scratch/cp.raw"
 
-compare "Play a 256 MiB sample (the WAV image in memory, no sound)" - no_reset \
+compare "Play a 256 MiB sample (read in blocks as played, no sound)" - no_reset \
     ours play "$scratch/extract.raw" 2 -- \
     dd_to_null "$scratch/extract.raw" "$sample" "$sample"
 

@@ -34,7 +34,7 @@ private:
 
 class TSilentOutput : public ISoundOutput {
 public:
-    void PlayWaveImage(const std::vector<uint8_t>&) noexcept override {}
+    void Play(ISampleStream&, TPlaybackControl&) override {}
 };
 
 class TRememberedError : public IErrorBox {

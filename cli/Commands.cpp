@@ -7,18 +7,19 @@
 #include "AppendWave.h"
 #include "BankError.h"
 #include "BankPath.h"
+#include "BankSampleStream.h"
 #include "CheckBank.h"
 #include "ExtractToWave.h"
 #include "FailureReport.h"
 #include "FileSteps.h"
 #include "JsonOutput.h"
 #include "ProgressBar.h"
-#include "PulseSoundOutput.h"
 #include "OpenBank.h"
 #include "ReplaceAllFiles.h"
 #include "ReplaceWave.h"
 #include "SampleNumber.h"
 #include "SampleTable.h"
+#include "TerminalPlayback.h"
 #include "UsageError.h"
 
 namespace fs = std::filesystem;
@@ -174,15 +175,12 @@ int ReplaceAllCommand(std::ostream& out, std::ostream& err, const std::string& b
     return ExitStatus::Success;
 }
 
-int PlayCommand(const std::string& bank, const std::string& sampleNumber)
+int PlayCommand(const std::string& bank, const std::string& sampleNumber, ISoundOutput& sound)
 {
     const int row = RowOfSample(sampleNumber, LoadBankRecords(bank));
-    TOpenSample sample =
-        NamingFailures(SampleSubject(static_cast<std::size_t>(row)), [&] { return OpenSample(bank, row); });
-    std::vector<uint8_t> image;
-    WaveToStream(sample, image);
-    TPulseSoundOutput().PlayWaveImage(image);
-    return ExitStatus::Success;
+    TBankSampleStream stream(NamingFailures(SampleSubject(static_cast<std::size_t>(row)),
+                                            [&] { return OpenSample(bank, row); }));
+    return PlayUntilInterrupted(stream, sound);
 }
 
 int CheckCommand(std::ostream& out, const std::string& bank)

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "SoundOutput.h"
+
 // The table as tab-separated text under a header line, or as JSON.
 int ListCommand(std::ostream& out, const std::string& bank, bool json);
 int ExtractCommand(const std::string& bank, const std::string& sampleNumber, const std::string& wavPath);
@@ -27,6 +29,7 @@ int ReplaceCommand(const std::string& bank, const std::string& sampleNumber, con
 // as skipped. Nothing to replace is a failure: a mistyped folder must show.
 int ReplaceAllCommand(std::ostream& out, std::ostream& err, const std::string& bank, const std::string& folder,
                       int32_t rate = 0);
-int PlayCommand(const std::string& bank, const std::string& sampleNumber);
+// Plays through `sound`; Ctrl+C stops it (exit status 130).
+int PlayCommand(const std::string& bank, const std::string& sampleNumber, ISoundOutput& sound);
 // Prints the bank's problems, or that it has none.
 int CheckCommand(std::ostream& out, const std::string& bank);

@@ -14,6 +14,7 @@
 #include "Commands.h"
 #include "Resampler.h"
 #include "FailureReport.h"
+#include "PulseSoundOutput.h"
 #include "SampleNumber.h"
 #include "UsageError.h"
 
@@ -94,7 +95,7 @@ std::string CommandProblem(const std::vector<std::string>& rest)
     return "unknown command '" + rest.front() + "'";
 }
 
-int Dispatch(CLI::App& app, const TArguments& args)
+int Dispatch(CLI::App& app, const TArguments& args, ISoundOutput& sound)
 {
     if (app.got_subcommand("list"))
         return ListCommand(std::cout, args.Bank, args.Json);
@@ -111,7 +112,7 @@ int Dispatch(CLI::App& app, const TArguments& args)
     if (app.got_subcommand("replace-all"))
         return ReplaceAllCommand(std::cout, std::cerr, args.Bank, args.Folder, args.Rate);
     if (app.got_subcommand("play"))
-        return PlayCommand(args.Bank, args.SampleNumber);
+        return PlayCommand(args.Bank, args.SampleNumber, sound);
     return CheckCommand(std::cout, args.Bank);
 }
 
@@ -145,7 +146,8 @@ int main(int argc, char** argv)
     app.require_subcommand(1);
     app.failure_message(UsageMessage);
     app.get_formatter()->label("SUBCOMMAND", "COMMAND");
-    app.footer("Exit status: 0 success, 1 the operation failed (or check found a problem), 2 wrong usage.");
+    app.footer("Exit status: 0 success, 1 the operation failed (or check found a problem), 2 wrong usage, "
+               "130 play stopped by Ctrl+C.");
 
     TArguments args;
 
@@ -186,7 +188,7 @@ int main(int argc, char** argv)
     AddArgument(replaceAll, "DIR", args.Folder, "the folder holding the WAV files");
     AddRate(replaceAll, args);
 
-    CLI::App* play = DefineCommand(app, "play", "Play sample N and wait until it has finished.");
+    CLI::App* play = DefineCommand(app, "play", "Play sample N and wait until it has finished (Ctrl+C stops it).");
     AddBank(play, args);
     AddSampleNumber(play, args);
 
@@ -211,7 +213,8 @@ int main(int argc, char** argv)
     });
     int status = ExitStatus::Failure;
     try {
-        status = Dispatch(app, args);
+        TPulseSoundOutput sound;
+        status = Dispatch(app, args, sound);
     } catch (const TUsageError& error) {
         std::cout.flush();
         std::cerr << kProgramName << ": " << error.what() << '\n';

@@ -1,7 +1,10 @@
 #include "Editor.h"
 
+#include <optional>
+
 #include "AppendWave.h"
 #include "BankFiles.h"
+#include "BankSampleStream.h"
 #include "ExtractToWave.h"
 #include "OpenBank.h"
 #include "ReplaceWave.h"
@@ -49,13 +52,14 @@ void TEditor::PlaySample()
     const auto row = table_.SelectedRow();
     if (!row)
         return;
-    std::vector<uint8_t> image;
+    std::optional<TBankSampleStream> stream;
     OnCurrentBank([&] {
         const TIndexRecord shown = table_.RecordAt(*row);
-        TOpenSample sample = OpenSample(bankPath_, *row, &shown);
-        WaveToStream(sample, image);
+        stream.emplace(OpenSample(bankPath_, *row, &shown));
     });
-    sound_.PlayWaveImage(image);
+    // The bank's lock is held only while the sample is opened, not while it plays.
+    TPlaybackControl control;
+    sound_.Play(*stream, control);
 }
 
 void TEditor::Play()

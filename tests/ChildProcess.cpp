@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -46,9 +49,13 @@ std::vector<char*> PointersTo(std::vector<std::string>& texts)
     return pointers;
 }
 
+using TClock = std::chrono::steady_clock;
+
 // Reads both descriptors (either may be -1) until each reports its end. A
 // terminal's master side ends with EIO once the child has closed its side.
-void DrainBoth(int outFd, std::string& out, int errFd, std::string& err)
+// `due` runs once, at `dueAt`, if the reading lasts that long.
+void DrainBoth(int outFd, std::string& out, int errFd, std::string& err,
+               std::optional<TClock::time_point> dueAt = {}, const std::function<void()>& due = {})
 {
     struct TSource {
         int Fd;
@@ -65,7 +72,17 @@ void DrainBoth(int outFd, std::string& out, int errFd, std::string& err)
             }
         if (count == 0)
             return;
-        if (::poll(fds, static_cast<nfds_t>(count), -1) < 0) {
+        int timeoutMs = -1;
+        if (dueAt) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*dueAt - TClock::now());
+            if (left.count() <= 0) {
+                due();
+                dueAt.reset();
+                continue;
+            }
+            timeoutMs = static_cast<int>(left.count()) + 1;
+        }
+        if (::poll(fds, static_cast<nfds_t>(count), timeoutMs) < 0) {
             if (errno == EINTR)
                 continue;
             Fail("poll");
@@ -134,11 +151,23 @@ TRunResult RunProcess(const std::string& program, const std::vector<std::string>
     ignore.sa_handler = SIG_IGN;
     if (options.StdoutToClosedPipe)
         ::sigaction(SIGPIPE, &ignore, &previous);
+
+    // Ctrl+C reaches the child whatever this process ignores.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
     pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argvPointers.data(),
+    const auto started = TClock::now();
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argvPointers.data(),
                                       envPointers.data());
     if (options.StdoutToClosedPipe)
         ::sigaction(SIGPIPE, &previous, nullptr);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     // The child has its own copies; ours must go so that the reads see an end.
     for (int fd : {outPipe[1], errPipe[1], stdoutFile})
@@ -153,11 +182,20 @@ TRunResult RunProcess(const std::string& program, const std::vector<std::string>
     }
 
     TRunResult result;
-    DrainBoth(outPipe[0], result.Out, errPipe[0], result.Err);
+    std::optional<TClock::time_point> interruptAt;
+    std::optional<TClock::time_point> interrupted;
+    if (options.InterruptAfterMs >= 0)
+        interruptAt = started + std::chrono::milliseconds(options.InterruptAfterMs);
+    DrainBoth(outPipe[0], result.Out, errPipe[0], result.Err, interruptAt, [&] {
+        ::kill(pid, SIGINT);
+        interrupted = TClock::now();
+    });
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0)
         if (errno != EINTR)
             Fail("waitpid");
+    if (interrupted)
+        result.SecondsToEndAfterInterrupt = std::chrono::duration<double>(TClock::now() - *interrupted).count();
     result.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }

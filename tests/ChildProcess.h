@@ -18,12 +18,16 @@ struct TRunOptions {
     // the child ignores SIGPIPE, as under a shell or service that ignores it:
     // its writes fail with EPIPE instead of killing it.
     bool StdoutToClosedPipe = false;
+    // When not negative, the child gets SIGINT (as from Ctrl+C) this long after it starts.
+    int InterruptAfterMs = -1;
 };
 
 struct TRunResult {
     int ExitStatus = -1;  // -1 when the child did not exit normally
     std::string Out;
     std::string Err;      // from a terminal: with its line endings as "\r\n"
+    // From the SIGINT of InterruptAfterMs to the child's end; -1 when none was sent.
+    double SecondsToEndAfterInterrupt = -1;
 };
 
 // Runs `program` with `args` and stdin from /dev/null, and waits for it.

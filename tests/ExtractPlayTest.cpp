@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "BankError.h"
 #include "BankPath.h"
+#include "BankSampleStream.h"
 #include "ExtractToWave.h"
 #include "FakePorts.h"
+#include "PlayPosition.h"
 #include "TestFiles.h"
 #include "WaveHeader.h"
+#include "WaveImageStream.h"
 
 namespace {
 
@@ -130,4 +135,78 @@ TEST_F(ExtractPlayTest, PlayOfASampleOutsideTheFileFailsAndPlaysNothing)
     rig.Table.Select(0);
     EXPECT_THROW(rig.Editor.Play(), TIoError);
     EXPECT_TRUE(rig.Sound.Played.empty());
+}
+
+TEST(PlayPositionTest, ShowsWholeSecondsPlayedOfTheLengthRoundedUp)
+{
+    const struct {
+        int64_t Played;
+        int64_t Size;
+        int32_t Rate;
+        const char* Text;
+    } cases[] = {
+        {0, 2 * 22050 * 38, 22050, "0:00 / 0:38"},
+        {2 * 22050 * 12 + 2, 2 * 22050 * 38, 22050, "0:12 / 0:38"},
+        {2 * 22050 * 12 - 2, 2 * 22050 * 38, 22050, "0:11 / 0:38"},
+        {0, 20, 44100, "0:00 / 0:01"},                     // shorter than a second
+        {0, 0, 44100, "0:00 / 0:00"},
+        {2LL * 8000 * 3599, 2LL * 8000 * 3600, 8000, "59:59 / 1:00:00"},
+        {0, 2147483647, 1, "0:00 / 298261:37:04"},         // the longest a bank holds
+        {100, 50, 1, "0:25 / 0:25"},                       // never past the end
+        {-4, 50, 1, "0:00 / 0:25"},
+        {10, 50, 0, "0:00 / 0:00"},                        // no time at a rate that cannot play
+        {10, 50, -8000, "0:00 / 0:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlayPositionText(c.Played, c.Size, c.Rate), c.Text) << c.Played << " of " << c.Size;
+}
+
+TEST_F(ExtractPlayTest, APlayingSampleReadsTheFileItOpenedEvenWhenANewOneIsPutInItsPlace)
+{
+    TBankSampleStream stream(OpenSampleAt(dir / "b.raw", {6, 4, 11025, 0, 1}));
+    uint8_t first[2];
+    ASSERT_EQ(stream.Read(first, sizeof first), 2u);
+    WriteBytes(dir / "new.raw", Pattern(10, 200));
+    std::filesystem::rename(dir / "new.raw", dir / "b.raw");  // as a commit does
+    uint8_t rest[8];
+    ASSERT_EQ(stream.Read(rest, sizeof rest), 2u);
+    EXPECT_EQ(stream.Read(rest, sizeof rest), 0u);
+    EXPECT_EQ(TBytes({first[0], first[1], rest[0], rest[1]}), samples[2]);
+    EXPECT_EQ(stream.SampleRate(), 11025);
+    EXPECT_EQ(stream.Size(), 4);
+}
+
+TEST(WaveImageStreamTest, ReadsTheHeadersRateAndAsMuchAudioAsTheImageHoldsOfWhatItPromises)
+{
+    const TBytes audio = Pattern(10, 1);
+    const auto withSize = [&](int32_t size) {
+        TBytes image = CanonicalWav(audio, 8000);
+        const TWaveHeaderBytes header = EncodeWaveHeader(BuildWaveHeader(size, 8000));
+        std::copy(header.begin(), header.end(), image.begin());
+        return image;
+    };
+    const struct {
+        const char* What;
+        TBytes Image;
+        int64_t Size;
+        int32_t Rate;
+    } cases[] = {
+        {"the whole audio", withSize(10), 10, 8000},
+        {"less than is there", withSize(4), 4, 8000},
+        {"more than is there", withSize(1000), 10, 8000},
+        {"a negative size", withSize(-2), 0, 8000},
+        {"a header cut short", TBytes(43, 0), 0, 0},
+        {"nothing", {}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TWaveImageStream stream(c.Image);
+        EXPECT_EQ(stream.Size(), c.Size);
+        EXPECT_EQ(stream.SampleRate(), c.Rate);
+        TBytes read;
+        uint8_t block[3];
+        while (const std::size_t got = stream.Read(block, sizeof block))
+            read.insert(read.end(), block, block + got);
+        EXPECT_EQ(read, TBytes(audio.begin(), audio.begin() + c.Size));
+    }
 }

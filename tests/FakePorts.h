@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +14,8 @@
 #include "Editor.h"
 #include "SampleTable.h"
 #include "SoundOutput.h"
+#include "SoundOutputError.h"
+#include "WaveHeader.h"
 
 // What Add, Replace and New offer: "*.wav" first, then every sound file read.
 inline constexpr const char* kSoundFilterText =
@@ -67,10 +70,29 @@ public:
     void EnableSampleCommands() override { Enabled = true; }
 };
 
+// Takes each sample whole, as the WAV image it would make (header, then audio).
 class TCapturingSound : public ISoundOutput {
 public:
     std::vector<std::vector<uint8_t>> Played;
-    void PlayWaveImage(const std::vector<uint8_t>& image) noexcept override { Played.push_back(image); }
+    // When set, no sound can be played, for this reason.
+    std::optional<std::string> Failure;
+    // Runs after the sample has been taken, as if it were playing meanwhile.
+    std::function<void(TPlaybackControl&)> WhilePlaying;
+
+    void Play(ISampleStream& sample, TPlaybackControl& control) override
+    {
+        if (Failure)
+            throw TSoundOutputError(*Failure);
+        const TWaveHeaderBytes header = EncodeWaveHeader(
+            BuildWaveHeader(static_cast<int32_t>(sample.Size()), sample.SampleRate()));
+        std::vector<uint8_t> image(header.begin(), header.end());
+        uint8_t block[4096];
+        while (const std::size_t got = sample.Read(block, sizeof block))
+            image.insert(image.end(), block, block + got);
+        Played.push_back(std::move(image));
+        if (WhilePlaying)
+            WhilePlaying(control);
+    }
 };
 
 // A window-less editor with scripted ports.

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,7 +16,9 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
+#include "ApplicationTitle.h"
 #include "BankPath.h"
 #include "DemoBank.h"
 #include "ErrorBox.h"
@@ -397,6 +401,134 @@ TEST_F(MainFormTest, AFailingAutoPlayIsReportedAndTheWindowGoesOn)
     EXPECT_EQ(Errors.Log[0].Text, "File not found.");
     EXPECT_TRUE(Sound.Played.empty());
     EXPECT_EQ(Form.SampleTable().SelectedRow(), 1);
+}
+
+TEST_F(MainFormTest, WithoutSoundOutputTheReasonIsShownOnceAndNotForEveryRow)
+{
+    Load(WriteThreeSampleBank());
+    Sound.Failure = "Connection refused";
+    Form.CheckBox1->setChecked(true);
+    ClickRow(0);
+    ClickRow(1);
+    ClickRow(2);
+    Click(Form.Button2);
+
+    ASSERT_EQ(Errors.Log.size(), 1u);
+    EXPECT_EQ(Errors.Log[0].Text, "No sound output: Connection refused.");
+    EXPECT_EQ(Errors.Log[0].Title, ApplicationTitle());
+
+    // Other failures are still shown every time.
+    std::filesystem::remove(Dir / "bank.raw");
+    Click(Form.Button2);
+    Click(Form.Button2);
+    EXPECT_EQ(Errors.Log.size(), 3u);
+}
+
+TEST_F(MainFormTest, SpaceEnterAndADoubleClickPlayTheRow)
+{
+    Load(WriteThreeSampleBank());
+    Form.ListView1->setFocus();
+    Form.ListView1->setCurrentIndex(Form.ListView1->model()->index(1, 0));
+    QTest::keyClick(Form.ListView1, Qt::Key_Space);
+    QTest::keyClick(Form.ListView1, Qt::Key_Down);
+    QTest::keyClick(Form.ListView1, Qt::Key_Return);
+    QTest::keyClick(Form.ListView1, Qt::Key_Enter, Qt::KeypadModifier);
+    const QRect cell = Form.ListView1->visualRect(Form.ListView1->model()->index(0, 2));
+    // A double click arrives as a click, then a second press that is the double click.
+    QTest::mouseClick(Form.ListView1->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(Form.ListView1->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+
+    ASSERT_EQ(Sound.Played.size(), 4u);
+    EXPECT_EQ(Sound.Played[0].size(), kWaveHeaderSize + 20);
+    EXPECT_EQ(Sound.Played[1].size(), kWaveHeaderSize + 6);
+    EXPECT_EQ(Sound.Played[2].size(), kWaveHeaderSize + 6);
+    EXPECT_EQ(Sound.Played[3].size(), kWaveHeaderSize + 10);
+    EXPECT_EQ(Form.SampleTable().SelectedRow(), 0);
+
+    // With auto play on, a key on a row not yet selected plays it once.
+    Form.CheckBox1->setChecked(true);
+    Form.ListView1->setCurrentIndex(Form.ListView1->model()->index(2, 0));
+    Form.ListView1->selectionModel()->clearSelection();
+    Sound.Played.clear();
+    QTest::keyClick(Form.ListView1, Qt::Key_Space);
+    EXPECT_EQ(Sound.Played.size(), 1u);
+
+    // A double click on another row plays it once, by auto play; on the
+    // selected row, by the double click.
+    const QRect other = Form.ListView1->visualRect(Form.ListView1->model()->index(1, 2));
+    for (int k = 0; k < 2; ++k) {
+        QTest::mouseClick(Form.ListView1->viewport(), Qt::LeftButton, Qt::NoModifier, other.center());
+        QTest::mouseDClick(Form.ListView1->viewport(), Qt::LeftButton, Qt::NoModifier, other.center());
+    }
+    ASSERT_EQ(Sound.Played.size(), 3u);
+    EXPECT_EQ(Sound.Played[1].size(), kWaveHeaderSize + 20);
+    EXPECT_EQ(Sound.Played[2].size(), kWaveHeaderSize + 20);
+}
+
+TEST_F(MainFormTest, WhilePlayingThePlayButtonShowsThePositionAndAClickOnItStops)
+{
+    Load(WriteThreeSampleBank());
+    ClickRow(1);
+    QStringList captions;
+    bool stopped = false;
+    Sound.WhilePlaying = [&](TPlaybackControl& control) {
+        control.ReportPlayed(20);
+        const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!control.StopRequested() && std::chrono::steady_clock::now() < giveUpAt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        stopped = control.StopRequested();
+    };
+    QTimer::singleShot(250, [&] {
+        captions << Form.Button2->text();
+        Click(Form.Button2);
+    });
+    Click(Form.Button2);
+    captions << Form.Button2->text();
+    QTest::qWait(50);
+
+    EXPECT_TRUE(stopped);
+    ASSERT_EQ(captions.size(), 2);
+    // Both times where the font leaves room for them, else the position alone.
+    EXPECT_TRUE(captions[0] == "Stop 0:00 / 0:01" || captions[0] == "Stop 0:00") << captions[0].toStdString();
+    EXPECT_LE(Form.Button2->fontMetrics().horizontalAdvance(captions[0]), Form.Button2->width());
+    EXPECT_EQ(captions[1], "&Play");
+    EXPECT_EQ(Sound.Played.size(), 1u);  // the second click stopped, and played nothing more
+}
+
+TEST_F(MainFormTest, EscStopsASoundAndClosingTheWindowStopsItAndCloses)
+{
+    Load(WriteThreeSampleBank());
+    ClickRow(0);
+    for (const bool closing : {false, true}) {
+        SCOPED_TRACE(closing ? "close" : "Esc");
+        bool stopped = false;
+        Sound.WhilePlaying = [&](TPlaybackControl& control) {
+            const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!control.StopRequested() && std::chrono::steady_clock::now() < giveUpAt)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            stopped = control.StopRequested();
+        };
+        QTimer::singleShot(100, [&] {
+            if (closing)
+                Form.close();
+            else
+                QTest::keyClick(Form.ListView1, Qt::Key_Escape);
+        });
+        const auto start = std::chrono::steady_clock::now();
+        Click(Form.Button2);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+        EXPECT_TRUE(stopped);
+        EXPECT_LT(seconds, 0.5 + 0.1);  // the gesture came at 0.1 s
+        EXPECT_EQ(Form.isVisible(), !closing);
+        EXPECT_EQ(Form.Button2->text(), "&Play");
+    }
+}
+
+TEST_F(MainFormTest, CtrlQClosesTheWindow)
+{
+    QTest::keyClick(Form.ListView1, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(Form.isVisible());
 }
 
 TEST_F(MainFormTest, FocusMovesInTheDesignedOrder)

@@ -8,50 +8,33 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
-#include <numbers>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "AudioTestSupport.h"
+#include "BankSampleStream.h"
 #include "LittleEndian.h"
-#include "NullSinkRecorder.h"
-#include "RecordedSound.h"
-#include "TestFiles.h"
+#include "SoundOutputError.h"
+#include "WaveImageStream.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
-
-constexpr int16_t kToneAmplitude = 12000;
-// Well above the resampler's ringing around a tone, well below the tone.
-constexpr int kLoudThreshold = kToneAmplitude / 6;
-// The recording loses 10 to 15 ms around each sound.
-constexpr double kDurationTolerance = 0.030;
 // A synchronous call cannot end before its sound has had time to play. The
 // server may count the last few milliseconds as played a little early; a call
 // that skips the drain ends with ~40 ms (the stream's buffer) still to play.
 constexpr double kEarlyReturnSlack = 0.020;
+// A stop takes effect within this long, and what was heard ends as long after it.
+constexpr double kStopSlack = 0.100;
 constexpr std::size_t kSampleRateOffset = 24;
 constexpr std::size_t kDataSizeOffset = 40;
-
-TBytes ToneImage(double hz, double seconds, int32_t rate)
-{
-    std::vector<int16_t> samples(static_cast<std::size_t>(std::lround(seconds * rate)));
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<int16_t>(kToneAmplitude * std::sin(2 * std::numbers::pi * hz * double(i) / rate));
-    return CanonicalWav(Pcm16(samples), rate);
-}
 
 TBytes WithField(TBytes image, std::size_t offset, int32_t value)
 {
@@ -64,109 +47,11 @@ int32_t BytesFor(double seconds, int32_t rate)
     return 2 * static_cast<int32_t>(std::lround(seconds * rate));
 }
 
-bool OnPath(const std::string& program)
+void PlayImage(ISoundOutput& output, const TBytes& image)
 {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-        const std::string dir = dirs.substr(start, end - start);
-        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-std::string MissingAudioTools()
-{
-    std::string missing;
-    for (const char* program : {"pulseaudio", "parec"})
-        if (!OnPath(program))
-            missing += std::string(missing.empty() ? "" : ", ") + program;
-    return missing.empty() ? "" : "not installed: " + missing + " (packages pulseaudio, pulseaudio-utils)";
-}
-
-// Sets an environment variable for one scope.
-class TScopedEnv {
-public:
-    TScopedEnv(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~TScopedEnv()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    TScopedEnv(const TScopedEnv&) = delete;
-    TScopedEnv& operator=(const TScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-// Collects everything this process writes to stdout and stderr (libraries
-// included, as they write to the file descriptors) until Text().
-class TCapturedOutput {
-public:
-    TCapturedOutput()
-    {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        file_ = std::tmpfile();
-        if (!file_)
-            throw std::runtime_error("cannot create a file for captured output");
-        savedOut_ = ::dup(STDOUT_FILENO);
-        savedErr_ = ::dup(STDERR_FILENO);
-        ::dup2(::fileno(file_), STDOUT_FILENO);
-        ::dup2(::fileno(file_), STDERR_FILENO);
-    }
-    ~TCapturedOutput()
-    {
-        Restore();
-        std::fclose(file_);
-    }
-    TCapturedOutput(const TCapturedOutput&) = delete;
-    TCapturedOutput& operator=(const TCapturedOutput&) = delete;
-
-    std::string Text()
-    {
-        Restore();
-        std::string text;
-        std::rewind(file_);
-        for (int c; (c = std::fgetc(file_)) != EOF;)
-            text.push_back(static_cast<char>(c));
-        return text;
-    }
-
-private:
-    void Restore()
-    {
-        if (savedOut_ < 0)
-            return;
-        std::fflush(stdout);
-        std::fflush(stderr);
-        ::dup2(savedOut_, STDOUT_FILENO);
-        ::dup2(savedErr_, STDERR_FILENO);
-        ::close(savedOut_);
-        ::close(savedErr_);
-        savedOut_ = savedErr_ = -1;
-    }
-
-    std::FILE* file_ = nullptr;
-    int savedOut_ = -1;
-    int savedErr_ = -1;
-};
-
-double SecondsSince(TClock::time_point start)
-{
-    return std::chrono::duration<double>(TClock::now() - start).count();
+    TWaveImageStream stream(image);
+    TPlaybackControl control;
+    output.Play(stream, control);
 }
 
 // Each test records the null sink from before its first sound to after its last.
@@ -176,23 +61,15 @@ protected:
     {
         if (const std::string missing = MissingAudioTools(); !missing.empty())
             GTEST_SKIP() << "no audio server to play through: " << missing;
-        recorder_.emplace(dir_ / "capture.wav");
-        // A sink that has been idle starts the first sound of a new stream
-        // 1 to 2 s late unless a low-latency client has been attached ~2 s.
-        std::this_thread::sleep_for(2500ms);
-        ASSERT_TRUE(recorder_->Recording())
+        recording_.emplace(dir_ / "capture.wav");
+        ASSERT_TRUE(recording_->Recording())
             << "parec cannot record nullsink.monitor: run this test through tools/with-pulseaudio.sh";
     }
 
-    TRecording StopRecording()
-    {
-        std::this_thread::sleep_for(300ms);  // the recorder's own latency
-        recorder_->Stop();
-        return ReadRecording(dir_ / "capture.wav");
-    }
+    TRecording StopRecording() { return recording_->Stop(); }
 
     TTempDir dir_;
-    std::optional<TNullSinkRecorder> recorder_;
+    std::optional<TSinkRecording> recording_;
     TPulseSoundOutput output_;
 };
 
@@ -225,7 +102,7 @@ TEST_F(PulseSoundOutputRecordedTest, PlaysEachImageOnceAtItsRateForItsLengthAndR
     for (const TToneCase& tone : cases) {
         TCapturedOutput output;
         const auto start = TClock::now();
-        output_.PlayWaveImage(tone.Image);
+        PlayImage(output_, tone.Image);
         callSeconds.push_back(SecondsSince(start));
         printed += output.Text();
         std::this_thread::sleep_for(300ms);  // keeps the sounds apart in the recording
@@ -248,33 +125,108 @@ TEST_F(PulseSoundOutputRecordedTest, PlaysEachImageOnceAtItsRateForItsLengthAndR
     }
 }
 
-TEST_F(PulseSoundOutputRecordedTest, ImagesItCannotPlayGiveSilenceAndNoMessages)
+TEST_F(PulseSoundOutputRecordedTest, StreamsASampleFromTheDataFileWholeAndReportsHowFarItGot)
+{
+    // Several read blocks long, between two other samples.
+    const std::string bank = dir_ / "bank.raw";
+    const TBytes tone = ToneAudio(550, 1.5, 44100);
+    WriteBank(bank, {ToneAudio(300, 0.5, 44100), tone, ToneAudio(900, 0.5, 44100)}, 44100);
+    TBankSampleStream stream(OpenSample(bank, 1));
+    TPlaybackControl control;
+    std::vector<int64_t> reports;
+    control.OnPlayed = [&](int64_t played) { reports.push_back(played); };
+    output_.Play(stream, control);
+    const TRecording recording = StopRecording();
+
+    const std::vector<TSound> sounds = FindSounds(recording, kLoudThreshold);
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_NEAR(sounds[0].Frequency, 550, 6);
+    EXPECT_NEAR(sounds[0].Seconds, 1.5, kDurationTolerance);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_EQ(reports.back(), static_cast<int64_t>(tone.size()));
+    EXPECT_EQ(control.Played(), static_cast<int64_t>(tone.size()));
+}
+
+TEST_F(PulseSoundOutputRecordedTest, AStopEndsTheSoundAtOnceAndDropsWhatWasQueued)
+{
+    const double stopAfter[] = {0.3, 1.0};
+    std::vector<double> stoppingSeconds;
+    for (const double seconds : stopAfter) {
+        const TBytes image = ToneImage(740, 4.0, 22050);
+        TWaveImageStream stream(image);
+        TPlaybackControl control;
+        TClock::time_point stoppedAt;
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+            stoppedAt = TClock::now();
+            control.RequestStop();
+        });
+        output_.Play(stream, control);
+        const auto returnedAt = TClock::now();
+        stopper.join();
+        stoppingSeconds.push_back(std::chrono::duration<double>(returnedAt - stoppedAt).count());
+        EXPECT_LT(control.Played(), BytesFor(seconds + kStopSlack, 22050));
+        std::this_thread::sleep_for(500ms);
+    }
+    const TRecording recording = StopRecording();
+
+    // Each sound lasts as long as it ran before its stop, then silence: the
+    // next sound in the recording is the next play.
+    const std::vector<TSound> sounds = FindSounds(recording, kLoudThreshold);
+    ASSERT_EQ(sounds.size(), std::size(stopAfter)) << "recorded " << recording.Seconds() << " s";
+    for (std::size_t k = 0; k < sounds.size(); ++k) {
+        SCOPED_TRACE(stopAfter[k]);
+        EXPECT_NEAR(sounds[k].Frequency, 740, 8);
+        EXPECT_NEAR(sounds[k].Seconds, stopAfter[k], kStopSlack);
+        EXPECT_LT(stoppingSeconds[k], kStopSlack);
+        std::printf("[ measured ] stopped after %.1f s: heard for %.3f s; the call returned %.1f ms after the stop\n",
+                    stopAfter[k], sounds[k].Seconds, stoppingSeconds[k] * 1000);
+    }
+}
+
+TEST_F(PulseSoundOutputRecordedTest, SamplesWithoutAWholeFrameGiveSilenceAndRatesItRefusesAreReported)
 {
     const TBytes tone = ToneImage(880, 0.3, 22050);
-    const std::vector<std::pair<const char*, TBytes>> cases = {
-        {"an empty image", {}},
-        {"a header cut short", TBytes(tone.begin(), tone.begin() + 43)},
-        {"a header and no audio", ToneImage(880, 0, 22050)},
-        {"a header promising audio that is not there", WithField(ToneImage(880, 0, 22050), kDataSizeOffset, 1000)},
-        {"a single byte of audio", WithField(TBytes(tone.begin(), tone.begin() + 45), kDataSizeOffset, 1)},
-        {"a negative data size", WithField(tone, kDataSizeOffset, -2)},
-        {"rate 0", WithField(tone, kSampleRateOffset, 0)},
-        {"a negative rate", WithField(tone, kSampleRateOffset, -22050)},
-        {"a rate above any the server takes", WithField(tone, kSampleRateOffset, std::numeric_limits<int32_t>::max())},
+    struct TCase {
+        const char* What;
+        TBytes Image;
+        const char* Failure;  // nullptr: plays nothing, successfully
+    };
+    const std::vector<TCase> cases = {
+        {"an empty image", {}, nullptr},
+        {"a header cut short", TBytes(tone.begin(), tone.begin() + 43), nullptr},
+        {"a header and no audio", ToneImage(880, 0, 22050), nullptr},
+        {"a header promising audio that is not there", WithField(ToneImage(880, 0, 22050), kDataSizeOffset, 1000),
+         nullptr},
+        {"a single byte of audio", WithField(TBytes(tone.begin(), tone.begin() + 45), kDataSizeOffset, 1), nullptr},
+        {"a negative data size", WithField(tone, kDataSizeOffset, -2), nullptr},
+        {"no audio at rate 0", WithField(ToneImage(880, 0, 22050), kSampleRateOffset, 0), nullptr},
+        {"rate 0", WithField(tone, kSampleRateOffset, 0), "No sound output: the audio server cannot play at 0 Hz"},
+        {"a negative rate", WithField(tone, kSampleRateOffset, -22050),
+         "No sound output: the audio server cannot play at -22050 Hz"},
+        {"a rate above any the server takes", WithField(tone, kSampleRateOffset, std::numeric_limits<int32_t>::max()),
+         "No sound output: the audio server cannot play at 2147483647 Hz"},
     };
 
     // Tones before and after show the recording covers every call: anything
     // played in between would be a third sound.
-    output_.PlayWaveImage(ToneImage(500, 0.2, 22050));
+    PlayImage(output_, ToneImage(500, 0.2, 22050));
     std::this_thread::sleep_for(300ms);
-    for (const auto& [what, image] : cases) {
-        SCOPED_TRACE(what);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
         TCapturedOutput output;
-        output_.PlayWaveImage(image);
+        std::string failure;
+        try {
+            PlayImage(output_, c.Image);
+        } catch (const TSoundOutputError& error) {
+            failure = error.what();
+        }
         EXPECT_EQ(output.Text(), "");
+        EXPECT_EQ(failure, c.Failure ? c.Failure : "");
     }
     std::this_thread::sleep_for(300ms);
-    output_.PlayWaveImage(ToneImage(1000, 0.2, 22050));
+    PlayImage(output_, ToneImage(1000, 0.2, 22050));
     const TRecording recording = StopRecording();
 
     const std::vector<TSound> sounds = FindSounds(recording, kLoudThreshold);
@@ -283,19 +235,28 @@ TEST_F(PulseSoundOutputRecordedTest, ImagesItCannotPlayGiveSilenceAndNoMessages)
     EXPECT_NEAR(sounds[1].Frequency, 1000, 10);
 }
 
-TEST(PulseSoundOutputTest, WithoutAnAudioServerReturnsPromptlyAndSaysNothing)
+TEST(PulseSoundOutputTest, WithoutAnAudioServerFailsPromptlyWithTheReasonAndPrintsNothing)
 {
     TTempDir empty;
     TScopedEnv runtime("XDG_RUNTIME_DIR", empty.Path());
     // An explicit server also rules out starting a daemon on demand.
     TScopedEnv server("PULSE_SERVER", "unix:" + (empty / "native"));
 
+    TPulseSoundOutput sound;
     TCapturedOutput output;
     const auto start = TClock::now();
-    TPulseSoundOutput().PlayWaveImage(ToneImage(880, 0.6, 22050));
+    std::string failure;
+    try {
+        PlayImage(sound, ToneImage(880, 0.6, 22050));
+    } catch (const TSoundOutputError& error) {
+        failure = error.what();
+    }
     const double seconds = SecondsSince(start);
+    // A sample of no bytes needs no server.
+    EXPECT_NO_THROW(PlayImage(sound, ToneImage(880, 0, 22050)));
 
     EXPECT_EQ(output.Text(), "");
+    EXPECT_EQ(failure, "No sound output: Connection refused");
     // Far beyond the ~1 ms a refused connection takes: only catches a hang.
     EXPECT_LT(seconds, 2.0);
 }

@@ -2,14 +2,24 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <thread>
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 #include "ApplicationTitle.h"
 #include "BackgroundSoundOutput.h"
 #include "QtFileDialogs.h"
+#include "SoundOutputError.h"
+#include "TestFiles.h"
+#include "WaveImageStream.h"
 
 TEST(ApplicationTitleTest, IsTheFileNameUpToItsFirstFullStopCapitalised)
 {
@@ -49,23 +59,51 @@ TEST(QtNameFiltersTest, TurnsDescriptionPatternPairsIntoQtFilters)
 
 namespace {
 
-// Plays by waiting until released, noting where and when it ran.
+// Plays by waiting until released or stopped, noting where and when it ran.
 class TSlowSound : public ISoundOutput {
 public:
     std::function<void()> WhilePlaying;
     std::atomic<bool> Finished = false;
+    std::atomic<bool> Stopped = false;
     Qt::HANDLE PlayedOn = nullptr;
     std::vector<uint8_t> Image;
 
-    void PlayWaveImage(const std::vector<uint8_t>& image) noexcept override
+    void Play(ISampleStream& sample, TPlaybackControl& control) override
     {
         PlayedOn = QThread::currentThreadId();
-        Image = image;
+        Image.resize(static_cast<std::size_t>(sample.Size()));
+        sample.Read(Image.data(), Image.size());
         if (WhilePlaying)
             WhilePlaying();
+        control.ReportPlayed(sample.Size());
+        Stopped = control.StopRequested();
         Finished = true;
     }
 };
+
+// A window with a stop button and another button, as the main window has.
+struct TPlayerWindow {
+    TPlayerWindow()
+    {
+        window.setFixedSize(200, 100);
+        stop.setGeometry(10, 10, 80, 25);
+        other.setGeometry(100, 10, 80, 25);
+        QObject::connect(&other, &QPushButton::clicked, [this] { ++otherClicks; });
+        window.show();
+    }
+    QWidget window;
+    QPushButton stop{"&Play", &window};  // the Play button, which stops a sound
+    QPushButton other{"Other", &window};
+    int otherClicks = 0;
+};
+
+// Long enough for a keyboard-pressed button (animated for 100 ms) to fire.
+constexpr int kAnimatedClickMs = 300;
+
+TBytes ImageOf(const TBytes& audio)
+{
+    return CanonicalWav(audio, 8000);
+}
 
 }  // namespace
 
@@ -83,11 +121,122 @@ TEST(BackgroundSoundOutputTest, ReturnsWhenTheSoundHasFinishedAndKeepsEventsFlow
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
 
-    TBackgroundSoundOutput background(slow);
-    background.PlayWaveImage({1, 2, 3});
+    TPlayerWindow player;
+    std::vector<std::pair<int64_t, int64_t>> moves;
+    int ends = 0;
+    TBackgroundSoundOutput background(slow, player.window, player.stop,
+                                      {[&](int64_t played, int64_t size, int32_t rate) {
+                                           moves.emplace_back(played, size);
+                                           EXPECT_EQ(rate, 8000);
+                                       },
+                                       [&] { ++ends; }});
+    const TBytes image = ImageOf({1, 2, 3, 4});
+    TWaveImageStream stream(image);
+    TPlaybackControl control;
+    background.Play(stream, control);
 
     EXPECT_TRUE(slow.Finished);
+    EXPECT_FALSE(slow.Stopped);
     EXPECT_TRUE(timerFiredWhilePlaying);
     EXPECT_NE(slow.PlayedOn, QThread::currentThreadId());
-    EXPECT_EQ(slow.Image, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(slow.Image, (std::vector<uint8_t>{1, 2, 3, 4}));
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.front(), std::make_pair(int64_t{0}, int64_t{4}));
+    EXPECT_EQ(ends, 1);
+}
+
+TEST(BackgroundSoundOutputTest, EscTheStopButtonItsKeysCtrlQAndClosingTheWindowStopTheSound)
+{
+    const struct {
+        const char* What;
+        std::function<void(TPlayerWindow&)> Gesture;
+        bool Closes;
+    } cases[] = {
+        {"Esc", [](TPlayerWindow& p) { QTest::keyClick(&p.other, Qt::Key_Escape); }, false},
+        {"a click on the stop button", [](TPlayerWindow& p) { QTest::mouseClick(&p.stop, Qt::LeftButton); }, false},
+        {"Alt+P, the stop button's access key", [](TPlayerWindow& p) {
+             QTest::keyClick(&p.other, Qt::Key_P, Qt::AltModifier);
+         }, false},
+        {"Space on the stop button",
+         [](TPlayerWindow& p) {
+             p.stop.setFocus();
+             QTest::keyClick(&p.stop, Qt::Key_Space);
+         },
+         false},
+        {"closing the window", [](TPlayerWindow& p) { p.window.close(); }, true},
+        {"Ctrl+Q", [](TPlayerWindow& p) { QTest::keyClick(&p.other, Qt::Key_Q, Qt::ControlModifier); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TPlayerWindow player;
+        int stopClicks = 0;
+        QObject::connect(&player.stop, &QPushButton::clicked, [&] { ++stopClicks; });
+        TSlowSound slow;
+        TPlaybackControl control;
+        const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        slow.WhilePlaying = [&] {
+            while (!control.StopRequested() && std::chrono::steady_clock::now() < giveUpAt)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        QTimer::singleShot(50, [&] { c.Gesture(player); });
+        TBackgroundSoundOutput background(slow, player.window, player.stop);
+        const TBytes image = ImageOf({1, 2});
+        TWaveImageStream stream(image);
+        background.Play(stream, control);
+        QTest::qWait(kAnimatedClickMs);  // a held key press of the button would fire by now
+
+        EXPECT_TRUE(slow.Stopped);
+        EXPECT_EQ(stopClicks, 0);  // the stopping click does not reach the button
+        EXPECT_EQ(player.window.isVisible(), !c.Closes);
+    }
+}
+
+TEST(BackgroundSoundOutputTest, OtherInputWaitsUntilTheSoundHasEnded)
+{
+    TPlayerWindow player;
+    TSlowSound slow;
+    int clicksWhilePlaying = -1;
+    std::atomic<bool> release = false;
+    QTimer::singleShot(20, [&] {
+        QTest::mouseClick(&player.other, Qt::LeftButton);
+        QTest::keyClick(&player.other, Qt::Key_Space);
+        QTimer::singleShot(50, [&] {
+            clicksWhilePlaying = player.otherClicks;
+            release = true;
+        });
+    });
+    slow.WhilePlaying = [&] {
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    TBackgroundSoundOutput background(slow, player.window, player.stop);
+    const TBytes image = ImageOf({1, 2});
+    TWaveImageStream stream(image);
+    TPlaybackControl control;
+    background.Play(stream, control);
+    EXPECT_EQ(player.otherClicks, 0);
+    QTest::qWait(100);
+
+    EXPECT_FALSE(slow.Stopped);
+    EXPECT_EQ(clicksWhilePlaying, 0);
+    EXPECT_EQ(player.otherClicks, 2);  // the click, then the space bar, afterwards
+}
+
+TEST(BackgroundSoundOutputTest, AFailureOfTheOutputReachesTheCallerOnItsOwnThread)
+{
+    class TNoServer : public ISoundOutput {
+    public:
+        void Play(ISampleStream&, TPlaybackControl&) override { throw TSoundOutputError("Connection refused"); }
+    } noServer;
+    TPlayerWindow player;
+    TBackgroundSoundOutput background(noServer, player.window, player.stop);
+    const TBytes image = ImageOf({1, 2});
+    TWaveImageStream stream(image);
+    TPlaybackControl control;
+    try {
+        background.Play(stream, control);
+        ADD_FAILURE() << "no failure";
+    } catch (const TSoundOutputError& error) {
+        EXPECT_STREQ(error.what(), "No sound output: Connection refused");
+    }
 }

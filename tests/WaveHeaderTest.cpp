@@ -39,3 +39,26 @@ TEST(WaveHeader, DerivedFieldsFollowSizeAndRateIn32Bits)
         EXPECT_EQ(h.ByteRate, c.byteRate) << c.rate;
     }
 }
+
+TEST(WaveHeader, DecodeReadsBackEveryFieldAsWrittenWithoutCheckingAny)
+{
+    for (const auto& [size, rate] : {std::pair{1000, 22050}, std::pair{0, 8000}, std::pair{-2, -5}}) {
+        const TWaveHeader decoded = DecodeWaveHeader(EncodeWaveHeader(BuildWaveHeader(size, rate)));
+        EXPECT_EQ(EncodeWaveHeader(decoded), EncodeWaveHeader(BuildWaveHeader(size, rate))) << size;
+        EXPECT_EQ(decoded.DataSize, size);
+        EXPECT_EQ(decoded.SampleRate, rate);
+    }
+    // A header of another layout is read by position alone.
+    TWaveHeaderBytes stereo{};
+    stereo[22] = 2;
+    stereo[34] = 8;
+    stereo[40] = 0xFF;
+    stereo[41] = 0xFF;
+    stereo[42] = 0xFF;
+    stereo[43] = 0x7F;
+    const TWaveHeader odd = DecodeWaveHeader(stereo);
+    EXPECT_EQ(odd.Channels, 2);
+    EXPECT_EQ(odd.BitsPerSample, 8);
+    EXPECT_EQ(odd.DataSize, 2147483647);
+    EXPECT_EQ(odd.SampleRate, 0);
+}

@@ -9,7 +9,6 @@
 #include <QTableView>
 #include <QTextStream>
 
-#include "BackgroundSoundOutput.h"
 #include "ErrorBox.h"
 #include "PulseSoundOutput.h"
 #include "QtFileDialogs.h"
@@ -53,8 +52,7 @@ int main(int argc, char** argv)
     }
 
     TPresetFirstDialog dialogs(arguments[1].toStdString());
-    TPulseSoundOutput speaker;
-    TBackgroundSoundOutput sound(speaker);
+    TPulseSoundOutput sound;
     TMessageErrorBox errorBox;
     TMainForm mainForm(dialogs, sound, errorBox);
     mainForm.show();

@@ -1,5 +1,7 @@
 #include "derizadidi.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontDatabase>
@@ -8,17 +10,22 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
 #include "ApplicationTitle.h"
 #include "BankError.h"
 #include "ErrorBox.h"
+#include "PlayPosition.h"
 #include "SampleTableModel.h"
+#include "SoundOutputError.h"
 
 namespace {
 
 constexpr char kWindowTitle[] = "Talvo Sound Editor";
+constexpr char kPlayCaption[] = "&Play";
 constexpr char kMakerName[] = "Norbek -";
 constexpr char kMakerAddress[] = "www.norbek.example";
 constexpr QSize kClientSize{447, 251};
@@ -103,12 +110,16 @@ TMainForm::TMainForm(IFileDialogs& dialogs, ISoundOutput& sound, IErrorBox& erro
       Button6(new QPushButton(this)),
       errorBox_(errorBox),
       model_(new TSampleTableModel(table_, this)),
-      editor_(table_, dialogs, *this, sound)
+      sound_(sound, *this, *Button2,
+             {[this](int64_t played, int64_t size, int32_t rate) { ShowPlaying(played, size, rate); },
+              [this] { ShowStopped(); }}),
+      editor_(table_, dialogs, *this, sound_)
 {
     SetUpWindow();
     SetUpListView();
     SetUpControls();
     SetUpFocusOrder();
+    SetUpPlayKeys();
 }
 
 TMainForm::~TMainForm()
@@ -190,7 +201,7 @@ void TMainForm::SetUpControls()
     const TButtonSetting buttons[] = {
         {Button6, "Button6", "New", 8, true, &TMainForm::Button6Click},
         {Button1, "Button1", "&Load", 80, true, &TMainForm::Button1Click},
-        {Button2, "Button2", "&Play", 152, false, &TMainForm::Button2Click},
+        {Button2, "Button2", kPlayCaption, 152, false, &TMainForm::Button2Click},
         {Button4, "Button4", "&Add", 224, false, &TMainForm::Button4Click},
         {Button3, "Button3", "&Extract", 296, false, &TMainForm::Button3Click},
         {Button5, "Button5", "&Replace", 368, false, &TMainForm::Button5Click},
@@ -237,10 +248,62 @@ void TMainForm::SetUpFocusOrder()
     ListView1->setFocus();
 }
 
+void TMainForm::SetUpPlayKeys()
+{
+    ListView1->installEventFilter(this);
+    ListView1->viewport()->installEventFilter(this);
+    connect(ListView1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        // With auto play on, a double click whose first click selected the
+        // row has played it already.
+        if (!index.isValid() || (CheckBox1->isChecked() && selectedBeforePress_ != index.row()))
+            return;
+        PlayRow(index.row());
+    });
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, this, &QWidget::close);
+    quit->setContext(Qt::WindowShortcut);
+}
+
+void TMainForm::PlayRow(int row)
+{
+    if (!Button2->isEnabled() || row < 0 || row >= table_.Count())
+        return;
+    if (table_.SelectedRow() != row) {
+        // Selecting it runs auto play when the box is checked; that play is the one asked for.
+        ListView1->selectRow(row);
+        if (CheckBox1->isChecked())
+            return;
+    }
+    Button2Click();
+}
+
+// "Stop 0:12 / 0:38", or "Stop 0:12" where the button is too narrow for both
+// times in the window's font.
+void TMainForm::ShowPlaying(int64_t played, int64_t size, int32_t rate)
+{
+    const QString full = QStringLiteral("Stop ") + QString::fromStdString(PlayPositionText(played, size, rate));
+    const int room = Button2->width() - 2 * Button2->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, Button2);
+    if (Button2->fontMetrics().horizontalAdvance(full) <= room) {
+        Button2->setText(full);
+        return;
+    }
+    const int64_t bytesPerSecond = 2 * static_cast<int64_t>(std::max(rate, 1));
+    Button2->setText(QStringLiteral("Stop ") + QString::fromStdString(DurationText(played / bytesPerSecond)));
+}
+
+void TMainForm::ShowStopped()
+{
+    Button2->setText(QString::fromLatin1(kPlayCaption));
+}
+
 void TMainForm::RunCommand(const std::function<void()>& command)
 {
     try {
         command();
+    } catch (const TSoundOutputError&) {
+        if (soundFailureShown_)
+            return;
+        soundFailureShown_ = true;
+        errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()), {});
     } catch (const std::exception& failure) {
         errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()),
                             QString::fromStdString(FailurePath(failure)));
@@ -315,6 +378,18 @@ void TMainForm::Label1MouseEnter()
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonPress)
+        selectedBeforePress_ = table_.SelectedRow();
+    if (watched == ListView1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool plain = static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier ||
+                           static_cast<QKeyEvent*>(event)->modifiers() == Qt::KeypadModifier;
+        if (plain && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            if (const QModelIndex current = ListView1->currentIndex(); current.isValid())
+                PlayRow(current.row());
+            return true;
+        }
+    }
     if (watched == Label1) {
         switch (event->type()) {
         case QEvent::MouseMove:

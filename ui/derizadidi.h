@@ -2,11 +2,15 @@
 // The program's one window: the sample list, the six command buttons, the
 // auto-play box and the credit line. Each handler runs one command to the end;
 // whatever a command raises is shown in an error box and the window goes on.
+// A sound plays in the background while the Play button, now "Stop" with the
+// sound's position, stops it (so do Esc, Ctrl+Q and closing the window).
 
 #include <functional>
+#include <optional>
 
 #include <QWidget>
 
+#include "BackgroundSoundOutput.h"
 #include "Editor.h"
 #include "EditorPorts.h"
 #include "SampleTable.h"
@@ -22,6 +26,7 @@ class TSampleTableModel;
 class TMainForm : public QWidget, private ICommandButtons {
     Q_OBJECT
 public:
+    // `sound` plays on a worker thread of the window's own.
     TMainForm(IFileDialogs& dialogs, ISoundOutput& sound, IErrorBox& errorBox, QWidget* parent = nullptr);
     ~TMainForm() override;
 
@@ -65,9 +70,18 @@ private:
     void SetUpListView();
     void SetUpControls();
     void SetUpFocusOrder();
+    void SetUpPlayKeys();
+    void ShowPlaying(int64_t played, int64_t size, int32_t rate);
+    void ShowStopped();
+    // Space or Enter on a row, and a double click, play it.
+    void PlayRow(int row);
 
     IErrorBox& errorBox_;
     TSampleTable table_;
     TSampleTableModel* const model_;
+    TBackgroundSoundOutput sound_;
     TEditor editor_;
+    // A missing sound output is told once, not on every row that auto play meets.
+    bool soundFailureShown_ = false;
+    std::optional<int> selectedBeforePress_;  // in the list, before its latest mouse press
 };

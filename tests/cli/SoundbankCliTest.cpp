@@ -388,12 +388,17 @@ TEST_F(SoundbankCli, ProgressIsDrawnOnlyOnATerminalAndErasedAtTheEnd)
     EXPECT_EQ(ReadBytes(dir / "shown/Sound 2.wav"), ReadBytes(dir / "piped/Sound 2.wav"));
 }
 
-TEST_F(SoundbankCli, PlayWithoutAnAudioServerPlaysNothingAndSucceeds)
+TEST_F(SoundbankCli, PlayWithoutAnAudioServerFailsWithTheReasonUnlessThereIsNothingToPlay)
 {
-    WriteBank(bank, {Pcm16({0, 1000, 0, -1000})});
+    WriteBank(bank, {Pcm16({0, 1000, 0, -1000}), {}});
     TRunOptions noServer;
     noServer.Environment = {"PULSE_SERVER=unix:/nonexistent/socket"};
-    ExpectSuccess(Run({"play", bank, "1"}, noServer));
+    const TRunResult result = Run({"play", bank, "1"}, noServer);
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err, "soundbank: No sound output: Connection refused.\n");
+
+    ExpectSuccess(Run({"play", bank, "2"}, noServer));  // a sample of no bytes
 }
 
 TEST_F(SoundbankCli, OutputThatCannotBeWrittenIsAFailure)

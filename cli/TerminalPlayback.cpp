@@ -1,0 +1,104 @@
+#include "TerminalPlayback.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <iostream>
+#include <string>
+
+#include "PlayPosition.h"
+#include "UsageError.h"
+
+namespace {
+
+std::atomic<TPlaybackControl*> gPlaying{nullptr};
+std::atomic<bool> gInterrupted{false};
+static_assert(std::atomic<TPlaybackControl*>::is_always_lock_free);
+
+extern "C" void StopOnSignal(int)
+{
+    gInterrupted.store(true);
+    if (TPlaybackControl* control = gPlaying.load())
+        control->RequestStop();
+}
+
+// SIGINT stops `control` for as long as this lives, then does what it did before.
+class TStopOnInterrupt {
+public:
+    explicit TStopOnInterrupt(TPlaybackControl& control)
+    {
+        gInterrupted.store(false);
+        gPlaying.store(&control);
+        struct sigaction action{};
+        action.sa_handler = StopOnSignal;
+        action.sa_flags = SA_RESTART;  // reads of the data file go on undisturbed
+        sigemptyset(&action.sa_mask);
+        installed_ = ::sigaction(SIGINT, &action, &previous_) == 0;
+    }
+    ~TStopOnInterrupt()
+    {
+        if (installed_)
+            ::sigaction(SIGINT, &previous_, nullptr);
+        gPlaying.store(nullptr);
+    }
+    TStopOnInterrupt(const TStopOnInterrupt&) = delete;
+    TStopOnInterrupt& operator=(const TStopOnInterrupt&) = delete;
+
+    bool Interrupted() const { return gInterrupted.load(); }
+
+private:
+    struct sigaction previous_{};
+    bool installed_ = false;
+};
+
+// One line that is redrawn in place and blanked when it goes.
+class TStatusLine {
+public:
+    TStatusLine(std::ostream& out, bool visible) : out_(out), visible_(visible) {}
+    ~TStatusLine()
+    {
+        if (!shown_.empty())
+            out_ << '\r' << std::string(shown_.size(), ' ') << '\r' << std::flush;
+    }
+    TStatusLine(const TStatusLine&) = delete;
+    TStatusLine& operator=(const TStatusLine&) = delete;
+
+    void Show(std::string text)
+    {
+        if (!visible_ || text == shown_)
+            return;
+        // Padded to cover a longer line drawn before.
+        std::string line = text;
+        if (line.size() < shown_.size())
+            line.append(shown_.size() - line.size(), ' ');
+        out_ << '\r' << line << std::flush;
+        shown_ = std::move(text);
+    }
+
+private:
+    std::ostream& out_;
+    bool visible_;
+    std::string shown_;
+};
+
+}  // namespace
+
+int PlayUntilInterrupted(ISampleStream& sample, ISoundOutput& sound, std::ostream& out, bool onTerminal)
+{
+    TPlaybackControl control;
+    TStatusLine line(out, onTerminal);
+    const int64_t size = sample.Size();
+    const int32_t rate = sample.SampleRate();
+    control.OnPlayed = [&](int64_t played) { line.Show(PlayPositionText(played, size, rate)); };
+    TStopOnInterrupt interrupt(control);
+    if (size > 0)
+        line.Show(PlayPositionText(0, size, rate));
+    sound.Play(sample, control);
+    return interrupt.Interrupted() ? ExitStatus::Interrupted : ExitStatus::Success;
+}
+
+int PlayUntilInterrupted(ISampleStream& sample, ISoundOutput& sound)
+{
+    return PlayUntilInterrupted(sample, sound, std::cerr, ::isatty(STDERR_FILENO) == 1);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// A sample read from its bank's data file as it plays. The sample is opened
+// (and checked to lie inside its file) under the bank's lock beforehand; the
+// open file goes on reading the same bytes even if a later command puts a new
+// data file in its place, so playing never holds the lock.
+
+#include <cstdint>
+
+#include "OpenBank.h"
+#include "SoundOutput.h"
+
+class TBankSampleStream : public ISampleStream {
+public:
+    explicit TBankSampleStream(TOpenSample sample);
+
+    int32_t SampleRate() const override { return sample_.Record.SampleRate; }
+    int64_t Size() const override { return sample_.Record.Size; }
+    std::size_t Read(uint8_t* buffer, std::size_t count) override;
+
+private:
+    TOpenSample sample_;
+    int64_t left_;
+};
