@@ -5,6 +5,8 @@
 
 #include "AddedFilesNote.h"
 #include "AppendWave.h"
+#include "ExitStatus.h"
+#include "NewBank.h"
 #include "BankError.h"
 #include "BankPath.h"
 #include "BankSampleStream.h"

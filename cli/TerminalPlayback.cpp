@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "ExitStatus.h"
 #include "PlayPosition.h"
 #include "UsageError.h"
 

@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "ExitStatus.h"
 #include "SoundOutput.h"
 
 // Plays the sample to its end, or until SIGINT; returns the exit status

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ExitStatus.h"
 #include "BankError.h"
 #include "BankLock.h"
 #include "CheckedOutput.h"

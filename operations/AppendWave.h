@@ -18,9 +18,3 @@
 TIndexRecord AppendWave(const std::string& dataPath, const std::string& wavPath,
                         const TOperationProgress& progress = {},
                         const std::vector<TIndexRecord>* expected = nullptr, int32_t rate = kKeepFileRate);
-
-// Makes (or remakes) the bank at dataPath with the WAV's audio as its only
-// sample; returns the record. The new files are written beside the old ones
-// and put in place together, so a failure leaves an old bank as it was.
-TIndexRecord NewBank(const std::string& dataPath, const std::string& wavPath,
-                     const TOperationProgress& progress = {}, int32_t rate = kKeepFileRate);

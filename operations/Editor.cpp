@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "AppendWave.h"
+#include "NewBank.h"
 #include "BankFiles.h"
 #include "BankSampleStream.h"
 #include "ExtractToWave.h"

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "AppendWave.h"
+#include "NewBank.h"
 #include "BankError.h"
 #include "BankPath.h"
 #include "FakePorts.h"

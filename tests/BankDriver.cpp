@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AppendWave.h"
+#include "NewBank.h"
 #include "BankError.h"
 #include "BankPath.h"
 #include "FaultInjection.h"

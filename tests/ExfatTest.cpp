@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "AppendWave.h"
+#include "NewBank.h"
 #include "BankTransaction.h"
 #include "CheckBank.h"
 #include "ChildProcess.h"

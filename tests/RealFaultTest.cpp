@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "AppendWave.h"
+#include "NewBank.h"
 #include "BankError.h"
 #include "BankPath.h"
 #include "CheckBank.h"

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "AppendWave.h"
+#include "NewBank.h"
 #include "WaveHeader.h"
 
 namespace {

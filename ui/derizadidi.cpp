@@ -372,10 +372,6 @@ void TMainForm::Label1MouseLeave()
     SetTextColour(*Label1, kAddressColour);
 }
 
-void TMainForm::Label1MouseEnter()
-{
-}
-
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonPress)
@@ -394,9 +390,6 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::MouseMove:
             Label1MouseMove();
-            break;
-        case QEvent::Enter:
-            Label1MouseEnter();
             break;
         case QEvent::Leave:
             Label1MouseLeave();

@@ -55,7 +55,6 @@ public:
     void ListView1SelectItem();  // auto play
     void Label1MouseMove();
     void Label1MouseLeave();
-    void Label1MouseEnter();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

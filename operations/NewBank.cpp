@@ -1,0 +1,29 @@
+#include "NewBank.h"
+
+#include "BankLimits.h"
+#include "BankTransaction.h"
+#include "FileSteps.h"
+#include "ImportedSample.h"
+#include "IndexFile.h"
+#include "SafeRewrite.h"
+
+TIndexRecord NewBank(const std::string& dataPath, const std::string& wavPath, const TOperationProgress& progress,
+                     int32_t rate)
+{
+    TSoundSource wav = TSoundSource::Open(wavPath, dataPath, rate);
+    CheckDataFileLimit(wav.Size());
+    const TIndexRecord record = RecordForSound(wav, 0);
+
+    const TBankChange change(dataPath);
+    const TBankFiles& files = change.Files();
+    CheckWritable(files.IndexPath());
+    CheckWritable(files.DataPath());
+    TReplacement newIndex(files.IndexPath());
+    TReplacement newData(files.DataPath());
+
+    wav.CopyTo(newData.File(), ReportTo(progress, wav.Size()));
+    wav.Close();
+    WriteIndexRecords(newIndex.File(), {&record, 1});
+    CommitRewrite(files, {&newData, &newIndex});
+    return record;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "IndexRecord.h"
+#include "Progress.h"
+#include "SoundSource.h"
+
+// Makes (or remakes) the bank at dataPath with the sound's audio as its only
+// sample; returns the record. The new files are written beside the old ones
+// and put in place together, so a failure leaves an old bank as it was.
+TIndexRecord NewBank(const std::string& dataPath, const std::string& wavPath,
+                     const TOperationProgress& progress = {}, int32_t rate = kKeepFileRate);
