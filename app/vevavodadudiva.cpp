@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "ErrorBox.h"
-#include "PulseSoundOutput.h"
-#include "QtFileDialogs.h"
-#include "derizadidi.h"
+#include "ui/ErrorBox.h"
+#include "platform/PulseSoundOutput.h"
+#include "ui/QtFileDialogs.h"
+#include "ui/derizadidi.h"
 
 int main(int argc, char** argv)
 {

@@ -1,4 +1,4 @@
-#include "BankError.h"
+#include "bank/BankError.h"
 
 #include <cstring>
 #include <new>

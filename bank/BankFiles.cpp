@@ -1,8 +1,8 @@
-#include "BankFiles.h"
+#include "bank/BankFiles.h"
 
-#include "BankError.h"
-#include "BankPath.h"
-#include "FileSteps.h"
+#include "bank/BankError.h"
+#include "bank/BankPath.h"
+#include "bank/FileSteps.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "BankLock.h"
+#include "bank/BankLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,8 +10,8 @@
 #include <thread>
 #include <utility>
 
-#include "BankError.h"
-#include "FileSteps.h"
+#include "bank/BankError.h"
+#include "bank/FileSteps.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <chrono>
 #include <string>
 
-#include "BankFiles.h"
+#include "bank/BankFiles.h"
 
 enum class TLockMode { Shared, Exclusive };
 

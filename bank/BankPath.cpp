@@ -1,4 +1,4 @@
-#include "BankPath.h"
+#include "bank/BankPath.h"
 
 std::string IndexPathOf(const std::string& dataPath)
 {

@@ -1,4 +1,4 @@
-#include "BankRecovery.h"
+#include "bank/BankRecovery.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,8 +9,8 @@
 #include <optional>
 #include <set>
 
-#include "BankError.h"
-#include "FileSteps.h"
+#include "bank/BankError.h"
+#include "bank/FileSteps.h"
 
 namespace {
 

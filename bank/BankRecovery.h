@@ -7,8 +7,8 @@
 // file is still as the killed command left it; otherwise it changes nothing,
 // keeps the journal and the old files, and says so, naming the journal.
 
-#include "BankFiles.h"
-#include "Journal.h"
+#include "bank/BankFiles.h"
+#include "bank/Journal.h"
 
 // Whether a journal lies beside the bank. One that exists but cannot be
 // looked at is an error, never taken as absent.

@@ -1,6 +1,6 @@
-#include "BankTransaction.h"
+#include "bank/BankTransaction.h"
 
-#include "BankRecovery.h"
+#include "bank/BankRecovery.h"
 
 namespace {
 

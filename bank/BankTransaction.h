@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "BankFiles.h"
-#include "BankLock.h"
-#include "FileSteps.h"
-#include "IndexFile.h"
-#include "IndexRecord.h"
+#include "bank/BankFiles.h"
+#include "bank/BankLock.h"
+#include "bank/FileSteps.h"
+#include "bank/IndexFile.h"
+#include "bank/IndexRecord.h"
 
 class TBankChange {
 public:

@@ -1,4 +1,4 @@
-#include "FaultInjection.h"
+#include "bank/FaultInjection.h"
 
 #include <signal.h>
 

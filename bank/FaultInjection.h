@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "BankError.h"
+#include "bank/BankError.h"
 
 namespace FaultInjection {
 

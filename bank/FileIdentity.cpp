@@ -1,4 +1,4 @@
-#include "FileIdentity.h"
+#include "bank/FileIdentity.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "FileSteps.h"
+#include "bank/FileSteps.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FileSteps.h"
+#include "bank/FileSteps.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 #include <random>
 #include <utility>
 
-#include "BankError.h"
-#include "FaultInjection.h"
+#include "bank/BankError.h"
+#include "bank/FaultInjection.h"
 
 using FaultInjection::EnterStep;
 using FaultInjection::TStepKind;

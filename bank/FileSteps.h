@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "BankError.h"
+#include "bank/BankError.h"
 
 // Called as bytes are copied, with the bytes done so far.
 using TProgressFn = std::function<void(int64_t done)>;

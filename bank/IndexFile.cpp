@@ -1,4 +1,4 @@
-#include "IndexFile.h"
+#include "bank/IndexFile.h"
 
 #include <optional>
 

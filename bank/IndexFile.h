@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "BankError.h"
-#include "FileSteps.h"
-#include "IndexRecord.h"
+#include "bank/BankError.h"
+#include "bank/FileSteps.h"
+#include "bank/IndexRecord.h"
 
 inline constexpr int64_t kIndexRecordsPerBlock = 8192;
 

@@ -1,6 +1,6 @@
-#include "IndexRecord.h"
+#include "bank/IndexRecord.h"
 
-#include "LittleEndian.h"
+#include "bank/LittleEndian.h"
 
 void EncodeIndexRecord(const TIndexRecord& record, uint8_t* out)
 {

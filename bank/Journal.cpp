@@ -1,8 +1,8 @@
-#include "Journal.h"
+#include "bank/Journal.h"
 
 #include <cstring>
 
-#include "FileSteps.h"
+#include "bank/FileSteps.h"
 
 namespace {
 

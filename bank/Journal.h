@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "FileIdentity.h"
+#include "bank/FileIdentity.h"
 
 struct TJournalStep {
     enum class TKind : uint8_t { Rewrite = 1, Append = 2 } Kind = TKind::Rewrite;

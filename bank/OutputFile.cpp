@@ -1,4 +1,4 @@
-#include "OutputFile.h"
+#include "bank/OutputFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,9 +9,9 @@
 #include <atomic>
 #include <cerrno>
 
-#include "BankError.h"
-#include "BankFiles.h"
-#include "FaultInjection.h"
+#include "bank/BankError.h"
+#include "bank/BankFiles.h"
+#include "bank/FaultInjection.h"
 
 namespace {
 

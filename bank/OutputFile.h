@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "FileSteps.h"
+#include "bank/FileSteps.h"
 
 class TOutputFile {
 public:

@@ -1,4 +1,4 @@
-#include "Resampler.h"
+#include "bank/Resampler.h"
 
 #include <soxr.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "BankError.h"
-#include "LittleEndian.h"
-#include "SoundFileDecoder.h"
+#include "bank/BankError.h"
+#include "bank/LittleEndian.h"
+#include "bank/SoundFileDecoder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "FileSteps.h"
+#include "bank/FileSteps.h"
 
 // The rates a sample may be converted to (and from).
 inline constexpr int32_t kMinResampleRate = 1000;

@@ -1,9 +1,9 @@
-#include "SafeRewrite.h"
+#include "bank/SafeRewrite.h"
 
 #include <sys/stat.h>
 
-#include "BankError.h"
-#include "BankRecovery.h"
+#include "bank/BankError.h"
+#include "bank/BankRecovery.h"
 
 namespace {
 

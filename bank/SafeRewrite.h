@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "BankFiles.h"
-#include "FileSteps.h"
-#include "Journal.h"
+#include "bank/BankFiles.h"
+#include "bank/FileSteps.h"
+#include "bank/Journal.h"
 
 class TReplacement {
 public:

@@ -1,4 +1,4 @@
-#include "ScratchFile.h"
+#include "bank/ScratchFile.h"
 
 TFile CreateScratchBeside(const std::string& dataPath)
 {

@@ -8,6 +8,6 @@
 
 #include <string>
 
-#include "FileSteps.h"
+#include "bank/FileSteps.h"
 
 TFile CreateScratchBeside(const std::string& dataPath);

@@ -1,4 +1,4 @@
-#include "SoundFileDecoder.h"
+#include "bank/SoundFileDecoder.h"
 
 #include <sndfile.h>
 
@@ -9,9 +9,9 @@
 #include <sstream>
 #include <vector>
 
-#include "BankError.h"
-#include "WaveError.h"
-#include "WaveConversion.h"
+#include "bank/BankError.h"
+#include "bank/WaveError.h"
+#include "bank/WaveConversion.h"
 
 // The decoded blocks are handed to the WAV conversion as little-endian
 // 32-bit integers and doubles, which is how this machine holds them.

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "FileSteps.h"
+#include "bank/FileSteps.h"
 
 class TSoundFileDecoder {
 public:

@@ -1,4 +1,4 @@
-#include "SoundFileEncoder.h"
+#include "bank/SoundFileEncoder.h"
 
 #include <sndfile.h>
 
@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "BankError.h"
-#include "WaveError.h"
-#include "LittleEndian.h"
+#include "bank/BankError.h"
+#include "bank/WaveError.h"
+#include "bank/LittleEndian.h"
 
 namespace {
 

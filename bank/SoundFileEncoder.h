@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "FileSteps.h"
+#include "bank/FileSteps.h"
 
 // True when the name's extension (in any case) is one of those above.
 bool IsEncodedByExtension(const std::string& path);

@@ -1,8 +1,8 @@
-#include "SoundSource.h"
+#include "bank/SoundSource.h"
 
-#include "Resampler.h"
-#include "ScratchFile.h"
-#include "SoundFileDecoder.h"
+#include "bank/Resampler.h"
+#include "bank/ScratchFile.h"
+#include "bank/SoundFileDecoder.h"
 
 TSoundSource TSoundSource::Open(const std::string& path, const std::string& dataPath, int32_t rate)
 {

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "FileSteps.h"
-#include "WaveSource.h"
+#include "bank/FileSteps.h"
+#include "bank/WaveSource.h"
 
 // Keep the rate the file has.
 inline constexpr int32_t kKeepFileRate = 0;

@@ -1,10 +1,10 @@
-#include "WaveConversion.h"
+#include "bank/WaveConversion.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "LittleEndian.h"
+#include "bank/LittleEndian.h"
 
 namespace {
 

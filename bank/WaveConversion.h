@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "WaveFormat.h"
+#include "bank/WaveFormat.h"
 
 // Converts `frameCount` whole frames at `frames` (BlockAlign bytes each) to
 // `frameCount` little-endian 16-bit samples at `out`. The format must be one

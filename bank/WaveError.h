@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "BankError.h"
+#include "bank/BankError.h"
 
 class TWaveError : public TBankError {
 public:

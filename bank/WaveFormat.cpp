@@ -1,13 +1,13 @@
-#include "WaveFormat.h"
+#include "bank/WaveFormat.h"
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
 
-#include "BankError.h"
-#include "LittleEndian.h"
-#include "WaveError.h"
+#include "bank/BankError.h"
+#include "bank/LittleEndian.h"
+#include "bank/WaveError.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <functional>
 #include <span>
 
-#include "BankError.h"
-#include "WaveError.h"
+#include "bank/BankError.h"
+#include "bank/WaveError.h"
 
 struct TWaveFormat {
     uint16_t FormatTag = 0;       // 1 PCM, 3 IEEE float (the sub-format's, for extensible files)

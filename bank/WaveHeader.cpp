@@ -1,8 +1,8 @@
-#include "WaveHeader.h"
+#include "bank/WaveHeader.h"
 
 #include <cstring>
 
-#include "LittleEndian.h"
+#include "bank/LittleEndian.h"
 
 TWaveHeader BuildWaveHeader(int32_t size, int32_t sampleRate)
 {

@@ -1,11 +1,11 @@
-#include "WaveSource.h"
+#include "bank/WaveSource.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
-#include "WaveConversion.h"
-#include "WaveError.h"
+#include "bank/WaveConversion.h"
+#include "bank/WaveError.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <string>
 
-#include "FileSteps.h"
-#include "WaveFormat.h"
+#include "bank/FileSteps.h"
+#include "bank/WaveFormat.h"
 
 class TWaveSource {
 public:

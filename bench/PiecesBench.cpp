@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "FileSteps.h"
-#include "OpenBank.h"
-#include "ReadIndex.h"
-#include "SampleTable.h"
+#include "bank/FileSteps.h"
+#include "operations/OpenBank.h"
+#include "operations/ReadIndex.h"
+#include "operations/SampleTable.h"
 #include "SynthFiles.h"
-#include "WaveConversion.h"
-#include "WaveHeader.h"
-#include "WaveSource.h"
+#include "bank/WaveConversion.h"
+#include "bank/WaveHeader.h"
+#include "bank/WaveSource.h"
 
 namespace {
 

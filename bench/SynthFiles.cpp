@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "BankPath.h"
-#include "IndexRecord.h"
-#include "LittleEndian.h"
+#include "bank/BankPath.h"
+#include "bank/IndexRecord.h"
+#include "bank/LittleEndian.h"
 
 namespace {
 

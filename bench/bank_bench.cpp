@@ -21,8 +21,8 @@
 #include <exception>
 #include <string>
 
-#include "BankError.h"
-#include "Editor.h"
+#include "bank/BankError.h"
+#include "operations/Editor.h"
 
 namespace {
 

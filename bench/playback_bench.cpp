@@ -33,12 +33,12 @@
 #include <thread>
 #include <vector>
 
-#include "BankError.h"
-#include "ExtractToWave.h"
-#include "OpenBank.h"
-#include "PulseSoundOutput.h"
-#include "WaveHeader.h"
-#include "WaveImageStream.h"
+#include "bank/BankError.h"
+#include "operations/ExtractToWave.h"
+#include "operations/OpenBank.h"
+#include "platform/PulseSoundOutput.h"
+#include "bank/WaveHeader.h"
+#include "operations/WaveImageStream.h"
 
 extern char** environ;
 

@@ -17,8 +17,8 @@
 #include <QApplication>
 #include <QTableView>
 
-#include "ErrorBox.h"
-#include "derizadidi.h"
+#include "ui/ErrorBox.h"
+#include "ui/derizadidi.h"
 
 namespace {
 

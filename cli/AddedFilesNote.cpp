@@ -1,4 +1,4 @@
-#include "AddedFilesNote.h"
+#include "cli/AddedFilesNote.h"
 
 std::string AddedFilesNote(const std::vector<std::string>& wavPaths, std::size_t added)
 {

@@ -1,11 +1,11 @@
-#include "CheckedOutput.h"
+#include "cli/CheckedOutput.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "BankError.h"
+#include "bank/BankError.h"
 
 TCheckedOutputBuffer::TCheckedOutputBuffer(int fd) : fd_(fd)
 {

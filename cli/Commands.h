@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "SoundOutput.h"
+#include "operations/SoundOutput.h"
 
 // The table as tab-separated text under a header line, or as JSON.
 int ListCommand(std::ostream& out, const std::string& bank, bool json);

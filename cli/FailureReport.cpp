@@ -1,10 +1,10 @@
-#include "FailureReport.h"
+#include "cli/FailureReport.h"
 
 #include <exception>
 #include <vector>
 
-#include "BankError.h"
-#include "WaveError.h"
+#include "bank/BankError.h"
+#include "bank/WaveError.h"
 
 namespace {
 

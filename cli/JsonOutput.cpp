@@ -1,6 +1,6 @@
-#include "JsonOutput.h"
+#include "cli/JsonOutput.h"
 
-#include "SampleTable.h"
+#include "operations/SampleTable.h"
 
 std::string JsonString(std::string_view text)
 {

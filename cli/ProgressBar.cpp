@@ -1,4 +1,4 @@
-#include "ProgressBar.h"
+#include "cli/ProgressBar.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "DisplayWidth.h"
+#include "cli/DisplayWidth.h"
 
 namespace {
 

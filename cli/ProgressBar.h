@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "Progress.h"
+#include "operations/Progress.h"
 
 class TProgressBar {
 public:

@@ -1,4 +1,4 @@
-#include "ReplaceAllFiles.h"
+#include "cli/ReplaceAllFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,9 +8,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "BankError.h"
-#include "FileSteps.h"
-#include "SampleTable.h"
+#include "bank/BankError.h"
+#include "bank/FileSteps.h"
+#include "operations/SampleTable.h"
 
 namespace fs = std::filesystem;
 

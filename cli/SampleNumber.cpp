@@ -1,10 +1,10 @@
-#include "SampleNumber.h"
+#include "cli/SampleNumber.h"
 
 #include <charconv>
 #include <limits>
 #include <string>
 
-#include "UsageError.h"
+#include "cli/UsageError.h"
 
 std::optional<int64_t> ParseSampleNumber(std::string_view text)
 {

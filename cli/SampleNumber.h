@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "IndexRecord.h"
+#include "bank/IndexRecord.h"
 
 // The number for plain decimal digits with a value of at least 1 (a value too
 // large for 64 bits gives the largest one, which is no sample of any bank);

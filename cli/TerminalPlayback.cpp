@@ -1,4 +1,4 @@
-#include "TerminalPlayback.h"
+#include "cli/TerminalPlayback.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -7,9 +7,9 @@
 #include <iostream>
 #include <string>
 
-#include "ExitStatus.h"
-#include "PlayPosition.h"
-#include "UsageError.h"
+#include "cli/ExitStatus.h"
+#include "operations/PlayPosition.h"
+#include "cli/UsageError.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <ostream>
 
-#include "ExitStatus.h"
-#include "SoundOutput.h"
+#include "cli/ExitStatus.h"
+#include "operations/SoundOutput.h"
 
 // Plays the sample to its end, or until SIGINT; returns the exit status
 // (ExitStatus::Success, or ExitStatus::Interrupted after Ctrl+C). The

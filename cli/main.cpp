@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "ExitStatus.h"
-#include "BankError.h"
-#include "BankLock.h"
-#include "CheckedOutput.h"
-#include "Commands.h"
-#include "Resampler.h"
-#include "FailureReport.h"
-#include "PulseSoundOutput.h"
-#include "SampleNumber.h"
-#include "UsageError.h"
+#include "cli/ExitStatus.h"
+#include "bank/BankError.h"
+#include "bank/BankLock.h"
+#include "cli/CheckedOutput.h"
+#include "cli/Commands.h"
+#include "bank/Resampler.h"
+#include "cli/FailureReport.h"
+#include "platform/PulseSoundOutput.h"
+#include "cli/SampleNumber.h"
+#include "cli/UsageError.h"
 
 namespace {
 

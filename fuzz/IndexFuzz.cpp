@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "BankError.h"
-#include "BankLimits.h"
-#include "CheckBank.h"
-#include "IndexRecord.h"
-#include "LittleEndian.h"
-#include "ReadIndex.h"
-#include "SampleTable.h"
+#include "bank/BankError.h"
+#include "operations/BankLimits.h"
+#include "operations/CheckBank.h"
+#include "bank/IndexRecord.h"
+#include "bank/LittleEndian.h"
+#include "operations/ReadIndex.h"
+#include "operations/SampleTable.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <new>
 #include <string>
 
-#include "BankError.h"
-#include "FileSteps.h"
-#include "SoundSource.h"
+#include "bank/BankError.h"
+#include "bank/FileSteps.h"
+#include "bank/SoundSource.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <span>
 #include <vector>
 
-#include "BankError.h"
-#include "WaveConversion.h"
-#include "WaveFormat.h"
+#include "bank/BankError.h"
+#include "bank/WaveConversion.h"
+#include "bank/WaveFormat.h"
 
 namespace {
 

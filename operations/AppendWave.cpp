@@ -1,13 +1,13 @@
-#include "AppendWave.h"
+#include "operations/AppendWave.h"
 
-#include "BankLimits.h"
-#include "BankTransaction.h"
-#include "FileSteps.h"
-#include "ImportedSample.h"
-#include "IndexFile.h"
-#include "SafeRewrite.h"
-#include "StaleBank.h"
-#include "SoundSource.h"
+#include "operations/BankLimits.h"
+#include "bank/BankTransaction.h"
+#include "bank/FileSteps.h"
+#include "operations/ImportedSample.h"
+#include "bank/IndexFile.h"
+#include "bank/SafeRewrite.h"
+#include "operations/StaleBank.h"
+#include "bank/SoundSource.h"
 
 TIndexRecord AppendWave(const std::string& dataPath, const std::string& wavPath, const TOperationProgress& progress,
                         const std::vector<TIndexRecord>* expected, int32_t rate)

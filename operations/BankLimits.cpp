@@ -1,8 +1,8 @@
-#include "BankLimits.h"
+#include "operations/BankLimits.h"
 
 #include <string>
 
-#include "BankError.h"
+#include "bank/BankError.h"
 
 void CheckSampleInside(const TIndexRecord& record, int64_t dataSize, int sampleNumber, const std::string& dataPath)
 {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "IndexRecord.h"
+#include "bank/IndexRecord.h"
 
 inline constexpr int64_t kMaxDataFileSize = 2147483647;
 

@@ -1,4 +1,4 @@
-#include "BankSampleStream.h"
+#include "operations/BankSampleStream.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "OpenBank.h"
-#include "SoundOutput.h"
+#include "operations/OpenBank.h"
+#include "operations/SoundOutput.h"
 
 class TBankSampleStream : public ISampleStream {
 public:

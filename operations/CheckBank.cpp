@@ -1,12 +1,12 @@
-#include "CheckBank.h"
+#include "operations/CheckBank.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "BankLimits.h"
-#include "BankTransaction.h"
-#include "FileSteps.h"
-#include "IndexFile.h"
+#include "operations/BankLimits.h"
+#include "bank/BankTransaction.h"
+#include "bank/FileSteps.h"
+#include "bank/IndexFile.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "IndexRecord.h"
+#include "bank/IndexRecord.h"
 
 struct TBankProblem {
     int SampleNumber = 0;  // counts from 1; 0 for the bank as a whole

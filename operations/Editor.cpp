@@ -1,17 +1,17 @@
-#include "Editor.h"
+#include "operations/Editor.h"
 
 #include <optional>
 
-#include "AppendWave.h"
-#include "NewBank.h"
-#include "BankFiles.h"
-#include "BankSampleStream.h"
-#include "ExtractToWave.h"
-#include "OpenBank.h"
-#include "ReplaceWave.h"
-#include "Resampler.h"
-#include "SoundSource.h"
-#include "StaleBank.h"
+#include "operations/AppendWave.h"
+#include "operations/NewBank.h"
+#include "bank/BankFiles.h"
+#include "operations/BankSampleStream.h"
+#include "operations/ExtractToWave.h"
+#include "operations/OpenBank.h"
+#include "operations/ReplaceWave.h"
+#include "bank/Resampler.h"
+#include "bank/SoundSource.h"
+#include "operations/StaleBank.h"
 
 TEditor::TEditor(TSampleTable& table, IFileDialogs& dialogs, ICommandButtons& buttons, ISoundOutput& sound)
     : table_(table), dialogs_(dialogs), buttons_(buttons), sound_(sound)

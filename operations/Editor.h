@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "EditorPorts.h"
-#include "SampleTable.h"
-#include "SoundOutput.h"
+#include "operations/EditorPorts.h"
+#include "operations/SampleTable.h"
+#include "operations/SoundOutput.h"
 
 class TEditor {
 public:

@@ -1,10 +1,10 @@
-#include "ExtractToWave.h"
+#include "operations/ExtractToWave.h"
 
-#include "BankLimits.h"
-#include "FileSteps.h"
-#include "OutputFile.h"
-#include "SoundFileEncoder.h"
-#include "WaveHeader.h"
+#include "operations/BankLimits.h"
+#include "bank/FileSteps.h"
+#include "bank/OutputFile.h"
+#include "bank/SoundFileEncoder.h"
+#include "bank/WaveHeader.h"
 
 void ExtractToWave(TOpenSample& sample, const std::string& wavPath, const TOperationProgress& progress)
 {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "OpenBank.h"
-#include "Progress.h"
+#include "operations/OpenBank.h"
+#include "operations/Progress.h"
 
 // Writes the sample as a WAV file: the 44-byte header, then its bytes; or as
 // the kind of sound file the name's extension asks for (.flac, .ogg, ...:

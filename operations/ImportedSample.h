@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "FileSteps.h"
-#include "IndexRecord.h"
-#include "Progress.h"
-#include "SoundSource.h"
+#include "bank/FileSteps.h"
+#include "bank/IndexRecord.h"
+#include "operations/Progress.h"
+#include "bank/SoundSource.h"
 
 // A new sample's record: loop start 0 and loop end 1, as the editor has always written them.
 inline TIndexRecord RecordForSound(const TSoundSource& sound, int64_t offset)

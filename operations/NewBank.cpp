@@ -1,11 +1,11 @@
-#include "NewBank.h"
+#include "operations/NewBank.h"
 
-#include "BankLimits.h"
-#include "BankTransaction.h"
-#include "FileSteps.h"
-#include "ImportedSample.h"
-#include "IndexFile.h"
-#include "SafeRewrite.h"
+#include "operations/BankLimits.h"
+#include "bank/BankTransaction.h"
+#include "bank/FileSteps.h"
+#include "operations/ImportedSample.h"
+#include "bank/IndexFile.h"
+#include "bank/SafeRewrite.h"
 
 TIndexRecord NewBank(const std::string& dataPath, const std::string& wavPath, const TOperationProgress& progress,
                      int32_t rate)

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "IndexRecord.h"
-#include "Progress.h"
-#include "SoundSource.h"
+#include "bank/IndexRecord.h"
+#include "operations/Progress.h"
+#include "bank/SoundSource.h"
 
 // Makes (or remakes) the bank at dataPath with the sound's audio as its only
 // sample; returns the record. The new files are written beside the old ones

@@ -1,8 +1,8 @@
-#include "OpenBank.h"
+#include "operations/OpenBank.h"
 
-#include "BankLimits.h"
-#include "BankTransaction.h"
-#include "StaleBank.h"
+#include "operations/BankLimits.h"
+#include "bank/BankTransaction.h"
+#include "operations/StaleBank.h"
 
 #include <optional>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "FileSteps.h"
-#include "IndexRecord.h"
+#include "bank/FileSteps.h"
+#include "bank/IndexRecord.h"
 
 // Every record; a partial last record is "Read beyond end of file".
 std::vector<TIndexRecord> LoadBankRecords(const std::string& dataPath);

@@ -1,4 +1,4 @@
-#include "PlayPosition.h"
+#include "operations/PlayPosition.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "ReadIndex.h"
+#include "operations/ReadIndex.h"
 
-#include "FileSteps.h"
-#include "IndexFile.h"
+#include "bank/FileSteps.h"
+#include "bank/IndexFile.h"
 
 std::vector<TIndexRecord> ReadIndex(const std::string& indexPath)
 {

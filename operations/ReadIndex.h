@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "IndexRecord.h"
+#include "bank/IndexRecord.h"
 
 // Every record of an index file, in file order, read as it is now (commands
 // read a bank through OpenBank.h). A partial last record fails

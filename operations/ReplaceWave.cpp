@@ -1,16 +1,16 @@
-#include "ReplaceWave.h"
+#include "operations/ReplaceWave.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "BankError.h"
-#include "BankLimits.h"
-#include "BankTransaction.h"
-#include "FileSteps.h"
-#include "IndexFile.h"
-#include "SafeRewrite.h"
-#include "StaleBank.h"
-#include "SoundSource.h"
+#include "bank/BankError.h"
+#include "operations/BankLimits.h"
+#include "bank/BankTransaction.h"
+#include "bank/FileSteps.h"
+#include "bank/IndexFile.h"
+#include "bank/SafeRewrite.h"
+#include "operations/StaleBank.h"
+#include "bank/SoundSource.h"
 
 namespace {
 

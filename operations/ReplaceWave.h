@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "IndexRecord.h"
-#include "Progress.h"
-#include "SoundSource.h"
+#include "bank/IndexRecord.h"
+#include "operations/Progress.h"
+#include "bank/SoundSource.h"
 
 // Rewrites the bank with new audio for some samples: the data file becomes the
 // samples in index order, each taken from its old place or, for the samples in

@@ -1,4 +1,4 @@
-#include "SampleTable.h"
+#include "operations/SampleTable.h"
 
 #include <stdexcept>
 

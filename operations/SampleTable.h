@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "IndexRecord.h"
+#include "bank/IndexRecord.h"
 
 // The columns, in display order after the caption.
 enum TSampleColumn : int { ColSize = 0, ColOffset = 1, ColSampleRate = 2, ColLoopStart = 3, ColLoopEnd = 4 };

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "BankError.h"
+#include "bank/BankError.h"
 
 class TSoundOutputError : public TBankError {
 public:

@@ -1,4 +1,4 @@
-#include "StaleBank.h"
+#include "operations/StaleBank.h"
 
 #include <algorithm>
 

@@ -5,9 +5,9 @@
 
 #include <span>
 
-#include "BankError.h"
-#include "FileSteps.h"
-#include "IndexRecord.h"
+#include "bank/BankError.h"
+#include "bank/FileSteps.h"
+#include "bank/IndexRecord.h"
 
 class TStaleBankError : public TBankError {
 public:

@@ -1,9 +1,9 @@
-#include "WaveImageStream.h"
+#include "operations/WaveImageStream.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "WaveHeader.h"
+#include "bank/WaveHeader.h"
 
 TWaveImageStream::TWaveImageStream(const std::vector<uint8_t>& image) : image_(image)
 {

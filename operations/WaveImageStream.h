@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "SoundOutput.h"
+#include "operations/SoundOutput.h"
 
 class TWaveImageStream : public ISampleStream {
 public:

@@ -1,4 +1,4 @@
-#include "PulseSoundOutput.h"
+#include "platform/PulseSoundOutput.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -10,7 +10,7 @@
 #include <pulse/sample.h>
 #include <pulse/simple.h>
 
-#include "SoundOutputError.h"
+#include "operations/SoundOutputError.h"
 
 namespace {
 

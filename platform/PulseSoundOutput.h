@@ -6,7 +6,7 @@
 // holds. Without an audio server, or at a rate it refuses, it throws
 // TSoundOutputError with the server's reason.
 
-#include "SoundOutput.h"
+#include "operations/SoundOutput.h"
 
 class TPulseSoundOutput : public ISoundOutput {
 public:

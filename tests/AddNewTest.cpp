@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "AppendWave.h"
-#include "NewBank.h"
-#include "BankError.h"
-#include "BankPath.h"
+#include "operations/AppendWave.h"
+#include "operations/NewBank.h"
+#include "bank/BankError.h"
+#include "bank/BankPath.h"
 #include "FakePorts.h"
-#include "FileSteps.h"
+#include "bank/FileSteps.h"
 #include "TestFiles.h"
 
 namespace {

@@ -6,12 +6,12 @@
 
 #include <filesystem>
 
-#include "AppendWave.h"
-#include "BankError.h"
-#include "BankPath.h"
+#include "operations/AppendWave.h"
+#include "bank/BankError.h"
+#include "bank/BankPath.h"
 #include "FakePorts.h"
-#include "ReadIndex.h"
-#include "ReplaceWave.h"
+#include "operations/ReadIndex.h"
+#include "operations/ReplaceWave.h"
 #include "TestFiles.h"
 
 namespace {

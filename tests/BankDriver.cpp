@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "AppendWave.h"
-#include "NewBank.h"
-#include "BankError.h"
-#include "BankPath.h"
-#include "FaultInjection.h"
-#include "ReadIndex.h"
-#include "ReplaceWave.h"
-#include "BankTransaction.h"
-#include "SafeRewrite.h"
+#include "operations/AppendWave.h"
+#include "operations/NewBank.h"
+#include "bank/BankError.h"
+#include "bank/BankPath.h"
+#include "bank/FaultInjection.h"
+#include "operations/ReadIndex.h"
+#include "operations/ReplaceWave.h"
+#include "bank/BankTransaction.h"
+#include "bank/SafeRewrite.h"
 
 int main(int argc, char** argv)
 {

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <new>
 
-#include "BankError.h"
-#include "FileSteps.h"
+#include "bank/BankError.h"
+#include "bank/FileSteps.h"
 #include "TestFiles.h"
 
 TEST(IoErrorText, GivesTheTextOfEachCode)

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BankPath.h"
+#include "bank/BankPath.h"
 
 TEST(IndexPathOf, ReplacesTheLastFourCharacters)
 {

@@ -7,10 +7,10 @@
 
 #include <functional>
 
-#include "BankError.h"
-#include "BankFiles.h"
-#include "BankTransaction.h"
-#include "Journal.h"
+#include "bank/BankError.h"
+#include "bank/BankFiles.h"
+#include "bank/BankTransaction.h"
+#include "bank/Journal.h"
 #include "TestFiles.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "BankError.h"
-#include "BankPath.h"
-#include "CheckBank.h"
+#include "bank/BankError.h"
+#include "bank/BankPath.h"
+#include "operations/CheckBank.h"
 #include "TestFiles.h"
 
 namespace {

@@ -11,14 +11,14 @@
 #include <fstream>
 #include <iostream>
 
-#include "AppendWave.h"
-#include "NewBank.h"
-#include "BankTransaction.h"
-#include "CheckBank.h"
+#include "operations/AppendWave.h"
+#include "operations/NewBank.h"
+#include "bank/BankTransaction.h"
+#include "operations/CheckBank.h"
 #include "ChildProcess.h"
 #include "ExfatFilesystem.h"
-#include "ExtractToWave.h"
-#include "ReplaceWave.h"
+#include "operations/ExtractToWave.h"
+#include "operations/ReplaceWave.h"
 #include "TestFiles.h"
 
 namespace fs = std::filesystem;

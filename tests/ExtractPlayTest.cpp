@@ -2,15 +2,15 @@
 
 #include <filesystem>
 
-#include "BankError.h"
-#include "BankPath.h"
-#include "BankSampleStream.h"
-#include "ExtractToWave.h"
+#include "bank/BankError.h"
+#include "bank/BankPath.h"
+#include "operations/BankSampleStream.h"
+#include "operations/ExtractToWave.h"
 #include "FakePorts.h"
-#include "PlayPosition.h"
+#include "operations/PlayPosition.h"
 #include "TestFiles.h"
-#include "WaveHeader.h"
-#include "WaveImageStream.h"
+#include "bank/WaveHeader.h"
+#include "operations/WaveImageStream.h"
 
 namespace {
 

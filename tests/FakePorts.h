@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "EditorPorts.h"
-#include "Editor.h"
-#include "SampleTable.h"
-#include "SoundOutput.h"
-#include "SoundOutputError.h"
-#include "WaveHeader.h"
+#include "operations/EditorPorts.h"
+#include "operations/Editor.h"
+#include "operations/SampleTable.h"
+#include "operations/SoundOutput.h"
+#include "operations/SoundOutputError.h"
+#include "bank/WaveHeader.h"
 
 // What Add, Replace and New offer: "*.wav" first, then every sound file read.
 inline constexpr const char* kSoundFilterText =

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "FaultInjection.h"
+#include "bank/FaultInjection.h"
 
 struct TFault {
     const char* Name;

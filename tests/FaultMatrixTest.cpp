@@ -6,11 +6,11 @@
 
 #include <functional>
 
-#include "BankError.h"
-#include "BankPath.h"
+#include "bank/BankError.h"
+#include "bank/BankPath.h"
 #include "FakePorts.h"
 #include "FaultCases.h"
-#include "ReplaceWave.h"
+#include "operations/ReplaceWave.h"
 #include "TestFiles.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <optional>
 #include <sys/stat.h>
 
-#include "BankError.h"
-#include "FaultInjection.h"
-#include "FileSteps.h"
+#include "bank/BankError.h"
+#include "bank/FaultInjection.h"
+#include "bank/FileSteps.h"
 #include "TestFiles.h"
 
 namespace {

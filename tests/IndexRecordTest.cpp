@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "IndexRecord.h"
+#include "bank/IndexRecord.h"
 #include "TestFiles.h"
 
 TEST(IndexRecord, IsTwentyLittleEndianBytesInFieldOrder)

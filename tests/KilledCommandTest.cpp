@@ -21,15 +21,15 @@
 #include <string_view>
 #include <thread>
 
-#include "BankPath.h"
-#include "IndexRecord.h"
-#include "BankTransaction.h"
-#include "AppendWave.h"
-#include "CheckBank.h"
-#include "SafeRewrite.h"
+#include "bank/BankPath.h"
+#include "bank/IndexRecord.h"
+#include "bank/BankTransaction.h"
+#include "operations/AppendWave.h"
+#include "operations/CheckBank.h"
+#include "bank/SafeRewrite.h"
 #include "ChildProcess.h"
 #include "TestFiles.h"
-#include "WaveHeader.h"
+#include "bank/WaveHeader.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "BankError.h"
-#include "BankPath.h"
+#include "bank/BankError.h"
+#include "bank/BankPath.h"
 #include "FakePorts.h"
 #include "TestFiles.h"
 

@@ -18,14 +18,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ApplicationTitle.h"
-#include "BankPath.h"
+#include "ui/ApplicationTitle.h"
+#include "bank/BankPath.h"
 #include "DemoBank.h"
-#include "ErrorBox.h"
+#include "ui/ErrorBox.h"
 #include "FakePorts.h"
 #include "TestFiles.h"
-#include "WaveHeader.h"
-#include "derizadidi.h"
+#include "bank/WaveHeader.h"
+#include "ui/derizadidi.h"
 
 namespace {
 

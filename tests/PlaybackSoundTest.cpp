@@ -19,10 +19,10 @@
 
 #include "AudioTestSupport.h"
 #include "ChildProcess.h"
-#include "ErrorBox.h"
+#include "ui/ErrorBox.h"
 #include "FakePorts.h"
-#include "PulseSoundOutput.h"
-#include "derizadidi.h"
+#include "platform/PulseSoundOutput.h"
+#include "ui/derizadidi.h"
 
 using namespace std::chrono_literals;
 
@@ -130,13 +130,20 @@ TEST_F(PlaybackSoundTest, SoundbankPlayStopsOnCtrlCWithStatus130AndShowsThePosit
     std::this_thread::sleep_for(400ms);  // keeps the sounds apart in the recording
 
     constexpr int kInterruptAfterMs = 700;
+#ifdef SOUNDBANK_SANITIZED
+    // An instrumented soundbank starts its sound later and checks for leaks
+    // on its way out; the plain build holds the tight bounds.
+    constexpr double kStartSlack = 0.6, kExitSlack = 0.4;
+#else
+    constexpr double kStartSlack = 0.3, kExitSlack = kStopSlack;
+#endif
     TRunOptions piped;
     piped.InterruptAfterMs = kInterruptAfterMs;
     const TRunResult quiet = RunProcess(SOUNDBANK_EXECUTABLE, {"play", bank_, "2"}, piped);
     EXPECT_EQ(quiet.ExitStatus, 130);
     EXPECT_EQ(quiet.Out, "");
     EXPECT_EQ(quiet.Err, "");  // no position when not on a terminal
-    EXPECT_LT(quiet.SecondsToEndAfterInterrupt, kStopSlack);
+    EXPECT_LT(quiet.SecondsToEndAfterInterrupt, kExitSlack);
     std::this_thread::sleep_for(400ms);
 
     TRunOptions onTerminal = piped;
@@ -159,7 +166,7 @@ TEST_F(PlaybackSoundTest, SoundbankPlayStopsOnCtrlCWithStatus130AndShowsThePosit
     for (std::size_t k = 1; k < 3; ++k) {
         EXPECT_NEAR(sounds[k].Frequency, 900, 9);
         EXPECT_LT(sounds[k].Seconds, kInterruptAfterMs / 1000.0 + kStopSlack);
-        EXPECT_GT(sounds[k].Seconds, kInterruptAfterMs / 1000.0 - 0.3);
+        EXPECT_GT(sounds[k].Seconds, kInterruptAfterMs / 1000.0 - kStartSlack);
     }
     std::printf("[ measured ] soundbank play stopped by SIGINT at %d ms: heard %.3f s and %.3f s; exited %.1f ms "
                 "and %.1f ms after the signal\n",

@@ -3,8 +3,8 @@
 #include <optional>
 #include <sys/stat.h>
 
-#include "BankError.h"
-#include "ReadIndex.h"
+#include "bank/BankError.h"
+#include "operations/ReadIndex.h"
 #include "TestFiles.h"
 
 namespace {

@@ -19,19 +19,19 @@
 #include <set>
 #include <sstream>
 
-#include "AppendWave.h"
-#include "NewBank.h"
-#include "BankError.h"
-#include "BankPath.h"
-#include "CheckBank.h"
-#include "ExtractToWave.h"
+#include "operations/AppendWave.h"
+#include "operations/NewBank.h"
+#include "bank/BankError.h"
+#include "bank/BankPath.h"
+#include "operations/CheckBank.h"
+#include "operations/ExtractToWave.h"
 #include "FakePorts.h"
-#include "FaultInjection.h"
-#include "ReadIndex.h"
-#include "ReplaceWave.h"
+#include "bank/FaultInjection.h"
+#include "operations/ReadIndex.h"
+#include "operations/ReplaceWave.h"
 #include "ScratchFilesystem.h"
 #include "TestFiles.h"
-#include "WaveHeader.h"
+#include "bank/WaveHeader.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "LittleEndian.h"
+#include "bank/LittleEndian.h"
 #include "TestFiles.h"
 
 TRecording ReadRecording(const std::string& wavPath)

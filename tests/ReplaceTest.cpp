@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "BankError.h"
-#include "BankPath.h"
+#include "bank/BankError.h"
+#include "bank/BankPath.h"
 #include "FakePorts.h"
-#include "ReplaceWave.h"
+#include "operations/ReplaceWave.h"
 #include "TestFiles.h"
 
 namespace {

@@ -2,12 +2,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "BankError.h"
-#include "BankLock.h"
-#include "BankTransaction.h"
-#include "FaultInjection.h"
-#include "Journal.h"
-#include "SafeRewrite.h"
+#include "bank/BankError.h"
+#include "bank/BankLock.h"
+#include "bank/BankTransaction.h"
+#include "bank/FaultInjection.h"
+#include "bank/Journal.h"
+#include "bank/SafeRewrite.h"
 #include "TestFiles.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SampleTable.h"
+#include "operations/SampleTable.h"
 
 namespace {
 

@@ -11,18 +11,18 @@
 #include <filesystem>
 #include <functional>
 
-#include "AppendWave.h"
-#include "BankError.h"
-#include "BankPath.h"
-#include "ExtractToWave.h"
+#include "operations/AppendWave.h"
+#include "bank/BankError.h"
+#include "bank/BankPath.h"
+#include "operations/ExtractToWave.h"
 #include "FakePorts.h"
-#include "OpenBank.h"
-#include "LittleEndian.h"
-#include "ReplaceWave.h"
-#include "SoundSource.h"
+#include "operations/OpenBank.h"
+#include "bank/LittleEndian.h"
+#include "operations/ReplaceWave.h"
+#include "bank/SoundSource.h"
 #include "TestFiles.h"
-#include "WaveError.h"
-#include "WaveSource.h"
+#include "bank/WaveError.h"
+#include "bank/WaveSource.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // daemon with a null sink; what the sink plays is recorded with parec and
 // checked for pitch and length.
 
-#include "PulseSoundOutput.h"
+#include "platform/PulseSoundOutput.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,10 +18,10 @@
 #include <gtest/gtest.h>
 
 #include "AudioTestSupport.h"
-#include "BankSampleStream.h"
-#include "LittleEndian.h"
-#include "SoundOutputError.h"
-#include "WaveImageStream.h"
+#include "operations/BankSampleStream.h"
+#include "bank/LittleEndian.h"
+#include "operations/SoundOutputError.h"
+#include "operations/WaveImageStream.h"
 
 using namespace std::chrono_literals;
 

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "BankPath.h"
-#include "WaveHeader.h"
+#include "bank/BankPath.h"
+#include "bank/WaveHeader.h"
 
 namespace fs = std::filesystem;
 

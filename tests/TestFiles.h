@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "IndexRecord.h"
+#include "bank/IndexRecord.h"
 
 using TBytes = std::vector<uint8_t>;
 

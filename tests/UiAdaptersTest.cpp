@@ -14,12 +14,12 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "ApplicationTitle.h"
-#include "BackgroundSoundOutput.h"
-#include "QtFileDialogs.h"
-#include "SoundOutputError.h"
+#include "ui/ApplicationTitle.h"
+#include "ui/BackgroundSoundOutput.h"
+#include "ui/QtFileDialogs.h"
+#include "operations/SoundOutputError.h"
 #include "TestFiles.h"
-#include "WaveImageStream.h"
+#include "operations/WaveImageStream.h"
 
 TEST(ApplicationTitleTest, IsTheFileNameUpToItsFirstFullStopCapitalised)
 {

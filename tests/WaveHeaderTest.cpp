@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
-#include "WaveHeader.h"
+#include "bank/WaveHeader.h"
 
 TEST(WaveHeader, IsTheCanonicalFortyFourBytes)
 {

@@ -10,12 +10,12 @@
 #include <functional>
 #include <limits>
 
-#include "BankError.h"
-#include "FaultInjection.h"
-#include "LittleEndian.h"
+#include "bank/BankError.h"
+#include "bank/FaultInjection.h"
+#include "bank/LittleEndian.h"
 #include "TestFiles.h"
-#include "WaveError.h"
-#include "WaveSource.h"
+#include "bank/WaveError.h"
+#include "bank/WaveSource.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "BankError.h"
+#include "bank/BankError.h"
 #include "DemoBank.h"
 
 int main(int argc, char** argv)

@@ -9,10 +9,10 @@
 #include <QTableView>
 #include <QTextStream>
 
-#include "ErrorBox.h"
-#include "PulseSoundOutput.h"
-#include "QtFileDialogs.h"
-#include "derizadidi.h"
+#include "ui/ErrorBox.h"
+#include "platform/PulseSoundOutput.h"
+#include "ui/QtFileDialogs.h"
+#include "ui/derizadidi.h"
 
 namespace {
 

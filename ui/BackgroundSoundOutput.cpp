@@ -1,4 +1,4 @@
-#include "BackgroundSoundOutput.h"
+#include "ui/BackgroundSoundOutput.h"
 
 #include <exception>
 #include <system_error>
@@ -8,7 +8,7 @@
 #include <QMetaObject>
 #include <QTimer>
 
-#include "PlaybackInputGate.h"
+#include "ui/PlaybackInputGate.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "SoundOutput.h"
+#include "operations/SoundOutput.h"
 
 class QAbstractButton;
 class QWidget;

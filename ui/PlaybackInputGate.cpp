@@ -1,4 +1,4 @@
-#include "PlaybackInputGate.h"
+#include "ui/PlaybackInputGate.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "EditorPorts.h"
+#include "operations/EditorPorts.h"
 
 // Filters in "description|pattern|description|pattern" form as Qt name
 // filters: "Wave Sound|*.wav" -> "Wave Sound (*.wav)"; ';' between patterns

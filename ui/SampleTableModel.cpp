@@ -1,4 +1,4 @@
-#include "SampleTableModel.h"
+#include "ui/SampleTableModel.h"
 
 TSampleTableModel::TSampleTableModel(TSampleTable& table, QObject* parent)
     : QAbstractTableModel(parent), table_(table)

@@ -5,7 +5,7 @@
 
 #include <QAbstractTableModel>
 
-#include "SampleTable.h"
+#include "operations/SampleTable.h"
 
 class TSampleTableModel : public QAbstractTableModel, private ISampleTableObserver {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "derizadidi.h"
+#include "ui/derizadidi.h"
 
 #include <algorithm>
 
@@ -15,12 +15,12 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
-#include "ApplicationTitle.h"
-#include "BankError.h"
-#include "ErrorBox.h"
-#include "PlayPosition.h"
-#include "SampleTableModel.h"
-#include "SoundOutputError.h"
+#include "ui/ApplicationTitle.h"
+#include "bank/BankError.h"
+#include "ui/ErrorBox.h"
+#include "operations/PlayPosition.h"
+#include "ui/SampleTableModel.h"
+#include "operations/SoundOutputError.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include <QWidget>
 
-#include "BackgroundSoundOutput.h"
-#include "Editor.h"
-#include "EditorPorts.h"
-#include "SampleTable.h"
-#include "SoundOutput.h"
+#include "ui/BackgroundSoundOutput.h"
+#include "operations/Editor.h"
+#include "operations/EditorPorts.h"
+#include "operations/SampleTable.h"
+#include "operations/SoundOutput.h"
 
 class QCheckBox;
 class QLabel;

@@ -13,7 +13,7 @@
 #include <future>
 #include <thread>
 
-#include "BankPath.h"
+#include "bank/BankPath.h"
 #include "ChildProcess.h"
 #include "TestFiles.h"
 

@@ -8,10 +8,10 @@
 #include <regex>
 #include <sstream>
 
-#include "BankError.h"
-#include "BankPath.h"
-#include "Commands.h"
-#include "FailureReport.h"
+#include "bank/BankError.h"
+#include "bank/BankPath.h"
+#include "cli/Commands.h"
+#include "cli/FailureReport.h"
 #include "FaultCases.h"
 #include "TestFiles.h"
 

@@ -6,11 +6,11 @@
 
 #include <sstream>
 
-#include "AddedFilesNote.h"
-#include "DisplayWidth.h"
-#include "JsonOutput.h"
-#include "ProgressBar.h"
-#include "SampleNumber.h"
+#include "cli/AddedFilesNote.h"
+#include "cli/DisplayWidth.h"
+#include "cli/JsonOutput.h"
+#include "cli/ProgressBar.h"
+#include "cli/SampleNumber.h"
 
 TEST(ParseSampleNumber, TakesPlainDecimalDigitsFromOneUp)
 {

@@ -9,7 +9,7 @@
 #include <future>
 #include <iostream>
 
-#include "BankPath.h"
+#include "bank/BankPath.h"
 #include "ChildProcess.h"
 #include "TestFiles.h"
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "BankPath.h"
+#include "bank/BankPath.h"
 #include "ChildProcess.h"
 #include "TestFiles.h"
 
