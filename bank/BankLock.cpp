@@ -127,12 +127,10 @@ bool TBankLock::TryExclusive() noexcept
 
 void TBankLock::Release() noexcept
 {
-    // Only a sole holder may remove the file: a reader tries to become one.
-    if (!TryExclusive())
-        ::close(std::exchange(fd_, -1));
-    const int fd = std::exchange(fd_, -1);
-    if (fd < 0)
+    if (fd_ < 0)
         return;
-    ::unlink(path_.c_str());
-    ::close(fd);
+    // Only a sole holder may remove the file: a reader tries to become one.
+    if (TryExclusive())
+        ::unlink(path_.c_str());
+    ::close(std::exchange(fd_, -1));
 }
