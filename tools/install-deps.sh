@@ -8,7 +8,7 @@ packages=(
   libsndfile1-dev libsoxr-dev
   pulseaudio pulseaudio-utils sox libsox-fmt-all lame opus-tools flac xvfb xauth imagemagick
   clang libclang-rt-14-dev time strace exfatprogs exfat-fuse
-  bash-completion dpkg-dev file lintian desktop-file-utils appstream
+  bash-completion dpkg-dev file lintian desktop-file-utils appstream go-md2man
 )
 
 missing=()

@@ -1,0 +1,19 @@
+#!/bin/sh
+# make-manual.sh PAGE.md OUT.1: the man page made from its Markdown page, so that the two never disagree.
+# The page's first line, "# NAME — summary", becomes the title line and the NAME section.
+# Section headings ("## Files") are upper-cased, as man pages have them.
+set -eu
+source=$1
+out=$2
+first=$(head -n 1 "$source")
+name=${first#\# }
+name=${name%% —*}
+summary=${first#*— }
+upper=$(printf '%s' "$name" | tr '[:lower:]' '[:upper:]')
+{
+    printf '%% %s 1 "" "%s" "User Commands"\n\n' "$upper" "$name"
+    printf '# NAME\n\n%s \\- %s\n\n' "$name" "$summary"
+    tail -n +2 "$source" | sed 's/^## .*/\U&/'
+} | go-md2man -out "$out"
+# A line that starts with an apostrophe would be read as a request; \& in front keeps it text.
+sed -i "s/^'/\\\\\&'/" "$out"
