@@ -67,7 +67,7 @@ const std::string& Stereo24Wav()
 {
     static const std::string path = [] {
         const std::string p = scratch.Path() + "/stereo24.wav";
-        WriteBenchWav(p, kConvertedWavBytes, TBenchWavFormat{2, 24, 44100});
+        WriteBenchWav(p, kConvertedWavBytes, TPcmLayout{2, 24, 44100});
         return p;
     }();
     return path;

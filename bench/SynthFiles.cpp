@@ -11,7 +11,8 @@
 
 #include "bank/BankPath.h"
 #include "bank/IndexRecord.h"
-#include "bank/LittleEndian.h"
+#include "support/Noise.h"
+#include "support/PcmWav.h"
 
 namespace {
 
@@ -62,31 +63,6 @@ private:
     int fd_ = -1;
 };
 
-// xorshift64: fast enough that making a file costs about what writing it does.
-class TNoise {
-public:
-    void Fill(uint8_t* out, std::size_t count)
-    {
-        std::size_t k = 0;
-        for (; k + 8 <= count; k += 8) {
-            const uint64_t v = Next();
-            std::memcpy(out + k, &v, 8);
-        }
-        const uint64_t v = Next();
-        std::memcpy(out + k, &v, count - k);
-    }
-
-private:
-    uint64_t Next()
-    {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        return state_;
-    }
-    uint64_t state_ = 0x9E3779B97F4A7C15ull;
-};
-
 void WriteNoise(TOutput& out, int64_t count)
 {
     std::vector<uint8_t> block(kBlockBytes);
@@ -129,7 +105,7 @@ void WriteBenchBank(const std::string& dataPath, int64_t dataBytes, int64_t samp
     index.Close();
 }
 
-void WriteBenchWav(const std::string& path, int64_t audioBytes, const TBenchWavFormat& format)
+void WriteBenchWav(const std::string& path, int64_t audioBytes, const TPcmLayout& format)
 {
     const uint16_t blockAlign = static_cast<uint16_t>(format.Channels * (format.BitsPerSample / 8));
     if (blockAlign == 0 || format.BitsPerSample % 8 != 0)
@@ -138,22 +114,10 @@ void WriteBenchWav(const std::string& path, int64_t audioBytes, const TBenchWavF
     if (dataBytes > 0xFFFFFFFFll - 36)
         throw std::invalid_argument("WAV too large");
 
-    uint8_t header[44];
-    std::memcpy(header, "RIFF", 4);
-    PutLE32(header + 4, static_cast<uint32_t>(36 + dataBytes));
-    std::memcpy(header + 8, "WAVEfmt ", 8);
-    PutLE32(header + 16, 16);
-    PutLE16(header + 20, 1);
-    PutLE16(header + 22, format.Channels);
-    PutLE32(header + 24, format.SampleRate);
-    PutLE32(header + 28, format.SampleRate * blockAlign);
-    PutLE16(header + 32, blockAlign);
-    PutLE16(header + 34, format.BitsPerSample);
-    std::memcpy(header + 36, "data", 4);
-    PutLE32(header + 40, static_cast<uint32_t>(dataBytes));
+    const auto header = PcmWavHeader(format, static_cast<uint32_t>(dataBytes));
 
     TOutput out(path);
-    out.Write(header, sizeof header);
+    out.Write(header.data(), header.size());
     WriteNoise(out, dataBytes);
     out.Close();
 }

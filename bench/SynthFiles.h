@@ -7,19 +7,15 @@
 #include <cstdint>
 #include <string>
 
+#include "support/PcmWav.h"
+
 // Writes `dataPath` with `dataBytes` bytes and the index beside it with
 // `sampleCount` records: equal even sizes, the last one taking what is left.
 void WriteBenchBank(const std::string& dataPath, int64_t dataBytes, int64_t sampleCount, int32_t sampleRate = 22050);
 
-struct TBenchWavFormat {
-    uint16_t Channels = 1;
-    uint16_t BitsPerSample = 16;  // 8, 16, 24 or 32 (integer PCM)
-    uint32_t SampleRate = 22050;
-};
-
 // Writes a canonical PCM WAV file whose data chunk holds about `audioBytes`
 // bytes (rounded down to whole frames).
-void WriteBenchWav(const std::string& path, int64_t audioBytes, const TBenchWavFormat& format = {});
+void WriteBenchWav(const std::string& path, int64_t audioBytes, const TPcmLayout& format = {});
 
 // "256M" -> 268435456; K, M and G are powers of 1024.
 int64_t ParseByteCount(const std::string& text);

@@ -34,7 +34,7 @@ int main(int argc, char** argv)
             return 0;
         }
         if (what == "wav" && (argc == 4 || argc == 7)) {
-            TBenchWavFormat format;
+            TPcmLayout format;
             if (argc == 7) {
                 format.Channels = static_cast<uint16_t>(std::stoi(argv[4]));
                 format.BitsPerSample = static_cast<uint16_t>(std::stoi(argv[5]));

@@ -29,6 +29,7 @@
 #include "bank/SafeRewrite.h"
 #include "ChildProcess.h"
 #include "TestFiles.h"
+#include "support/Noise.h"
 #include "bank/WaveHeader.h"
 
 namespace {
@@ -296,18 +297,12 @@ namespace {
 constexpr int64_t kMiB = 1 << 20;
 constexpr int32_t kRate = 22050;
 
-// Distinct, incompressible bytes, quick to make: xorshift words from a start value.
 void WriteNoise(std::ofstream& out, int64_t count, uint64_t start)
 {
-    std::vector<uint64_t> block(kMiB / 8);
-    uint64_t x = start * 0x9E3779B97F4A7C15ull + 1;
+    std::vector<uint8_t> block(kMiB);
+    TNoise noise(start);
     for (int64_t done = 0; done < count; done += kMiB) {
-        for (uint64_t& word : block) {
-            x ^= x << 13;
-            x ^= x >> 7;
-            x ^= x << 17;
-            word = x;
-        }
+        noise.Fill(block.data(), block.size());
         out.write(reinterpret_cast<const char*>(block.data()), std::min(kMiB, count - done));
     }
 }

@@ -21,6 +21,7 @@
 #include "operations/ReplaceWave.h"
 #include "bank/SoundSource.h"
 #include "TestFiles.h"
+#include "support/PcmWav.h"
 #include "bank/WaveError.h"
 #include "bank/WaveSource.h"
 
@@ -31,22 +32,13 @@ constexpr double kPi = 3.14159265358979323846;
 // A PCM WAV file of interleaved integer samples, `bytes` wide each.
 TBytes PcmWav(int channels, int bytes, int32_t rate, const std::vector<int32_t>& samples)
 {
-    TBytes wav(44);
-    std::memcpy(&wav[0], "RIFF", 4);
-    std::memcpy(&wav[8], "WAVEfmt ", 8);
-    PutLE32(&wav[16], 16);
-    PutLE16(&wav[20], 1);
-    PutLE16(&wav[22], static_cast<uint16_t>(channels));
-    PutLE32(&wav[24], static_cast<uint32_t>(rate));
-    PutLE32(&wav[28], static_cast<uint32_t>(rate * channels * bytes));
-    PutLE16(&wav[32], static_cast<uint16_t>(channels * bytes));
-    PutLE16(&wav[34], static_cast<uint16_t>(bytes * 8));
-    std::memcpy(&wav[36], "data", 4);
+    const auto header = PcmWavHeader(
+        {static_cast<uint16_t>(channels), static_cast<uint16_t>(bytes * 8), static_cast<uint32_t>(rate)},
+        static_cast<uint32_t>(samples.size() * static_cast<std::size_t>(bytes)));
+    TBytes wav(header.begin(), header.end());
     for (int32_t s : samples)
         for (int i = 0; i < bytes; ++i)
             wav.push_back(static_cast<uint8_t>(uint32_t(s) >> (8 * i)));
-    PutLE32(&wav[40], static_cast<uint32_t>(wav.size() - 44));
-    PutLE32(&wav[4], static_cast<uint32_t>(wav.size() - 8));
     return wav;
 }
 

@@ -13,7 +13,7 @@
 #include <stdexcept>
 
 #include "bank/BankPath.h"
-#include "bank/WaveHeader.h"
+#include "support/PcmWav.h"
 
 namespace fs = std::filesystem;
 
@@ -84,7 +84,7 @@ TBytes EncodeRecords(const std::vector<TIndexRecord>& records)
 
 TBytes CanonicalWav(const TBytes& audio, int32_t rate)
 {
-    const auto header = EncodeWaveHeader(BuildWaveHeader(static_cast<int32_t>(audio.size()), rate));
+    const auto header = PcmWavHeader({.SampleRate = static_cast<uint32_t>(rate)}, static_cast<uint32_t>(audio.size()));
     TBytes bytes(header.begin(), header.end());
     bytes.insert(bytes.end(), audio.begin(), audio.end());
     return bytes;
