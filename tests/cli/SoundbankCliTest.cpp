@@ -43,16 +43,29 @@ protected:
     const std::string bank = dir / "bank.raw";
 };
 
-TEST_F(SoundbankCli, RoundTripFromNewBankToCheck)
-{
-    const TBytes audio1 = Pattern(6, 0x10), audio2 = Pattern(4, 0x40), audio3 = Pattern(10, 0x80);
-    ExpectSuccess(Run({"new", bank, Wav("one.wav", audio1, 22050)}));
-    ExpectSuccess(Run({"add", bank, Wav("two.wav", audio2, 44100), Wav("three.wav", audio3, 8000)}));
+// Samples 1 to 3 of the bank that new and add make in ThreeSampleBank.
+const TBytes kAudio1 = Pattern(6, 0x10), kAudio2 = Pattern(4, 0x40), kAudio3 = Pattern(10, 0x80);
 
+class SoundbankCliOnThreeSamples : public SoundbankCli {
+protected:
+    void SetUp() override
+    {
+        ExpectSuccess(Run({"new", bank, Wav("one.wav", kAudio1, 22050)}));
+        ExpectSuccess(Run({"add", bank, Wav("two.wav", kAudio2, 44100), Wav("three.wav", kAudio3, 8000)}));
+    }
+};
+
+TEST_F(SoundbankCliOnThreeSamples, NewAndAddMakeTheBankThatListShows)
+{
     ExpectSuccess(Run({"list", bank}), kListHeader +
                                            "Sound 1.wav\t6\t0\t22050\t0\t1\n"
                                            "Sound 2.wav\t4\t6\t44100\t0\t1\n"
                                            "Sound 3.wav\t10\t10\t8000\t0\t1\n");
+    ExpectSuccess(Run({"check", bank}), "The bank is consistent.\n");
+}
+
+TEST_F(SoundbankCliOnThreeSamples, ListAsJsonHasOneObjectPerLine)
+{
     ExpectSuccess(Run({"list", "--json", bank}),
                   "[\n"
                   "  {\"caption\": \"Sound 1.wav\", \"size\": 6, \"offset\": 0, \"rate\": 22050, "
@@ -62,7 +75,10 @@ TEST_F(SoundbankCli, RoundTripFromNewBankToCheck)
                   "  {\"caption\": \"Sound 3.wav\", \"size\": 10, \"offset\": 10, \"rate\": 8000, "
                   "\"loopStart\": 0, \"loopEnd\": 1}\n"
                   "]\n");
+}
 
+TEST_F(SoundbankCliOnThreeSamples, ExtractAllMakesTheFolderAndWritesEachSampleAsAWav)
+{
     // The folder and its parent are made; each file is the 44-byte header and the sample's bytes.
     const std::string folder = dir / "out/sounds";
     ExpectSuccess(Run({"extract-all", bank, folder}));
@@ -73,33 +89,40 @@ TEST_F(SoundbankCli, RoundTripFromNewBankToCheck)
     EXPECT_EQ(names, (std::vector<std::string>{"Sound 1.wav", "Sound 2.wav", "Sound 3.wav"}));
     TBytes first = {'R', 'I', 'F', 'F', 42, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
                     1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a', 6, 0, 0, 0};
-    first.insert(first.end(), audio1.begin(), audio1.end());
+    first.insert(first.end(), kAudio1.begin(), kAudio1.end());
     EXPECT_EQ(ReadBytes(folder + "/Sound 1.wav"), first);
-    EXPECT_EQ(ReadBytes(folder + "/Sound 2.wav"), CanonicalWav(audio2, 44100));
-    EXPECT_EQ(ReadBytes(folder + "/Sound 3.wav"), CanonicalWav(audio3, 8000));
+    EXPECT_EQ(ReadBytes(folder + "/Sound 2.wav"), CanonicalWav(kAudio2, 44100));
+    EXPECT_EQ(ReadBytes(folder + "/Sound 3.wav"), CanonicalWav(kAudio3, 8000));
+}
 
+TEST_F(SoundbankCliOnThreeSamples, ReplaceAllTakesTheEditedFilesAndKeepsTheSamplesWithout)
+{
+    const std::string folder = dir / "out/sounds";
+    ExpectSuccess(Run({"extract-all", bank, folder}));
     // Edited files: sample 1's removed (kept as it is), sample 2's with other, longer audio.
     fs::remove(folder + "/Sound 1.wav");
     const TBytes newAudio2 = Pcm16({1000, -1000, 2000, -2000, 3000});
     WriteBytes(folder + "/Sound 2.wav", CanonicalWav(newAudio2, 11025));
     ExpectSuccess(Run({"replace-all", bank, folder}), "replaced sample 2 with " + folder + "/Sound 2.wav\n"
                                                       "replaced sample 3 with " + folder + "/Sound 3.wav\n");
-    TBytes data = audio1;
+    TBytes data = kAudio1;
     data.insert(data.end(), newAudio2.begin(), newAudio2.end());
-    data.insert(data.end(), audio3.begin(), audio3.end());
+    data.insert(data.end(), kAudio3.begin(), kAudio3.end());
     EXPECT_EQ(SnapshotBank(bank),
               (TBankSnapshot{data, EncodeRecords({{0, 6, 22050, 0, 1}, {6, 10, 11025, 0, 1}, {16, 10, 8000, 0, 1}})}));
     ExpectSuccess(Run({"check", bank}), "The bank is consistent.\n");
 
     ExpectSuccess(Run({"extract", bank, "2", dir / "two-again.wav"}));
     EXPECT_EQ(ReadBytes(dir / "two-again.wav"), CanonicalWav(newAudio2, 11025));
+}
 
-    // One sample replaced: the later one moves.
+TEST_F(SoundbankCliOnThreeSamples, ReplaceOfOneSampleMovesTheLaterOnes)
+{
     ExpectSuccess(Run({"replace", bank, "1", Wav("short.wav", Pattern(2, 0xF0), 16000)}));
     ExpectSuccess(Run({"list", bank}), kListHeader +
                                            "Sound 1.wav\t2\t0\t16000\t0\t1\n"
-                                           "Sound 2.wav\t10\t2\t11025\t0\t1\n"
-                                           "Sound 3.wav\t10\t12\t8000\t0\t1\n");
+                                           "Sound 2.wav\t4\t2\t44100\t0\t1\n"
+                                           "Sound 3.wav\t10\t6\t8000\t0\t1\n");
     ExpectSuccess(Run({"check", bank}), "The bank is consistent.\n");
 }
 
