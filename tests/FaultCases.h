@@ -1,10 +1,12 @@
 #pragma once
-// The faults a fault-matrix test makes each file step suffer in turn, with
-// the text each must be reported by.
+// The fault matrix: every file step of a run made to suffer each fault in
+// turn, with the text each must be reported by.
 
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "bank/FaultInjection.h"
 
@@ -28,5 +30,49 @@ inline int64_t CountFileSteps(const std::function<void()>& run)
     run();
     const int64_t steps = FaultInjection::StepsTaken();
     FaultInjection::Reset();
+    return steps;
+}
+
+// One run of the matrix, failed at one step: what it raised (empty when it
+// raised nothing) and where, for messages.
+struct TFailedRun {
+    const TFault& Fault;
+    int64_t Step;
+    std::string Error;
+    std::string Where;
+};
+
+// Each fault at each file step of `run`, every time on a fresh World: `before`
+// records what the world looks like, `failureText` gives the text of what the
+// run raised, and `check(world, recorded, failedRun)` compares the world after
+// with what was recorded. Returns the steps of a run without faults.
+template <typename World, typename Run, typename Before, typename FailureText, typename Check>
+int64_t RunFaultMatrix(const std::string& name, Run run, Before before, FailureText failureText, Check check)
+{
+    int64_t steps = 0;
+    {
+        World world;
+        steps = CountFileSteps([&] { run(world); });
+    }
+    EXPECT_GT(steps, 2) << name;
+    for (const TFault& fault : kFaults) {
+        for (int64_t step = 1; step <= steps; ++step) {
+            World world;
+            const auto recorded = before(world);
+            FaultInjection::Reset();
+            fault.Arm(step);
+            std::string error;
+            try {
+                run(world);
+            } catch (...) {
+                error = failureText();
+            }
+            FaultInjection::Reset();
+            check(world, recorded,
+                  TFailedRun{fault, step, error,
+                             name + ", " + fault.Name + " at step " + std::to_string(step) + " of " +
+                                 std::to_string(steps)});
+        }
+    }
     return steps;
 }

@@ -82,62 +82,45 @@ const TCommand kCommands[] = {
      }},
 };
 
-int64_t CountSteps(const TCommand& command)
-{
-    TWorld world;
-    return CountFileSteps([&] { command.Run(world); });
-}
-
 }  // namespace
 
 TEST(FaultMatrix, EveryFailingStepLeavesEverythingAsItWas)
 {
     for (const TCommand& command : kCommands) {
-        const int64_t steps = CountSteps(command);
-        ASSERT_GT(steps, 2) << command.Name;
-        for (const TFault& fault : kFaults) {
-            for (int64_t step = 1; step <= steps; ++step) {
-                TWorld world;
-                const TWorld::TState before = world.State();
-                const std::size_t playedBefore = world.Rig.Sound.Played.size();
-                FaultInjection::Reset();
-                fault.Arm(step);
-                std::string error;
-                try {
-                    command.Run(world);
-                } catch (...) {
-                    error = CurrentFailureMessage();
-                }
-                FaultInjection::Reset();
-                const std::string where = std::string(command.Name) + ", " + fault.Name + " at step " +
-                                          std::to_string(step) + " of " + std::to_string(steps);
-                EXPECT_EQ(error, fault.Text + ".") << where;
-                EXPECT_TRUE(world.State() == before) << where;
-                EXPECT_EQ(world.Rig.Sound.Played.size(), playedBefore) << where;
-            }
-        }
+        const int64_t steps = RunFaultMatrix<TWorld>(
+            command.Name, command.Run,
+            [](TWorld& w) { return std::pair(w.State(), w.Rig.Sound.Played.size()); }, CurrentFailureMessage,
+            [](TWorld& w, const auto& before, const TFailedRun& run) {
+                EXPECT_EQ(run.Error, run.Fault.Text + ".") << run.Where;
+                EXPECT_TRUE(w.State() == before.first) << run.Where;
+                EXPECT_EQ(w.Rig.Sound.Played.size(), before.second) << run.Where;
+            });
         RecordProperty(std::string("steps ") + command.Name, static_cast<int>(steps));
     }
 }
 
 TEST(FaultMatrix, LoadLeavesTheBankUntouchedAndAnEmptyTable)
 {
-    const int64_t steps = CountSteps({"Load", [](TWorld& w) {
-                                          w.Rig.Dialogs.Answers = {w.Dir / "b.raw"};
-                                          w.Rig.Editor.Load();
-                                      }});
-    for (const TFault& fault : kFaults) {
-        for (int64_t step = 1; step <= steps; ++step) {
-            TWorld world;
-            const TBankSnapshot bank = SnapshotBank(world.Dir / "b.raw");
-            world.Rig.Dialogs.Answers = {world.Dir / "b.raw"};
-            FaultInjection::Reset();
-            fault.Arm(step);
-            EXPECT_THROW(world.Rig.Editor.Load(), TIoError) << fault.Name << " at " << step;
-            FaultInjection::Reset();
-            EXPECT_EQ(SnapshotBank(world.Dir / "b.raw"), bank);
-            EXPECT_EQ(world.Rig.Table.Count(), 0);
-            EXPECT_EQ(world.Rig.Editor.BankPath(), world.Dir / "b.raw");
-        }
-    }
+    RunFaultMatrix<TWorld>(
+        "Load",
+        [](TWorld& w) {
+            w.Rig.Dialogs.Answers = {w.Dir / "b.raw"};
+            w.Rig.Editor.Load();
+        },
+        [](TWorld& w) { return SnapshotBank(w.Dir / "b.raw"); },
+        [] {
+            try {
+                throw;
+            } catch (const TIoError&) {
+                return CurrentFailureMessage();
+            } catch (...) {
+                return std::string("not an I/O error: ") + CurrentFailureMessage();
+            }
+        },
+        [](TWorld& w, const TBankSnapshot& bank, const TFailedRun& run) {
+            EXPECT_EQ(run.Error, run.Fault.Text + ".") << run.Where;
+            EXPECT_EQ(SnapshotBank(w.Dir / "b.raw"), bank) << run.Where;
+            EXPECT_EQ(w.Rig.Table.Count(), 0) << run.Where;
+            EXPECT_EQ(w.Rig.Editor.BankPath(), w.Dir / "b.raw") << run.Where;
+        });
 }

@@ -47,39 +47,27 @@ struct TBatchWorld {
     }
 };
 
+// A failure names the sample it concerns before its text and the file after it.
+std::string WithoutNames(const std::string& report)
+{
+    static const std::regex kNames("^soundbank: (sample [1-3]: )?|: /[^\n]*(?=\\.\n$)");
+    return std::regex_replace(report, kNames, "");
+}
+
 template <typename Check>
 void RunMatrix(const char* name, const std::function<void(TBatchWorld&)>& run, Check check)
 {
-    int64_t steps = 0;
-    {
-        TBatchWorld world;
-        steps = CountFileSteps([&] { run(world); });
-    }
-    ASSERT_GT(steps, 3) << name;
+    const int64_t steps = RunFaultMatrix<TBatchWorld>(
+        name, run, [](TBatchWorld& w) { return SnapshotBank(w.Dir / "b.raw"); },
+        [] { return FailureReport("soundbank"); },
+        [&](TBatchWorld& world, const TBankSnapshot& bank, const TFailedRun& failed) {
+            EXPECT_EQ(WithoutNames(failed.Error), failed.Fault.Text + ".\n") << failed.Where << ": " << failed.Error;
+            EXPECT_EQ(SnapshotBank(world.Dir / "b.raw"), bank) << failed.Where;
+            EXPECT_TRUE(world.Temporaries().empty()) << failed.Where;
+            check(world, failed.Where);
+        });
+    EXPECT_GT(steps, 3) << name;
     ::testing::Test::RecordProperty(std::string("steps ") + name, static_cast<int>(steps));
-    for (const TFault& fault : kFaults) {
-        for (int64_t step = 1; step <= steps; ++step) {
-            TBatchWorld world;
-            const TBankSnapshot bank = SnapshotBank(world.Dir / "b.raw");
-            FaultInjection::Reset();
-            fault.Arm(step);
-            std::string error;
-            try {
-                run(world);
-            } catch (...) {
-                error = FailureReport("soundbank");
-            }
-            FaultInjection::Reset();
-            const std::string where =
-                std::string(name) + ", " + fault.Name + " at step " + std::to_string(step) + " of " + std::to_string(steps);
-            // The sample a failure concerns stands before its text, the file after it.
-            static const std::regex kNames("^soundbank: (sample [1-3]: )?|: /[^\n]*(?=\\.\n$)");
-            EXPECT_EQ(std::regex_replace(error, kNames, ""), fault.Text + ".\n") << where << ": " << error;
-            EXPECT_EQ(SnapshotBank(world.Dir / "b.raw"), bank) << where;
-            EXPECT_TRUE(world.Temporaries().empty()) << where;
-            check(world, where);
-        }
-    }
 }
 
 }  // namespace
