@@ -227,7 +227,7 @@ int StartProcess(const std::vector<std::string>& command, const std::string& out
     std::vector<std::string> args = command;
     std::vector<char*> argv = PointersTo(args);
     pid_t pid = -1;
-    const int result = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int result = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (result != 0)
         throw std::runtime_error("cannot start " + command[0]);

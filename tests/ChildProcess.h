@@ -34,7 +34,8 @@ struct TRunResult {
 TRunResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                       const TRunOptions& options = {});
 
-// Starts `command` (the program first) with stdin from /dev/null and stdout
+// Starts `command` (the program first, looked up on PATH unless it has a
+// slash) with stdin from /dev/null and stdout
 // and stderr to the given files, without waiting, for a test that kills it.
 int StartProcess(const std::vector<std::string>& command, const std::string& outPath, const std::string& errPath);
 // Waits for a started process; its raw wait status.

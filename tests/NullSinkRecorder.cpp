@@ -1,25 +1,24 @@
 #include "NullSinkRecorder.h"
 
+#include <sys/wait.h>
+
 #include <chrono>
 #include <csignal>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <stdexcept>
 #include <thread>
-#include <vector>
 
-extern char** environ;
+#include "ChildProcess.h"
 
 TNullSinkRecorder::TNullSinkRecorder(const std::string& wavPath)
 {
     const std::string rate = "--rate=" + std::to_string(kRate);
-    std::vector<std::string> args = {"parec", "-d", "nullsink.monitor", "--latency-msec=20", rate,
-                                     "--channels=1", "--format=s16le", "--file-format=wav", wavPath};
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    if (::posix_spawnp(&pid_, "parec", nullptr, nullptr, argv.data(), environ) != 0)
+    try {
+        pid_ = StartProcess({"parec", "-d", "nullsink.monitor", "--latency-msec=20", rate, "--channels=1",
+                             "--format=s16le", "--file-format=wav", wavPath},
+                            "/dev/null", "/dev/null");
+    } catch (const std::runtime_error&) {
         pid_ = -1;
+    }
 }
 
 TNullSinkRecorder::~TNullSinkRecorder()
