@@ -1,8 +1,15 @@
-// Talvo Sound Editor: one window over a sound bank. No arguments, no settings.
+// Talvo Sound Editor: one window over a sound bank, given on the command
+// line or chosen with Load.
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 
+#include "app/StartArguments.h"
 #include "ui/ErrorBox.h"
 #include "platform/PulseSoundOutput.h"
 #include "ui/QtFileDialogs.h"
@@ -10,6 +17,21 @@
 
 int main(int argc, char** argv)
 {
+    const TStartArguments start = ParseStartArguments(std::vector<std::string>(argv + 1, argv + argc));
+    switch (start.Action) {
+    case TStartArguments::TAction::Help:
+        std::fputs(StartHelpText().c_str(), stdout);
+        return 0;
+    case TStartArguments::TAction::Version:
+        std::printf("vevavodadudiva %s\n", SOUNDBANK_VERSION);
+        return 0;
+    case TStartArguments::TAction::Usage:
+        std::fprintf(stderr, "vevavodadudiva: %s\n%s", start.Error.c_str(), StartHelpText().c_str());
+        return 2;
+    case TStartArguments::TAction::Run:
+        break;
+    }
+
     QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/talvo-sound-editor.svg")));
     QGuiApplication::setDesktopFileName(QStringLiteral("talvo-sound-editor"));
@@ -18,6 +40,9 @@ int main(int argc, char** argv)
     TPulseSoundOutput sound;
     TMessageErrorBox errorBox;
     TMainForm MainForm(dialogs, sound, errorBox);
+    dialogs.FollowBank([&MainForm] { return MainForm.BankPath(); });
     MainForm.show();
+    if (!start.Bank.empty())
+        MainForm.OpenBank(QFileInfo(QString::fromLocal8Bit(start.Bank.c_str())).absoluteFilePath());
     return application.exec();
 }

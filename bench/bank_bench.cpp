@@ -30,8 +30,10 @@ class TAnsweredDialogs : public IFileDialogs {
 public:
     void Answer(const std::string& path) { answers_.push_back(path); }
 
-    std::optional<std::string> ExecuteOpen(const std::string&, const std::string&) override { return Next(); }
-    std::optional<std::string> ExecuteSave(const std::string&) override { return Next(); }
+    std::optional<std::string> ChooseFile(TFileQuestion, int) override { return Next(); }
+    std::optional<std::string> ChooseSaveFile(int, const std::string&) override { return Next(); }
+    // "new" remakes the bank it was given, as it always has.
+    bool AskToReplaceBank(const std::string&, int) override { return true; }
 
 private:
     std::optional<std::string> Next()

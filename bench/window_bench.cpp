@@ -25,8 +25,8 @@ namespace {
 class TBankDialog : public IFileDialogs {
 public:
     explicit TBankDialog(std::string bank) : bank_(std::move(bank)) {}
-    std::optional<std::string> ExecuteOpen(const std::string&, const std::string&) override { return bank_; }
-    std::optional<std::string> ExecuteSave(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> ChooseFile(TFileQuestion, int) override { return bank_; }
+    std::optional<std::string> ChooseSaveFile(int, const std::string&) override { return std::nullopt; }
 
 private:
     std::string bank_;

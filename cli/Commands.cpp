@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "cli/AddedFilesNote.h"
@@ -11,13 +12,14 @@
 #include "bank/BankPath.h"
 #include "operations/BankSampleStream.h"
 #include "operations/CheckBank.h"
+#include "operations/ExtractAllSamples.h"
 #include "operations/ExtractToWave.h"
 #include "cli/FailureReport.h"
 #include "bank/FileSteps.h"
 #include "cli/JsonOutput.h"
 #include "cli/ProgressBar.h"
 #include "operations/OpenBank.h"
-#include "cli/ReplaceAllFiles.h"
+#include "operations/ReplaceAllFiles.h"
 #include "operations/ReplaceWave.h"
 #include "cli/SampleNumber.h"
 #include "operations/SampleTable.h"
@@ -34,11 +36,6 @@ TSampleTable LoadTable(const std::string& bank)
     TSampleTable table;
     table.AddRecords(LoadBankRecords(bank));
     return table;
-}
-
-std::string SampleFileIn(const std::string& folder, int row)
-{
-    return (fs::path(folder) / SampleCaption(row + 1)).string();
 }
 
 void RequireFolderName(const std::string& folder)
@@ -91,28 +88,11 @@ int ExtractCommand(const std::string& bank, const std::string& sampleNumber, con
 int ExtractAllCommand(const std::string& bank, const std::string& folder)
 {
     RequireFolderName(folder);
-    // One view of the bank for every sample, so that a change meanwhile cannot mix two banks.
-    std::vector<TIndexRecord> records;
-    TOpenSample sample = OpenAllSamples(bank, records);
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error)
-        throw IoErrorFromErrno(error.value(), folder);
-
-    int64_t total = 0;
-    for (const TIndexRecord& record : records)
-        total += std::max<int32_t>(record.Size, 0);
     TProgressBar bar("Extracting");
-    int64_t base = 0;
-    for (std::size_t k = 0; k < records.size(); ++k) {
-        sample.Record = records[k];
-        NamingFailures(SampleSubject(k), [&] {
-            ExtractToWave(sample, SampleFileIn(folder, static_cast<int>(k)),
-                          [&](int64_t done, int64_t) { bar.Update(base + done, total); });
-        });
-        base += sample.Record.Size;
-    }
-    bar.Update(total, total);
+    ExtractAllSamples(bank, folder, [&](int64_t done, int64_t total) { bar.Update(done, total); },
+                      [](int row, const std::function<void()>& extract) {
+                          NamingFailures(SampleSubject(static_cast<std::size_t>(row)), extract);
+                      });
     return ExitStatus::Success;
 }
 

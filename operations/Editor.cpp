@@ -1,10 +1,17 @@
 #include "operations/Editor.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "operations/AppendWave.h"
 #include "operations/NewBank.h"
 #include "bank/BankFiles.h"
+#include "bank/BankPath.h"
+#include "bank/IndexRecord.h"
 #include "operations/BankSampleStream.h"
 #include "operations/ExtractToWave.h"
 #include "operations/OpenBank.h"
@@ -13,6 +20,23 @@
 #include "bank/SoundSource.h"
 #include "operations/StaleBank.h"
 
+namespace {
+
+// How many whole records the index beside this data file holds; 0 where
+// there is no bank. Read without a lock: it only words a question.
+int SamplesIn(const std::string& dataPath)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(dataPath, error))
+        return 0;
+    const auto indexSize = std::filesystem::file_size(IndexPathOf(dataPath), error);
+    if (error)
+        return 0;
+    return static_cast<int>(std::min<std::uintmax_t>(indexSize / kIndexRecordSize, INT32_MAX));
+}
+
+}  // namespace
+
 TEditor::TEditor(TSampleTable& table, IFileDialogs& dialogs, ICommandButtons& buttons, ISoundOutput& sound)
     : table_(table), dialogs_(dialogs), buttons_(buttons), sound_(sound)
 {
@@ -20,13 +44,18 @@ TEditor::TEditor(TSampleTable& table, IFileDialogs& dialogs, ICommandButtons& bu
 
 void TEditor::Load()
 {
-    const auto chosen = dialogs_.ExecuteOpen(kRawFilter, "");
+    const auto chosen = dialogs_.ChooseFile(TFileQuestion::BankToLoad, 0);
     if (!chosen)
         return;
+    LoadBank(*chosen);
+}
+
+void TEditor::LoadBank(const std::string& dataPath)
+{
     // The buttons and the bank path follow the choice even if the index then fails.
     buttons_.EnableSampleCommands();
     table_.Clear();
-    bankPath_ = *chosen;
+    bankPath_ = dataPath;
     table_.AddRecords(LoadBankRecords(bankPath_));
 }
 
@@ -79,7 +108,7 @@ void TEditor::Extract()
     const auto row = table_.SelectedRow();
     if (!row)
         return;
-    const auto chosen = dialogs_.ExecuteSave(table_.CaptionOf(*row));
+    const auto chosen = dialogs_.ChooseSaveFile(*row + 1, table_.CaptionOf(*row));
     if (!chosen)
         return;
     OnCurrentBank([&] {
@@ -93,7 +122,7 @@ void TEditor::Add()
 {
     if (!table_.SelectedRow())
         return;
-    const auto chosen = dialogs_.ExecuteOpen(kWavFilter, "");
+    const auto chosen = dialogs_.ChooseFile(TFileQuestion::SoundToAdd, 0);
     if (!chosen)
         return;
     OnCurrentBank([&] {
@@ -107,7 +136,7 @@ void TEditor::Replace()
     const auto row = table_.SelectedRow();
     if (!row)
         return;
-    const auto chosen = dialogs_.ExecuteOpen(kWavFilter, "");
+    const auto chosen = dialogs_.ChooseFile(TFileQuestion::SoundToReplace, *row + 1);
     if (!chosen)
         return;
     const int32_t rate = RateForReplace(*row, *chosen);
@@ -128,13 +157,15 @@ int32_t TEditor::RateForReplace(int row, const std::string& path)
 
 void TEditor::New()
 {
-    auto dataPath = dialogs_.ExecuteOpen(kRawFilter, "");
+    auto dataPath = dialogs_.ChooseFile(TFileQuestion::NewBankDataFile, 0);
     if (!dataPath)
         return;
     // A name typed without an extension gets the data file's own.
     if (FileNameOf(*dataPath).find('.') == std::string::npos)
         *dataPath += ".raw";
-    const auto wavPath = dialogs_.ExecuteOpen(kWavFilter, "");
+    if (const int samples = SamplesIn(*dataPath); samples > 0 && !dialogs_.AskToReplaceBank(FileNameOf(*dataPath), samples))
+        return;
+    const auto wavPath = dialogs_.ChooseFile(TFileQuestion::NewBankFirstSound, 0);
     if (!wavPath)
         return;
     const TIndexRecord record = NewBank(*dataPath, *wavPath);

@@ -5,8 +5,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "operations/EditorPorts.h"
+#include "operations/Progress.h"
 #include "operations/SampleTable.h"
 #include "operations/SoundOutput.h"
 
@@ -28,6 +30,25 @@ public:
 
     // Full path of the current bank's data file; empty until Load or New.
     const std::string& BankPath() const { return bankPath_; }
+
+    // Whole-bank work and drops (EditorBankWork.cpp). Each runs on the bank
+    // as the table shows it; progress may throw to cancel.
+    // Load without a dialog (a bank named on the command line); as Load otherwise.
+    void LoadBank(const std::string& dataPath);
+    // Sound files added at the end in this order; no row need be selected.
+    void AddFiles(const std::vector<std::string>& soundPaths, const TOperationProgress& progress = {});
+    // Row's sample replaced by a sound file, after the user says yes.
+    void ReplaceWithFile(int row, const std::string& soundPath, const TOperationProgress& progress = {});
+    // Every sample to a chosen folder as "Sound N.wav".
+    void ExtractAll(const TOperationProgress& progress = {});
+    // Every "Sound N.wav" of a chosen folder in place of sample N, in one rewrite.
+    void ReplaceFromFolder(const TOperationProgress& progress = {});
+    // Row's sample written to `path` without a dialog (a row dragged out).
+    void ExtractRowTo(int row, const std::string& path);
+    // Reads the index again; when it differs from the table, the table takes
+    // it and keeps the selected row number where it still exists. Returns
+    // whether the table changed.
+    bool Reload();
 
 private:
     // Runs a command on the loaded bank; if the bank was changed by another

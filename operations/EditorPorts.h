@@ -1,33 +1,63 @@
 #pragma once
-// What the commands need from the window, so that they run without one.
+// What the commands need from the window, so that they run without one. The
+// commands say what they ask for; the window words it (titles, filters).
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-// Dialog filters in "description|pattern" form.
-inline constexpr const char* kRawFilter = "*.raw|*.raw";
-// Add, Replace and New: WAV files first, then every kind of sound file read.
-inline constexpr const char* kWavFilter =
-    "*.wav|*.wav|Sound files|*.wav;*.flac;*.ogg;*.oga;*.opus;*.mp3;*.aif;*.aiff;*.aifc;*.caf;*.w64;*.rf64;*.au;*.snd";
-inline constexpr const char* kExtractFilter = "Wave Sound|*.wav";
-inline constexpr const char* kExtractTitle = "Extract sound ...";
+// A file a command asks the user for.
+enum class TFileQuestion {
+    BankToLoad,         // an existing bank's data file
+    SoundToAdd,         // a sound file to add at the end
+    SoundToReplace,     // a sound file for one sample
+    NewBankDataFile,    // the new bank's data file; it may not exist yet
+    NewBankFirstSound,  // the sound the new bank starts with
+};
+
+// A folder a command asks the user for.
+enum class TFolderQuestion {
+    ExtractAllInto,    // where every sample goes as "Sound N.wav"
+    ReplaceFrom,       // where edited "Sound N.wav" files are taken from
+};
 
 class IFileDialogs {
 public:
     virtual ~IFileDialogs() = default;
-    // The open dialog with this filter and preset file name: the chosen path,
-    // or nothing when cancelled. The file need not exist.
-    virtual std::optional<std::string> ExecuteOpen(const std::string& filter, const std::string& fileName) = 0;
-    // The save dialog (title kExtractTitle, filter kExtractFilter, no
-    // overwrite prompt, no default extension) with a preset file name.
-    virtual std::optional<std::string> ExecuteSave(const std::string& fileName) = 0;
+    // A file to read or, for NewBankDataFile, to make: the chosen path, or
+    // nothing when cancelled. The file need not exist. `sampleNumber` (from
+    // 1) is the sample SoundToReplace is for, else 0.
+    virtual std::optional<std::string> ChooseFile(TFileQuestion question, int sampleNumber) = 0;
+    // Where to save sample `sampleNumber`, offering `fileName`; an existing
+    // file is taken without a question.
+    virtual std::optional<std::string> ChooseSaveFile(int sampleNumber, const std::string& fileName) = 0;
+    // Nothing, as a cancel, where a front end has no folder dialog.
+    virtual std::optional<std::string> ChooseFolder(TFolderQuestion question)
+    {
+        (void)question;
+        return std::nullopt;
+    }
     // Replace of a sample with a sound file at another rate: true converts
     // the file to the sample's rate. Keeping the file's rate is the default.
     virtual bool AskToConvertRate(int32_t fileRate, int32_t sampleRate)
     {
         (void)fileRate;
         (void)sampleRate;
+        return false;
+    }
+    // New over a bank of `sampleCount` samples (its data file's name): true
+    // replaces it. Unasked, nothing is replaced.
+    virtual bool AskToReplaceBank(const std::string& bankName, int sampleCount)
+    {
+        (void)bankName;
+        (void)sampleCount;
+        return false;
+    }
+    // A sound file dropped on sample `sampleNumber`: true replaces the sample with it.
+    virtual bool AskToReplaceSample(int sampleNumber, const std::string& soundPath)
+    {
+        (void)sampleNumber;
+        (void)soundPath;
         return false;
     }
 };

@@ -36,7 +36,7 @@ TEST_F(AddNewTest, AddAppendsAudioAndARecordAndShowsItsRow)
     rig.Dialogs.Answers = {dir / "new.wav"};
     rig.Editor.Add();
 
-    EXPECT_EQ(rig.Dialogs.Log.at(0).Filter, kSoundFilterText);
+    EXPECT_EQ(rig.Dialogs.Log.at(0).Question, TFileQuestion::SoundToAdd);
     const TIndexRecord added{12, 8, 44100, 0, 1};
     TBytes data = Pattern(6, 0);
     for (const TBytes& part : {Pattern(4, 9), Pattern(2, 20), Pattern(8, 100)})
@@ -65,8 +65,8 @@ TEST_F(AddNewTest, NewThenLoadShowsTheSameRowAndAddFollowsIt)
     WriteBytes(dir / "two.wav", CanonicalWav(Pattern(4, 2), 8000));
     rig.Dialogs.Answers = {dir / "n.raw", dir / "one.wav"};
     rig.Editor.New();
-    EXPECT_EQ(rig.Dialogs.Log.at(0).Filter, "*.raw|*.raw");
-    EXPECT_EQ(rig.Dialogs.Log.at(1).Filter, kSoundFilterText);
+    EXPECT_EQ(rig.Dialogs.Log.at(0).Question, TFileQuestion::NewBankDataFile);
+    EXPECT_EQ(rig.Dialogs.Log.at(1).Question, TFileQuestion::NewBankFirstSound);
     EXPECT_TRUE(rig.Buttons.Enabled);
     EXPECT_EQ(rig.Editor.BankPath(), dir / "n.raw");
     ASSERT_EQ(rig.Table.Count(), 1);

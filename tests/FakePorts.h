@@ -17,31 +17,51 @@
 #include "operations/SoundOutputError.h"
 #include "bank/WaveHeader.h"
 
-// What Add, Replace and New offer: "*.wav" first, then every sound file read.
-inline constexpr const char* kSoundFilterText =
-    "*.wav|*.wav|Sound files|*.wav;*.flac;*.ogg;*.oga;*.opus;*.mp3;*.aif;*.aiff;*.aifc;*.caf;*.w64;*.rf64;*.au;*.snd";
-
 class TScriptedDialogs : public IFileDialogs {
 public:
     struct Shown {
-        bool Save;
-        std::string Filter;
-        std::string FileName;
+        bool Save = false;
+        TFileQuestion Question{};  // for an open dialog
+        int SampleNumber = 0;
+        std::string FileName;  // offered by a save dialog
+        std::optional<TFolderQuestion> Folder;  // for a folder dialog
     };
 
     // Answers, in order: a path, or nothing for a cancel.
     std::deque<std::optional<std::string>> Answers;
     std::vector<Shown> Log;
 
-    std::optional<std::string> ExecuteOpen(const std::string& filter, const std::string& fileName) override
+    std::optional<std::string> ChooseFile(TFileQuestion question, int sampleNumber) override
     {
-        Log.push_back({false, filter, fileName});
+        Log.push_back({false, question, sampleNumber, {}, {}});
         return Next();
     }
-    std::optional<std::string> ExecuteSave(const std::string& fileName) override
+    std::optional<std::string> ChooseSaveFile(int sampleNumber, const std::string& fileName) override
     {
-        Log.push_back({true, kExtractFilter, fileName});
+        Log.push_back({true, {}, sampleNumber, fileName, {}});
         return Next();
+    }
+    std::optional<std::string> ChooseFolder(TFolderQuestion question) override
+    {
+        Log.push_back({false, {}, 0, {}, question});
+        return Next();
+    }
+
+    // New over a bank: (its name, its samples) for each time asked, and the answer.
+    std::vector<std::pair<std::string, int>> BankQuestions;
+    bool ReplaceBank = true;
+    bool AskToReplaceBank(const std::string& bankName, int sampleCount) override
+    {
+        BankQuestions.emplace_back(bankName, sampleCount);
+        return ReplaceBank;
+    }
+    // A dropped file: (sample number, its path) for each time asked, and the answer.
+    std::vector<std::pair<int, std::string>> SampleQuestions;
+    bool ReplaceSample = true;
+    bool AskToReplaceSample(int sampleNumber, const std::string& soundPath) override
+    {
+        SampleQuestions.emplace_back(sampleNumber, soundPath);
+        return ReplaceSample;
     }
 
     // The rate questions asked (file's rate, sample's rate), and the answer given.

@@ -22,7 +22,7 @@ TEST_F(LoadTest, FillsTheTableFromTheIndex)
     rig.Editor.Load();
 
     ASSERT_EQ(rig.Dialogs.Log.size(), 1u);
-    EXPECT_EQ(rig.Dialogs.Log[0].Filter, "*.raw|*.raw");
+    EXPECT_EQ(rig.Dialogs.Log[0].Question, TFileQuestion::BankToLoad);
     EXPECT_EQ(rig.Dialogs.Log[0].FileName, "");
     EXPECT_EQ(rig.Editor.BankPath(), dir / "b.raw");
     EXPECT_TRUE(rig.Buttons.Enabled);

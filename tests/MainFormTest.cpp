@@ -234,7 +234,7 @@ TEST_F(MainFormTest, LoadShowsOneRowPerRecordAndEnablesTheSampleCommands)
 
     ASSERT_EQ(Dialogs.Log.size(), 1u);
     EXPECT_FALSE(Dialogs.Log[0].Save);
-    EXPECT_EQ(Dialogs.Log[0].Filter, "*.raw|*.raw");
+    EXPECT_EQ(Dialogs.Log[0].Question, TFileQuestion::BankToLoad);
     ASSERT_EQ(RowCount(), 3);
     EXPECT_EQ(RowTexts(0), QStringList({"Sound 1.wav", "10", "0", "22050", "0", "1"}));
     EXPECT_EQ(RowTexts(1), QStringList({"Sound 2.wav", "20", "10", "44100", "2", "8"}));
@@ -285,8 +285,8 @@ TEST_F(MainFormTest, NewMakesABankOfOneRowAndEnablesTheCommands)
     Click(Form.Button6);
 
     ASSERT_EQ(Dialogs.Log.size(), 3u);
-    EXPECT_EQ(Dialogs.Log[1].Filter, "*.raw|*.raw");
-    EXPECT_EQ(Dialogs.Log[2].Filter, kSoundFilterText);
+    EXPECT_EQ(Dialogs.Log[1].Question, TFileQuestion::NewBankDataFile);
+    EXPECT_EQ(Dialogs.Log[2].Question, TFileQuestion::NewBankFirstSound);
     ASSERT_EQ(RowCount(), 1);
     EXPECT_EQ(RowTexts(0), QStringList({"Sound 1.wav", "12", "0", "16000", "0", "1"}));
     EXPECT_FALSE(Form.ListView1->selectionModel()->hasSelection());
@@ -342,7 +342,7 @@ TEST_F(MainFormTest, AddAppendsARowAndKeepsTheSelection)
     Dialogs.Answers = {WriteWave("add.wav", Pattern(4, 9))};
     Click(Form.Button4);
 
-    EXPECT_EQ(Dialogs.Log.back().Filter, kSoundFilterText);
+    EXPECT_EQ(Dialogs.Log.back().Question, TFileQuestion::SoundToAdd);
     ASSERT_EQ(RowCount(), 4);
     EXPECT_EQ(RowTexts(3), QStringList({"Sound 4.wav", "4", "36", "11025", "0", "1"}));
     const QModelIndexList selected = Form.ListView1->selectionModel()->selectedRows();
@@ -578,7 +578,7 @@ TEST_F(MainFormTest, AccessLettersPressTheirButtons)
         QTest::keyClick(focus, Qt::Key_L, way.Modifiers);  // Load, cancelled
         QTest::qWait(kAnimatedClickMs);
         ASSERT_EQ(Dialogs.Log.size(), 1u);
-        EXPECT_EQ(Dialogs.Log[0].Filter, "*.raw|*.raw");
+        EXPECT_EQ(Dialogs.Log[0].Question, TFileQuestion::BankToLoad);
     }
 }
 

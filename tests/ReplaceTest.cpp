@@ -52,7 +52,8 @@ TEST_F(ReplaceTest, MiddleSampleWithLongerEqualAndShorterAudio)
         fresh.Dialogs.Answers = {dir / "new.wav"};
         fresh.Editor.Replace();
 
-        EXPECT_EQ(fresh.Dialogs.Log.back().Filter, kSoundFilterText);
+        EXPECT_EQ(fresh.Dialogs.Log.back().Question, TFileQuestion::SoundToReplace);
+        EXPECT_EQ(fresh.Dialogs.Log.back().SampleNumber, 2);
         EXPECT_EQ(ReadBytes(dir / "b.raw"), Concat({samples[0], audio, samples[2]})) << newSize;
         const std::vector<TIndexRecord> expected = {
             {0, 6, 22050, 0, 1},

@@ -392,7 +392,7 @@ TEST_F(SoundFileImportTest, ReplaceInTheWindowAsksBeforeConvertingARate)
         rig.Dialogs.ConvertRate = c.Convert;
         rig.Dialogs.Answers = {dir / c.File};
         rig.Editor.Replace();
-        EXPECT_EQ(rig.Dialogs.Log.back().Filter, kSoundFilterText);
+        EXPECT_EQ(rig.Dialogs.Log.back().Question, TFileQuestion::SoundToReplace);
         EXPECT_EQ(rig.Dialogs.RateQuestions.size(), c.Asked ? 1u : 0u);
         if (c.Asked) {
             EXPECT_EQ(rig.Dialogs.RateQuestions[0], std::make_pair(44100, 22050));

@@ -40,21 +40,52 @@ TEST(ApplicationTitleTest, IsTheFileNameUpToItsFirstFullStopCapitalised)
         EXPECT_EQ(ApplicationTitleOf(QString::fromUtf8(c.FileName)), QString::fromUtf8(c.Title)) << c.FileName;
 }
 
-TEST(QtNameFiltersTest, TurnsDescriptionPatternPairsIntoQtFilters)
+TEST(QtFileDialogsTest, EachQuestionHasItsTitleAndItsFiltersThenAllFiles)
 {
+    const QString sounds = QStringLiteral(
+        "*.wav (*.wav);;Sound files (*.wav *.flac *.ogg *.oga *.opus *.mp3 *.aif *.aiff *.aifc *.caf *.w64 *.rf64 "
+        "*.au *.snd);;All files (*)");
+    const QString banks = QStringLiteral("*.raw (*.raw);;All files (*)");
     const struct {
-        const char* Filter;
-        const char* Qt;
+        TFileQuestion Question;
+        int SampleNumber;
+        const char* Title;
+        QString Filters;
     } cases[] = {
-        {"*.raw|*.raw", "*.raw (*.raw)"},
-        {"Wave Sound|*.wav", "Wave Sound (*.wav)"},
-        {"Sounds|*.wav;*.raw|All|*", "Sounds (*.wav *.raw);;All (*)"},
-        {kWavFilter, "*.wav (*.wav);;Sound files (*.wav *.flac *.ogg *.oga *.opus *.mp3 *.aif *.aiff *.aifc *.caf "
-                     "*.w64 *.rf64 *.au *.snd)"},
-        {"", ""},
+        {TFileQuestion::BankToLoad, 0, "Load bank", banks},
+        {TFileQuestion::SoundToAdd, 0, "Add sound", sounds},
+        {TFileQuestion::SoundToReplace, 3, "Replace sound 3", sounds},
+        {TFileQuestion::NewBankDataFile, 0, "New bank: data file", banks},
+        {TFileQuestion::NewBankFirstSound, 0, "New bank: first sound", sounds},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(QtNameFilters(c.Filter), QString::fromUtf8(c.Qt)) << c.Filter;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Title);
+        const TDialogWording wording = WordingOf(c.Question, c.SampleNumber);
+        EXPECT_EQ(wording.Title, QString::fromUtf8(c.Title));
+        EXPECT_EQ(wording.Filters, c.Filters);
+    }
+    // Extract keeps its own.
+    EXPECT_EQ(SaveWording().Title, "Extract sound ...");
+    EXPECT_EQ(SaveWording().Filters, "Wave Sound (*.wav)");
+    EXPECT_EQ(FolderTitleOf(TFolderQuestion::ExtractAllInto), "Extract all to folder");
+    EXPECT_EQ(FolderTitleOf(TFolderQuestion::ReplaceFrom), "Replace from folder");
+}
+
+TEST(QtFileDialogsTest, DialogsStartInTheBanksFolderElseTheLastOneUsed)
+{
+    TTempDir dir;
+    const QString folder = QString::fromStdString(dir.Path());
+    EXPECT_EQ(StartFolder(folder + "/bank.raw", "/elsewhere"), folder);
+    EXPECT_EQ(StartFolder({}, "/elsewhere"), "/elsewhere");
+    EXPECT_EQ(StartFolder(folder + "/gone/bank.raw", "/elsewhere"), "/elsewhere");  // its folder was removed
+    EXPECT_EQ(StartFolder({}, {}), "");
+}
+
+TEST(QtFileDialogsTest, QuestionsNameWhatTheyReplace)
+{
+    EXPECT_EQ(ReplaceBankQuestion("sfx.raw", 12), "Replace the bank sfx.raw (12 samples) with a new bank holding one sound?");
+    EXPECT_EQ(ReplaceBankQuestion("one.raw", 1), "Replace the bank one.raw (1 sample) with a new bank holding one sound?");
+    EXPECT_EQ(ReplaceSampleQuestion(2, "/snd/take 3.flac"), "Replace Sound 2.wav with take 3.flac?");
 }
 
 namespace {

@@ -1,63 +1,44 @@
-// show_main_window BANK.raw [ROW]: the program's window with BANK.raw already
-// loaded and row ROW (from 0) selected, for pictures of the window. After the
-// first Load everything behaves as in the program itself.
-
-#include <optional>
-#include <string>
+// show_main_window BANK.raw [ROW [menu]]: the program's window with BANK.raw
+// already loaded and row ROW (from 0) selected, and with "menu" the list's
+// context menu open on that row, for pictures of the window. Everything
+// then behaves as in the program itself.
 
 #include <QApplication>
+#include <QMenu>
 #include <QTableView>
 #include <QTextStream>
+#include <QTimer>
 
 #include "ui/ErrorBox.h"
 #include "platform/PulseSoundOutput.h"
 #include "ui/QtFileDialogs.h"
 #include "ui/derizadidi.h"
 
-namespace {
-
-// Answers the first open dialog with a preset path, then shows the real ones.
-class TPresetFirstDialog : public IFileDialogs {
-public:
-    explicit TPresetFirstDialog(std::string preset) : preset_(std::move(preset)) {}
-
-    std::optional<std::string> ExecuteOpen(const std::string& filter, const std::string& fileName) override
-    {
-        if (preset_) {
-            std::optional<std::string> answer;
-            answer.swap(preset_);
-            return answer;
-        }
-        return real_.ExecuteOpen(filter, fileName);
-    }
-    std::optional<std::string> ExecuteSave(const std::string& fileName) override
-    {
-        return real_.ExecuteSave(fileName);
-    }
-
-private:
-    std::optional<std::string> preset_;
-    TQtFileDialogs real_;
-};
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() < 2 || arguments.size() > 3) {
-        QTextStream(stderr) << "usage: show_main_window BANK.raw [ROW]\n";
+    if (arguments.size() < 2 || arguments.size() > 4 || (arguments.size() == 4 && arguments[3] != "menu")) {
+        QTextStream(stderr) << "usage: show_main_window BANK.raw [ROW [menu]]\n";
         return 2;
     }
 
-    TPresetFirstDialog dialogs(arguments[1].toStdString());
+    TQtFileDialogs dialogs;
     TPulseSoundOutput sound;
     TMessageErrorBox errorBox;
     TMainForm mainForm(dialogs, sound, errorBox);
+    dialogs.FollowBank([&mainForm] { return mainForm.BankPath(); });
     mainForm.show();
-    mainForm.Button1Click();
-    if (arguments.size() == 3)
-        mainForm.ListView1->selectRow(arguments[2].toInt());
+    mainForm.OpenBank(arguments[1]);
+    if (arguments.size() >= 3) {
+        const int row = arguments[2].toInt();
+        mainForm.ListView1->selectRow(row);
+        if (arguments.size() == 4)
+            QTimer::singleShot(300, &mainForm, [&mainForm, row] {
+                QTableView* list = mainForm.ListView1;
+                const QPoint at = list->visualRect(list->model()->index(row, 1)).center();
+                emit list->customContextMenuRequested(at);
+            });
+    }
     return application.exec();
 }

@@ -1,25 +1,50 @@
 #pragma once
-// The commands' open and save dialogs as Qt file dialogs, shown modally over
-// the active window. Qt's own dialog is used on every desktop, so that both
-// behave the same everywhere: the chosen file need not exist, an existing
-// one is taken without a question, and no extension is added.
+// The commands' questions as Qt dialogs, shown modally over the active
+// window: this is where each question gets its title, its filters and the
+// folder it starts in. Qt's own file dialog is used on every desktop, so
+// that it behaves the same everywhere: the chosen file need not exist, an
+// existing one is taken without a question, and no extension is added.
+
+#include <functional>
+#include <string>
 
 #include <QString>
 
 #include "operations/EditorPorts.h"
 
-// Filters in "description|pattern|description|pattern" form as Qt name
-// filters: "Wave Sound|*.wav" -> "Wave Sound (*.wav)"; ';' between patterns
-// becomes a space.
-QString QtNameFilters(const std::string& filter);
+// A file dialog's title and its Qt name filters ("a (*.x);;b (*.y)").
+struct TDialogWording {
+    QString Title;
+    QString Filters;
+};
+TDialogWording WordingOf(TFileQuestion question, int sampleNumber);
+// Extract's save dialog.
+TDialogWording SaveWording();
+QString FolderTitleOf(TFolderQuestion question);
+
+// A dialog starts in the current bank's folder, else in the last one used.
+QString StartFolder(const QString& bankPath, const QString& lastFolder);
 
 class TQtFileDialogs : public IFileDialogs {
 public:
-    std::optional<std::string> ExecuteOpen(const std::string& filter, const std::string& fileName) override;
-    std::optional<std::string> ExecuteSave(const std::string& fileName) override;
-    // A question box whose default button is No.
+    // Where the current bank is (empty for none), asked each time a dialog opens.
+    void FollowBank(std::function<std::string()> bankPath) { bankPath_ = std::move(bankPath); }
+
+    std::optional<std::string> ChooseFile(TFileQuestion question, int sampleNumber) override;
+    std::optional<std::string> ChooseSaveFile(int sampleNumber, const std::string& fileName) override;
+    std::optional<std::string> ChooseFolder(TFolderQuestion question) override;
+    // Question boxes whose default button is No.
     bool AskToConvertRate(int32_t fileRate, int32_t sampleRate) override;
+    bool AskToReplaceBank(const std::string& bankName, int sampleCount) override;
+    bool AskToReplaceSample(int sampleNumber, const std::string& soundPath) override;
+
+private:
+    QString StartFolderNow() const;
+
+    std::function<std::string()> bankPath_;
 };
 
-// The question Replace asks when the rates differ.
+// The questions' texts.
 QString ConvertRateQuestion(int32_t fileRate, int32_t sampleRate);
+QString ReplaceBankQuestion(const QString& bankName, int sampleCount);
+QString ReplaceSampleQuestion(int sampleNumber, const QString& soundPath);

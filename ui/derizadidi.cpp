@@ -14,12 +14,15 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include "ui/ApplicationTitle.h"
 #include "bank/BankError.h"
 #include "ui/ErrorBox.h"
 #include "operations/PlayPosition.h"
 #include "ui/SampleTableModel.h"
+#include "ui/MainFormLayout.h"
+#include "operations/OperationCancelled.h"
 #include "operations/SoundOutputError.h"
 
 namespace {
@@ -28,7 +31,7 @@ constexpr char kWindowTitle[] = "Talvo Sound Editor";
 constexpr char kPlayCaption[] = "&Play";
 constexpr char kMakerName[] = "Norbek -";
 constexpr char kMakerAddress[] = "www.norbek.example";
-constexpr QSize kClientSize{447, 251};
+constexpr QSize kClientSize = kDesignedClientSize;
 constexpr QPoint kDesignedPosition{206, 225};
 constexpr char kDesignFontFamily[] = "MS Sans Serif";
 constexpr int kDesignFontPoints = 8;
@@ -120,14 +123,18 @@ TMainForm::TMainForm(IFileDialogs& dialogs, ISoundOutput& sound, IErrorBox& erro
     SetUpControls();
     SetUpFocusOrder();
     SetUpPlayKeys();
+    SetUpListMenu();
+    SetUpDragAndDrop();
+    SetUpBankWatch();
+    RestoreWindowState();
 }
 
 TMainForm::~TMainForm()
 {
     // The model follows table_, a member that is gone before QWidget deletes
     // the children: let the view go of it and delete it while table_ lives.
-    disconnect(ListView1->selectionModel(), nullptr, this, nullptr);
-    ListView1->setModel(nullptr);
+    disconnect(sampleList_->selectionModel(), nullptr, this, nullptr);
+    sampleList_->setModel(nullptr);
     delete model_;
 }
 
@@ -136,8 +143,10 @@ void TMainForm::SetUpWindow()
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QString::fromLatin1(kWindowTitle));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kClientSize);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    // The designed size is the smallest; the window opens at it unless another was kept.
+    setMinimumSize(kClientSize);
+    resize(kClientSize);
     move(kDesignedPosition);
     setFont(DesignFont());
 
@@ -149,42 +158,42 @@ void TMainForm::SetUpWindow()
 
 void TMainForm::SetUpListView()
 {
-    ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setGeometry(8, 8, 433, 201);
-    ListView1->setModel(model_);
-    ListView1->setItemDelegate(new TWholeRowDelegate(ListView1));
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setSortingEnabled(false);
-    ListView1->setShowGrid(true);
-    ListView1->setWordWrap(false);
-    ListView1->setTabKeyNavigation(false);  // Tab moves on to the buttons
-    ListView1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    sampleList_->setObjectName(QStringLiteral("ListView1"));
+    sampleList_->setGeometry(kDesignedListRect);
+    sampleList_->setModel(model_);
+    sampleList_->setItemDelegate(new TWholeRowDelegate(sampleList_));
+    sampleList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sampleList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    sampleList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sampleList_->setSortingEnabled(false);
+    sampleList_->setShowGrid(true);
+    sampleList_->setWordWrap(false);
+    sampleList_->setTabKeyNavigation(false);  // Tab moves on to the buttons
+    sampleList_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     // One fixed height for every row keeps a million rows cheap to lay out.
-    QHeaderView* rows = ListView1->verticalHeader();
+    QHeaderView* rows = sampleList_->verticalHeader();
     rows->hide();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setMinimumSectionSize(1);
     rows->setDefaultSectionSize(fontMetrics().height() + 4);
 
-    QHeaderView* columns = ListView1->horizontalHeader();
+    QHeaderView* columns = sampleList_->horizontalHeader();
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     columns->setSectionsClickable(false);
     columns->setHighlightSections(false);
     columns->setStretchLastSection(false);
     columns->setMinimumSectionSize(1);
     for (int column = 0; column < TSampleTableModel::kColumnCount; ++column)
-        ListView1->setColumnWidth(column, kColumnWidths[column]);
+        sampleList_->setColumnWidth(column, kColumnWidths[column]);
 
     // The selected row stays marked while the buttons have the focus.
-    QPalette listPalette = ListView1->palette();
+    QPalette listPalette = sampleList_->palette();
     for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         listPalette.setColor(QPalette::Inactive, role, listPalette.color(QPalette::Active, role));
-    ListView1->setPalette(listPalette);
+    sampleList_->setPalette(listPalette);
 
-    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(sampleList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TMainForm::ListView1SelectItem);
 }
 
@@ -199,12 +208,12 @@ void TMainForm::SetUpControls()
         void (TMainForm::*Click)();
     };
     const TButtonSetting buttons[] = {
-        {Button6, "Button6", "New", 8, true, &TMainForm::Button6Click},
-        {Button1, "Button1", "&Load", 80, true, &TMainForm::Button1Click},
-        {Button2, "Button2", kPlayCaption, 152, false, &TMainForm::Button2Click},
-        {Button4, "Button4", "&Add", 224, false, &TMainForm::Button4Click},
-        {Button3, "Button3", "&Extract", 296, false, &TMainForm::Button3Click},
-        {Button5, "Button5", "&Replace", 368, false, &TMainForm::Button5Click},
+        {newButton_, "Button6", "New", 8, true, &TMainForm::Button6Click},
+        {loadButton_, "Button1", "&Load", 80, true, &TMainForm::Button1Click},
+        {playButton_, "Button2", kPlayCaption, 152, false, &TMainForm::Button2Click},
+        {addButton_, "Button4", "&Add", 224, false, &TMainForm::Button4Click},
+        {extractButton_, "Button3", "&Extract", 296, false, &TMainForm::Button3Click},
+        {replaceButton_, "Button5", "&Replace", 368, false, &TMainForm::Button5Click},
     };
     for (const TButtonSetting& setting : buttons) {
         setting.Button->setObjectName(QString::fromLatin1(setting.Name));
@@ -214,48 +223,48 @@ void TMainForm::SetUpControls()
         connect(setting.Button, &QPushButton::clicked, this, setting.Click);
     }
 
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setText(QStringLiteral("&Auto play"));
-    CheckBox1->setGeometry(344, 232, 97, 17);
-    CheckBox1->setChecked(false);
+    autoPlayBox_->setObjectName(QStringLiteral("CheckBox1"));
+    autoPlayBox_->setText(QStringLiteral("&Auto play"));
+    autoPlayBox_->setGeometry(344, 232, 97, 17);
+    autoPlayBox_->setChecked(false);
 
     // "&Add" shares its letter with "&Auto play", which was created first and
     // so takes it: Add keeps the underline but gets no shortcut.
-    Button4->setShortcut(QKeySequence());
+    addButton_->setShortcut(QKeySequence());
 
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setText(QString::fromLatin1(kMakerName));
+    makerLabel_->setObjectName(QStringLiteral("Label2"));
+    makerLabel_->setText(QString::fromLatin1(kMakerName));
 
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setText(QString::fromLatin1(kMakerAddress));
+    addressLabel_->setObjectName(QStringLiteral("Label1"));
+    addressLabel_->setText(QString::fromLatin1(kMakerAddress));
     QFont addressFont = font();
     addressFont.setUnderline(false);
-    Label1->setFont(addressFont);
-    SetTextColour(*Label1, kAddressColour);
-    Label1->setMouseTracking(true);  // moves without a button held count too
-    Label1->installEventFilter(this);
+    addressLabel_->setFont(addressFont);
+    SetTextColour(*addressLabel_, kAddressColour);
+    addressLabel_->setMouseTracking(true);  // moves without a button held count too
+    addressLabel_->installEventFilter(this);
 
     // The address keeps its distance from the name when the name grows.
-    const int nameGrowth = PlaceLabel(*Label2, {16, 232, 37, 13});
-    PlaceLabel(*Label1, {64 + nameGrowth, 232, 106, 13});
+    const int nameGrowth = PlaceLabel(*makerLabel_, {16, 232, 37, 13});
+    PlaceLabel(*addressLabel_, {64 + nameGrowth, 232, 106, 13});
 }
 
 void TMainForm::SetUpFocusOrder()
 {
-    QWidget* const order[] = {ListView1, Button1, Button2, Button3, CheckBox1, Button4, Button5, Button6};
+    QWidget* const order[] = {sampleList_, loadButton_, playButton_, extractButton_, autoPlayBox_, addButton_, replaceButton_, newButton_};
     for (std::size_t k = 0; k + 1 < std::size(order); ++k)
         setTabOrder(order[k], order[k + 1]);
-    ListView1->setFocus();
+    sampleList_->setFocus();
 }
 
 void TMainForm::SetUpPlayKeys()
 {
-    ListView1->installEventFilter(this);
-    ListView1->viewport()->installEventFilter(this);
-    connect(ListView1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    sampleList_->installEventFilter(this);
+    sampleList_->viewport()->installEventFilter(this);
+    connect(sampleList_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         // With auto play on, a double click whose first click selected the
         // row has played it already.
-        if (!index.isValid() || (CheckBox1->isChecked() && selectedBeforePress_ != index.row()))
+        if (!index.isValid() || (autoPlayBox_->isChecked() && selectedBeforePress_ != index.row()))
             return;
         PlayRow(index.row());
     });
@@ -265,12 +274,12 @@ void TMainForm::SetUpPlayKeys()
 
 void TMainForm::PlayRow(int row)
 {
-    if (!Button2->isEnabled() || row < 0 || row >= table_.Count())
+    if (!playButton_->isEnabled() || row < 0 || row >= table_.Count())
         return;
     if (table_.SelectedRow() != row) {
         // Selecting it runs auto play when the box is checked; that play is the one asked for.
-        ListView1->selectRow(row);
-        if (CheckBox1->isChecked())
+        sampleList_->selectRow(row);
+        if (autoPlayBox_->isChecked())
             return;
     }
     Button2Click();
@@ -281,24 +290,28 @@ void TMainForm::PlayRow(int row)
 void TMainForm::ShowPlaying(int64_t played, int64_t size, int32_t rate)
 {
     const QString full = QStringLiteral("Stop ") + QString::fromStdString(PlayPositionText(played, size, rate));
-    const int room = Button2->width() - 2 * Button2->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, Button2);
-    if (Button2->fontMetrics().horizontalAdvance(full) <= room) {
-        Button2->setText(full);
+    const int room = playButton_->width() - 2 * playButton_->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, playButton_);
+    if (playButton_->fontMetrics().horizontalAdvance(full) <= room) {
+        playButton_->setText(full);
         return;
     }
     const int64_t bytesPerSecond = 2 * static_cast<int64_t>(std::max(rate, 1));
-    Button2->setText(QStringLiteral("Stop ") + QString::fromStdString(DurationText(played / bytesPerSecond)));
+    playButton_->setText(QStringLiteral("Stop ") + QString::fromStdString(DurationText(played / bytesPerSecond)));
 }
 
 void TMainForm::ShowStopped()
 {
-    Button2->setText(QString::fromLatin1(kPlayCaption));
+    playButton_->setText(QString::fromLatin1(kPlayCaption));
 }
 
 void TMainForm::RunCommand(const std::function<void()>& command)
 {
+    ++commandsRunning_;
+    const std::string bankBefore = editor_.BankPath();
     try {
         command();
+    } catch (const TOperationCancelled&) {
+        // Asked for: nothing to report.
     } catch (const TSoundOutputError&) {
         if (soundFailureShown_)
             return;
@@ -310,11 +323,14 @@ void TMainForm::RunCommand(const std::function<void()>& command)
     } catch (...) {
         errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()));
     }
+    --commandsRunning_;
+    if (commandsRunning_ == 0)
+        WatchBank();
 }
 
 void TMainForm::EnableSampleCommands()
 {
-    for (QPushButton* button : {Button2, Button3, Button4, Button5})
+    for (QPushButton* button : {playButton_, extractButton_, addButton_, replaceButton_})
         button->setEnabled(true);
 }
 
@@ -335,7 +351,9 @@ void TMainForm::Button3Click()
 
 void TMainForm::Button4Click()
 {
+    const int rowsBefore = table_.Count();
     RunCommand([this] { editor_.Add(); });
+    ScrollToLastRowIfAdded(rowsBefore);
 }
 
 void TMainForm::Button5Click()
@@ -352,41 +370,43 @@ void TMainForm::ListView1SelectItem()
 {
     RunCommand([this] {
         std::optional<int> row;
-        const QModelIndexList selected = ListView1->selectionModel()->selectedRows();
+        const QModelIndexList selected = sampleList_->selectionModel()->selectedRows();
         if (!selected.isEmpty())
             row = selected.first().row();
         if (row == table_.SelectedRow())
             return;
         table_.Select(row);
-        editor_.SelectionChanged(CheckBox1->isChecked());
+        editor_.SelectionChanged(autoPlayBox_->isChecked());
     });
 }
 
 void TMainForm::Label1MouseMove()
 {
-    SetTextColour(*Label1, kAddressHoverColour);
+    SetTextColour(*addressLabel_, kAddressHoverColour);
 }
 
 void TMainForm::Label1MouseLeave()
 {
-    SetTextColour(*Label1, kAddressColour);
+    SetTextColour(*addressLabel_, kAddressColour);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonPress)
+    if (watched == sampleList_->viewport() && event->type() == QEvent::MouseButtonPress)
         selectedBeforePress_ = table_.SelectedRow();
-    if (watched == ListView1 && event->type() == QEvent::KeyPress) {
+    if (watched == sampleList_->viewport() && TakeDrag(event))
+        return true;
+    if (watched == sampleList_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool plain = static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier ||
                            static_cast<QKeyEvent*>(event)->modifiers() == Qt::KeypadModifier;
         if (plain && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            if (const QModelIndex current = ListView1->currentIndex(); current.isValid())
+            if (const QModelIndex current = sampleList_->currentIndex(); current.isValid())
                 PlayRow(current.row());
             return true;
         }
     }
-    if (watched == Label1) {
+    if (watched == addressLabel_) {
         switch (event->type()) {
         case QEvent::MouseMove:
             Label1MouseMove();
@@ -409,7 +429,7 @@ void TMainForm::keyPressEvent(QKeyEvent* event)
     const QString typed = event->text();
     if (event->modifiers() == Qt::NoModifier && typed.size() == 1 && typed[0].isLetterOrNumber()) {
         const QChar letter = typed[0].toUpper();
-        QAbstractButton* const controls[] = {Button1, Button2, Button3, CheckBox1, Button4, Button5, Button6};
+        QAbstractButton* const controls[] = {loadButton_, playButton_, extractButton_, autoPlayBox_, addButton_, replaceButton_, newButton_};
         for (QAbstractButton* control : controls) {
             // A disabled control passes the letter on.
             if (control->isEnabled() && AccessLetter(control->text()) == letter) {

@@ -4,8 +4,18 @@
 // whatever a command raises is shown in an error box and the window goes on.
 // A sound plays in the background while the Play button, now "Stop" with the
 // sound's position, stops it (so do Esc, Ctrl+Q and closing the window).
+//
+// The designed size is the window's default and smallest: larger, the list
+// grows, the controls below it keep their distance from the bottom (the
+// buttons and credit line at the left, Auto play at the right), and the
+// space that opens below the list is for a widget of its own (SetBelowList).
+// Sound files dropped on a row replace it (after a question), dropped below
+// the rows or several at once are added at the end; a row dragged out
+// becomes "Sound N.wav" where it is dropped. The list's context menu holds
+// the whole-bank commands. A bank changed on disk is loaded again.
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QWidget>
@@ -13,14 +23,22 @@
 #include "ui/BackgroundSoundOutput.h"
 #include "operations/Editor.h"
 #include "operations/EditorPorts.h"
+#include "operations/Progress.h"
 #include "operations/SampleTable.h"
 #include "operations/SoundOutput.h"
 
+class QAction;
 class QCheckBox;
+class QFileSystemWatcher;
 class QLabel;
+class QMenu;
+class QMimeData;
 class QPushButton;
 class QTableView;
+class QTemporaryDir;
+class QTimer;
 class IErrorBox;
+class QDropEvent;
 class TSampleTableModel;
 
 class TMainForm : public QWidget, private ICommandButtons {
@@ -32,6 +50,27 @@ public:
 
     TSampleTable& SampleTable() { return table_; }
     const std::string& BankPath() const { return editor_.BankPath(); }
+
+    // Loads a bank without a dialog (one named on the command line); a
+    // failure is shown as Load shows it.
+    void OpenBank(const QString& dataPath);
+
+    // The list's context menu; more actions may be appended to it.
+    QMenu* ListMenu() const { return listMenu_; }
+    QAction* PlayAction() const { return playAction_; }
+    QAction* ExtractAction() const { return extractAction_; }
+    QAction* ReplaceAction() const { return replaceAction_; }
+    QAction* ExtractAllAction() const { return extractAllAction_; }
+    QAction* ReplaceFromFolderAction() const { return replaceFromFolderAction_; }
+
+    // The space below the list: empty at the designed height, growing with
+    // the window. A widget set here is kept in it (and hidden while it is empty).
+    QRect BelowListArea() const;
+    void SetBelowList(QWidget* widget);
+
+    // A dragged-out row's data: its sample written as "Sound N.wav" to a
+    // folder of the window's own, as a file URL; null if that failed (shown).
+    QMimeData* RowDragData(int row);
 
     // Created in this order, which is also the order in which they are offered
     // an access letter typed without Alt.
@@ -56,9 +95,16 @@ public:
     void Label1MouseMove();
     void Label1MouseLeave();
 
+signals:
+    // The bank was loaded again after another program changed it; `note`
+    // says so in a few words.
+    void BankReloaded(const QString& note);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void EnableSampleCommands() override;
@@ -70,10 +116,43 @@ private:
     void SetUpControls();
     void SetUpFocusOrder();
     void SetUpPlayKeys();
+    void SetUpListMenu();
+    void SetUpDragAndDrop();
+    void SetUpBankWatch();
+    void RestoreWindowState();
+
+    // Places every control for the window's present size.
+    void LayOutControls();
+    void ShowListMenu(const QPoint& position);
+    // Runs a command that may take a while behind a progress dialog with Cancel.
+    void RunLongCommand(const QString& label, const std::function<void(const TOperationProgress&)>& command);
+    // Drag and drop on the list's rows.
+    bool TakeDrag(QEvent* event);
+    bool TakeDrop(QDropEvent* event);
+    void StartRowDrag(int row);
+    // Keeps the bank's two files watched and loads the bank again when they change.
+    void WatchBank();
+    void ReloadChangedBank();
+    // The view follows the table's selection after the rows were read again.
+    void ShowTableSelection();
+    void ScrollToLastRowIfAdded(int rowsBefore);
     void ShowPlaying(int64_t played, int64_t size, int32_t rate);
     void ShowStopped();
     // Space or Enter on a row, and a double click, play it.
     void PlayRow(int row);
+
+    // The controls by what they do; Button1..Button6 and the others keep
+    // their designed names for the object tree and the tests.
+    QTableView* const& sampleList_ = ListView1;
+    QPushButton* const& newButton_ = Button6;
+    QPushButton* const& loadButton_ = Button1;
+    QPushButton* const& playButton_ = Button2;
+    QPushButton* const& addButton_ = Button4;
+    QPushButton* const& extractButton_ = Button3;
+    QPushButton* const& replaceButton_ = Button5;
+    QCheckBox* const& autoPlayBox_ = CheckBox1;
+    QLabel* const& makerLabel_ = Label2;
+    QLabel* const& addressLabel_ = Label1;
 
     IErrorBox& errorBox_;
     TSampleTable table_;
@@ -83,4 +162,18 @@ private:
     // A missing sound output is told once, not on every row that auto play meets.
     bool soundFailureShown_ = false;
     std::optional<int> selectedBeforePress_;  // in the list, before its latest mouse press
+    std::optional<QPoint> dragStart_;  // where a left press on a row was, while it may become a drag
+
+    QMenu* listMenu_ = nullptr;
+    QAction* playAction_ = nullptr;
+    QAction* extractAction_ = nullptr;
+    QAction* replaceAction_ = nullptr;
+    QAction* extractAllAction_ = nullptr;
+    QAction* replaceFromFolderAction_ = nullptr;
+
+    QWidget* belowList_ = nullptr;
+    std::unique_ptr<QTemporaryDir> dragFolder_;
+    QFileSystemWatcher* bankWatcher_ = nullptr;
+    QTimer* reloadTimer_ = nullptr;  // lets a burst of changes settle first
+    int commandsRunning_ = 0;        // a reload waits until none is
 };

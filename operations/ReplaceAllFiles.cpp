@@ -1,4 +1,4 @@
-#include "cli/ReplaceAllFiles.h"
+#include "operations/ReplaceAllFiles.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,0 +1,33 @@
+#include "app/StartArguments.h"
+
+TStartArguments ParseStartArguments(const std::vector<std::string>& arguments)
+{
+    TStartArguments parsed;
+    bool optionsEnded = false;
+    for (const std::string& argument : arguments) {
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && (argument == "-h" || argument == "--help")) {
+            return {TStartArguments::TAction::Help, {}, {}};
+        } else if (!optionsEnded && (argument == "-v" || argument == "--version")) {
+            return {TStartArguments::TAction::Version, {}, {}};
+        } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+            return {TStartArguments::TAction::Usage, {}, "unknown option " + argument};
+        } else if (parsed.Bank.empty() && !argument.empty()) {
+            parsed.Bank = argument;
+        } else {
+            return {TStartArguments::TAction::Usage, {}, "only one BANK may be given"};
+        }
+    }
+    return parsed;
+}
+
+std::string StartHelpText()
+{
+    return "Usage: vevavodadudiva [BANK]\n"
+           "Talvo Sound Editor: load, play, extract, add and replace the samples of a sound bank.\n"
+           "\n"
+           "  BANK           a bank's data file (.raw) to load at start\n"
+           "  -h, --help     show this help and exit\n"
+           "  -v, --version  show the version and exit\n";
+}

@@ -1,0 +1,52 @@
+#include "operations/ExtractAllSamples.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "bank/BankError.h"
+#include "operations/ExtractToWave.h"
+#include "operations/OpenBank.h"
+#include "operations/SampleTable.h"
+
+namespace fs = std::filesystem;
+
+std::string SampleFileIn(const std::string& folder, int row)
+{
+    return (fs::path(folder) / SampleCaption(row + 1)).string();
+}
+
+int ExtractAllSamples(const std::string& dataPath, const std::string& folder, const TOperationProgress& progress,
+                      const TSampleStep& eachSample)
+{
+    std::vector<TIndexRecord> records;
+    TOpenSample sample = OpenAllSamples(dataPath, records);
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        throw IoErrorFromErrno(error.value(), folder);
+
+    int64_t total = 0;
+    for (const TIndexRecord& record : records)
+        total += std::max<int32_t>(record.Size, 0);
+    int64_t base = 0;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const int row = static_cast<int>(k);
+        sample.Record = records[k];
+        const auto extract = [&] {
+            ExtractToWave(sample, SampleFileIn(folder, row), [&](int64_t done, int64_t) {
+                if (progress)
+                    progress(base + done, total);
+            });
+        };
+        if (eachSample)
+            eachSample(row, extract);
+        else
+            extract();
+        base += std::max<int32_t>(sample.Record.Size, 0);
+    }
+    if (progress)
+        progress(total, total);
+    return static_cast<int>(records.size());
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Where the window's parts stand at a given client size. At the designed
+// size (the smallest) everything stands as designed; larger, the list grows
+// in both directions, the row of buttons and the credit line keep their
+// distance from the bottom-left corner, Auto play from the bottom-right one,
+// and part of the added height opens below the list for a view of its own.
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+inline constexpr QSize kDesignedClientSize{447, 251};
+inline constexpr QRect kDesignedListRect{8, 8, 433, 201};
+
+struct TMainFormLayout {
+    QRect List;
+    QRect BelowList;          // empty until the window is tall enough for it
+    QPoint BottomLeftShift;   // added to the designed places of the buttons and the credit line
+    QPoint BottomRightShift;  // added to Auto play's
+};
+
+TMainFormLayout MainFormLayout(QSize client);

@@ -1,0 +1,38 @@
+#include "ui/WindowSettings.h"
+
+#include <QSettings>
+
+namespace {
+
+QSettings Settings()
+{
+    return QSettings(QStringLiteral("Talvo"), QStringLiteral("Talvo Sound Editor"));
+}
+
+}  // namespace
+
+std::optional<TWindowState> SavedWindowState()
+{
+    const QSettings settings = Settings();
+    const QSize size = settings.value(QStringLiteral("window/size")).toSize();
+    if (!size.isValid())
+        return std::nullopt;
+    return TWindowState{size, settings.value(QStringLiteral("window/maximised")).toBool()};
+}
+
+void SaveWindowState(const TWindowState& state)
+{
+    QSettings settings = Settings();
+    settings.setValue(QStringLiteral("window/size"), state.Size);
+    settings.setValue(QStringLiteral("window/maximised"), state.Maximised);
+}
+
+QString LastFolder()
+{
+    return Settings().value(QStringLiteral("dialogs/lastFolder")).toString();
+}
+
+void RememberFolder(const QString& folder)
+{
+    Settings().setValue(QStringLiteral("dialogs/lastFolder"), folder);
+}
