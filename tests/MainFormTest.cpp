@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include <QApplication>
@@ -17,7 +18,20 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QUrl>
 
+#include "app/StartArguments.h"
+#include "operations/AppendWave.h"
+#include "operations/ReplaceWave.h"
 #include "ui/ApplicationTitle.h"
 #include "bank/BankPath.h"
 #include "DemoBank.h"
@@ -133,17 +147,21 @@ TEST_F(MainFormTest, StartsWithAnEmptyListAndOnlyNewAndLoadEnabled)
     EXPECT_TRUE(Sound.Played.empty());
 }
 
-TEST_F(MainFormTest, WindowIsAFixedSizeWithoutMaximise)
+TEST_F(MainFormTest, OpensAtItsDesignedSizeWhichIsAlsoItsSmallest)
 {
     EXPECT_EQ(Form.size(), QSize(447, 251));
-    EXPECT_EQ(Form.minimumSize(), Form.maximumSize());
+    EXPECT_EQ(Form.minimumSize(), QSize(447, 251));
     EXPECT_EQ(Form.pos(), QPoint(206, 225));
     const Qt::WindowFlags flags = Form.windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
-    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(Form.palette().color(QPalette::Window), Form.palette().color(QPalette::Button));
     EXPECT_EQ(Form.font().pointSize(), 8);
+    EXPECT_TRUE(Form.BelowListArea().isEmpty());
+
+    Form.resize(300, 200);  // no smaller than designed
+    EXPECT_EQ(Form.size(), QSize(447, 251));
 }
 
 TEST_F(MainFormTest, ControlsStandWhereTheyWereDesigned)
@@ -650,6 +668,391 @@ TEST_F(MainFormTest, ScreenshotWithTheDemoBank)
     std::filesystem::create_directories(SCREENSHOT_DIR);
     const QString path = QStringLiteral(SCREENSHOT_DIR "/main-window.png");
     EXPECT_TRUE(Form.grab().save(path)) << path.toStdString();
+}
+
+
+// The window to live in: its size, drops, the list's menu, the command line
+// and the bank changing on disk.
+
+QDropEvent DropOf(const std::vector<std::string>& files, QPoint at)
+{
+    auto* data = new QMimeData;  // owned by the test's drop, deleted with it below
+    QList<QUrl> urls;
+    for (const std::string& file : files)
+        urls << QUrl::fromLocalFile(QString::fromStdString(file));
+    data->setUrls(urls);
+    return QDropEvent(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+}
+
+class MainFormWindowTest : public MainFormTest {
+protected:
+    // Sends a drag of `files` over the list and drops it at `at`; whether the drag was accepted.
+    bool Drop(const std::vector<std::string>& files, QPoint at)
+    {
+        QWidget* viewport = Form.ListView1->viewport();
+        QDropEvent drop = DropOf(files, at);
+        QDragEnterEvent enter(at, Qt::CopyAction, drop.mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        const bool accepted = enter.isAccepted();
+        if (accepted)
+            QApplication::sendEvent(viewport, &drop);
+        delete drop.mimeData();
+        return accepted;
+    }
+
+    QPoint RowPoint(int row) const
+    {
+        return Form.ListView1->visualRect(Form.ListView1->model()->index(row, 1)).center();
+    }
+    QPoint BelowTheRows() const { return {20, Form.ListView1->viewport()->height() - 5}; }
+
+    QAction* MenuAction(const char* text) const
+    {
+        for (QAction* action : Form.ListMenu()->actions())
+            if (action->text() == QLatin1String(text))
+                return action;
+        return nullptr;
+    }
+    // Opens the menu as a right click on the row does and chooses `text`.
+    void Choose(int row, const char* text)
+    {
+        QWidget* viewport = Form.ListView1->viewport();
+        QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, RowPoint(row));
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, RowPoint(row), viewport->mapToGlobal(RowPoint(row)));
+        QApplication::sendEvent(viewport, &menu);
+        ASSERT_TRUE(Form.ListMenu()->isVisible());
+        QAction* action = MenuAction(text);
+        ASSERT_NE(action, nullptr) << text;
+        ASSERT_TRUE(action->isEnabled()) << text;
+        action->trigger();
+        Form.ListMenu()->hide();
+    }
+};
+
+TEST_F(MainFormWindowTest, ALargerWindowGrowsTheListAndKeepsTheControlsAgainstTheirEdges)
+{
+    auto* below = new QWidget;
+    Form.SetBelowList(below);
+    EXPECT_FALSE(below->isVisible());  // no room at the designed size
+
+    Form.resize(447 + 200, 251 + 300);
+    EXPECT_EQ(Form.ListView1->geometry().topLeft(), QPoint(8, 8));
+    EXPECT_EQ(Form.ListView1->width(), 433 + 200);
+    EXPECT_GT(Form.ListView1->height(), 201);
+    const QRect area = Form.BelowListArea();
+    ASSERT_FALSE(area.isEmpty());
+    EXPECT_GT(area.top(), Form.ListView1->geometry().bottom());
+    EXPECT_LT(area.bottom(), Form.Button1->geometry().top());
+    EXPECT_EQ(below->geometry(), area);
+    EXPECT_TRUE(below->isVisible());
+    // The buttons and the credit line keep their distance from the bottom-left corner, Auto play from the bottom-right.
+    EXPECT_EQ(Form.Button6->geometry(), QRect(8, 208 + 300, 75, 25));
+    EXPECT_EQ(Form.Button5->geometry(), QRect(368, 208 + 300, 75, 25));
+    EXPECT_EQ(Form.Label2->pos(), QPoint(16, 232 + 300));
+    EXPECT_EQ(Form.CheckBox1->geometry(), QRect(344 + 200, 232 + 300, 97, 17));
+
+    // Back at the designed size, everything stands where it was designed.
+    Form.resize(447, 251);
+    EXPECT_EQ(Form.ListView1->geometry(), QRect(8, 8, 433, 201));
+    EXPECT_EQ(Form.Button6->geometry(), QRect(8, 208, 75, 25));
+    EXPECT_EQ(Form.CheckBox1->geometry(), QRect(344, 232, 97, 17));
+    EXPECT_EQ(Form.Label2->pos(), QPoint(16, 232));
+    EXPECT_FALSE(below->isVisible());
+
+    Form.showMaximized();
+    QTest::qWait(50);
+    EXPECT_TRUE(Form.isMaximized());
+    EXPECT_GE(Form.ListView1->width(), 433);
+}
+
+TEST_F(MainFormWindowTest, TheWindowsSizeIsKeptForTheNextRun)
+{
+    Form.resize(640, 480);
+    Form.close();
+    {
+        TMainForm next(Dialogs, Sound, Errors);
+        next.show();
+        EXPECT_EQ(next.size(), QSize(640, 480));
+        EXPECT_EQ(next.ListView1->width(), 433 + 640 - 447);
+        next.close();
+    }
+    QSettings(QStringLiteral("Talvo"), QStringLiteral("Talvo Sound Editor")).clear();
+    TMainForm fresh(Dialogs, Sound, Errors);
+    fresh.show();
+    EXPECT_EQ(fresh.size(), QSize(447, 251));
+}
+
+TEST_F(MainFormWindowTest, ASoundDroppedOnARowReplacesItAfterAQuestionNamingBoth)
+{
+    const std::string bank = WriteThreeSampleBank();
+    Load(bank);
+    ClickRow(0);
+    const std::string wave = WriteWave("take.wav", Pattern(30, 3), 32000);
+
+    Dialogs.ReplaceSample = false;  // No: nothing changes
+    const TBankSnapshot before = SnapshotBank(bank);
+    EXPECT_TRUE(Drop({wave}, RowPoint(1)));
+    ASSERT_EQ(Dialogs.SampleQuestions.size(), 1u);
+    EXPECT_EQ(Dialogs.SampleQuestions[0], std::make_pair(2, wave));
+    EXPECT_EQ(SnapshotBank(bank), before);
+    EXPECT_EQ(RowTexts(1), QStringList({"Sound 2.wav", "20", "10", "44100", "2", "8"}));
+
+    Dialogs.ReplaceSample = true;  // Yes
+    EXPECT_TRUE(Drop({wave}, RowPoint(1)));
+    EXPECT_TRUE(Errors.Log.empty());
+    EXPECT_EQ(RowTexts(1), QStringList({"Sound 2.wav", "30", "10", "32000", "2", "8"}));
+    EXPECT_EQ(RowTexts(2), QStringList({"Sound 3.wav", "6", "40", "8000", "0", "-1"}));
+    EXPECT_EQ(Form.SampleTable().SelectedRow(), 0);
+}
+
+TEST_F(MainFormWindowTest, SoundsDroppedBelowTheRowsOrSeveralAtOnceAreAddedAtTheEndInOrder)
+{
+    const std::string bank = WriteThreeSampleBank();
+    // Before a bank is loaded, nothing is taken.
+    EXPECT_FALSE(Drop({WriteWave("a.wav", Pattern(4, 1))}, BelowTheRows()));
+    Load(bank);
+
+    EXPECT_TRUE(Drop({Dir / "a.wav"}, BelowTheRows()));
+    ASSERT_EQ(RowCount(), 4);
+    EXPECT_EQ(RowTexts(3), QStringList({"Sound 4.wav", "4", "36", "11025", "0", "1"}));
+
+    // Several on a row: added, not a replace, and no question.
+    EXPECT_TRUE(Drop({WriteWave("b.wav", Pattern(2, 5), 8000), Dir / "a.wav"}, RowPoint(0)));
+    EXPECT_TRUE(Dialogs.SampleQuestions.empty());
+    ASSERT_EQ(RowCount(), 6);
+    EXPECT_EQ(RowTexts(4), QStringList({"Sound 5.wav", "2", "40", "8000", "0", "1"}));
+    EXPECT_EQ(RowTexts(5), QStringList({"Sound 6.wav", "4", "42", "11025", "0", "1"}));
+    EXPECT_EQ(FileSize(bank), 46);
+    EXPECT_TRUE(Errors.Log.empty());
+    EXPECT_FALSE(Form.ListView1->selectionModel()->hasSelection());  // no row needs to be selected
+
+    // Something that is not a file is not taken.
+    QMimeData text;
+    text.setText(QStringLiteral("hello"));
+    QDragEnterEvent enter(BelowTheRows(), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form.ListView1->viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(MainFormWindowTest, ARowDraggedOutIsItsSampleAsSoundNWav)
+{
+    Load(WriteThreeSampleBank());
+    std::unique_ptr<QMimeData> dragged(Form.RowDragData(2));
+    ASSERT_NE(dragged, nullptr);
+    ASSERT_EQ(dragged->urls().size(), 1);
+    const QUrl url = dragged->urls()[0];
+    ASSERT_TRUE(url.isLocalFile());
+    EXPECT_EQ(QFileInfo(url.toLocalFile()).fileName(), "Sound 3.wav");
+    EXPECT_EQ(ReadBytes(url.toLocalFile().toStdString()), CanonicalWav(Pattern(6, 100), 8000));
+}
+
+TEST_F(MainFormWindowTest, TheListsMenuHoldsTheSampleAndWholeBankCommands)
+{
+    Load(WriteThreeSampleBank());
+    QStringList texts;
+    for (QAction* action : Form.ListMenu()->actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    EXPECT_EQ(texts, QStringList({"Play", "Extract...", "Replace...", "Extract all to folder...",
+                                  "Replace from folder..."}));
+
+    Choose(1, "Play");
+    ASSERT_EQ(Sound.Played.size(), 1u);
+    EXPECT_EQ(Sound.Played[0].size(), kWaveHeaderSize + 20);
+
+    Dialogs.Answers = {Dir / "two.wav"};
+    Choose(1, "Extract...");
+    EXPECT_EQ(Dialogs.Log.back().FileName, "Sound 2.wav");
+    EXPECT_EQ(ReadBytes(Dir / "two.wav"), CanonicalWav(Pattern(20, 50), 44100));
+
+    Dialogs.Answers = {WriteWave("r.wav", Pattern(8, 9), 16000)};
+    Choose(2, "Replace...");
+    EXPECT_EQ(Dialogs.Log.back().Question, TFileQuestion::SoundToReplace);
+    EXPECT_EQ(Dialogs.Log.back().SampleNumber, 3);
+    EXPECT_EQ(RowTexts(2), QStringList({"Sound 3.wav", "8", "30", "16000", "0", "-1"}));
+    EXPECT_TRUE(Errors.Log.empty());
+}
+
+TEST_F(MainFormWindowTest, ExtractAllThenReplaceFromFolderPutsEditedFilesBackInOneRewrite)
+{
+    const std::string bank = WriteThreeSampleBank();
+    Load(bank);
+    Dialogs.Answers = {Dir / "out"};
+    Choose(0, "Extract all to folder...");
+    EXPECT_EQ(Dialogs.Log.back().Folder, TFolderQuestion::ExtractAllInto);
+    EXPECT_EQ(ReadBytes(Dir / "out/Sound 1.wav"), CanonicalWav(Pattern(10, 0), 22050));
+    EXPECT_EQ(ReadBytes(Dir / "out/Sound 3.wav"), CanonicalWav(Pattern(6, 100), 8000));
+
+    WriteBytes(Dir / "out/Sound 2.wav", CanonicalWav(Pattern(4, 7), 11025));
+    std::filesystem::remove(Dir / "out/Sound 3.wav");
+    Dialogs.Answers = {Dir / "out"};
+    Choose(0, "Replace from folder...");
+    EXPECT_EQ(Dialogs.Log.back().Folder, TFolderQuestion::ReplaceFrom);
+    EXPECT_TRUE(Errors.Log.empty());
+    EXPECT_EQ(RowTexts(1), QStringList({"Sound 2.wav", "4", "10", "11025", "2", "8"}));
+    EXPECT_EQ(RowTexts(2), QStringList({"Sound 3.wav", "6", "14", "8000", "0", "-1"}));
+    TBytes data = Pattern(10, 0);
+    for (const TBytes& part : {Pattern(4, 7), Pattern(6, 100)})
+        data.insert(data.end(), part.begin(), part.end());
+    EXPECT_EQ(ReadBytes(bank), data);
+
+    // A folder without a "Sound N.wav" for the bank says so and changes nothing.
+    std::filesystem::create_directories(Dir / "empty");
+    const TBankSnapshot before = SnapshotBank(bank);
+    Dialogs.Answers = {Dir / "empty"};
+    Choose(0, "Replace from folder...");
+    ASSERT_EQ(Errors.Log.size(), 1u);
+    EXPECT_EQ(Errors.Log[0].Text.toStdString(),
+              "Nothing to replace: no file in " + Dir / "empty" + " is named \"Sound N.wav\" for a sample N of the bank.");
+    EXPECT_EQ(SnapshotBank(bank), before);
+}
+
+TEST_F(MainFormWindowTest, ACancelledReplaceFromFolderLeavesTheBankAsItWas)
+{
+    const std::string bank = WriteThreeSampleBank();
+    Load(bank);
+    std::filesystem::create_directories(Dir / "edits");
+    WriteBytes(Dir / "edits/Sound 1.wav", CanonicalWav(Pattern(4000, 1), 22050));
+    WriteBytes(Dir / "edits/Sound 3.wav", CanonicalWav(Pattern(4000, 2), 22050));
+    const TBankSnapshot before = SnapshotBank(bank);
+    const QStringList rowsBefore = RowTexts(0) + RowTexts(1) + RowTexts(2);
+
+    // Cancel is pressed as soon as the command lets the window take input.
+    QTimer::singleShot(0, &Form, [this] {
+        auto* progress = Form.findChild<QProgressDialog*>(QStringLiteral("CommandProgress"));
+        ASSERT_NE(progress, nullptr);
+        progress->cancel();
+    });
+    Dialogs.Answers = {Dir / "edits"};
+    Choose(0, "Replace from folder...");
+
+    EXPECT_TRUE(Errors.Log.empty());  // asked for: nothing to report
+    EXPECT_EQ(SnapshotBank(bank), before);
+    EXPECT_EQ(RowTexts(0) + RowTexts(1) + RowTexts(2), rowsBefore);
+    EXPECT_EQ(Form.findChild<QProgressDialog*>(QStringLiteral("CommandProgress")), nullptr);
+    std::vector<std::string> left = Dir.Names();
+    EXPECT_EQ(left, std::vector<std::string>({"bank.raw", "bank.sdt", "edits"}));  // no scratch file stays
+}
+
+TEST_F(MainFormWindowTest, NewOverABankWithSamplesAsksFirstAndNoTouchesNothing)
+{
+    const std::string bank = WriteThreeSampleBank();
+    const std::string wave = WriteWave("one.wav", Pattern(12, 7), 16000);
+    const TBankSnapshot before = SnapshotBank(bank);
+
+    Dialogs.ReplaceBank = false;
+    Dialogs.Answers = {bank, wave};
+    Click(Form.Button6);
+    ASSERT_EQ(Dialogs.BankQuestions.size(), 1u);
+    EXPECT_EQ(Dialogs.BankQuestions[0], std::make_pair(std::string("bank.raw"), 3));
+    EXPECT_EQ(Dialogs.Log.size(), 1u);  // the sound is not asked for
+    EXPECT_EQ(SnapshotBank(bank), before);
+    EXPECT_EQ(SampleCommandsEnabled(), kAllDisabled);
+
+    Dialogs.ReplaceBank = true;
+    Dialogs.Answers = {bank, wave};
+    Click(Form.Button6);
+    EXPECT_EQ(Dialogs.BankQuestions.size(), 2u);
+    ASSERT_EQ(RowCount(), 1);
+    EXPECT_EQ(ReadBytes(bank), Pattern(12, 7));
+
+    // A new name asks nothing.
+    Dialogs.Answers = {Dir / "fresh.raw", wave};
+    Click(Form.Button6);
+    EXPECT_EQ(Dialogs.BankQuestions.size(), 2u);
+    EXPECT_EQ(ReadBytes(Dir / "fresh.raw"), Pattern(12, 7));
+}
+
+TEST_F(MainFormWindowTest, ABankNamedOnTheCommandLineIsLoadedAsLoadDoes)
+{
+    const std::string bank = WriteThreeSampleBank();
+    Form.OpenBank(QString::fromStdString(bank));
+    EXPECT_TRUE(Dialogs.Log.empty());
+    EXPECT_EQ(RowCount(), 3);
+    EXPECT_EQ(SampleCommandsEnabled(), kAllEnabled);
+    EXPECT_EQ(Form.BankPath(), bank);
+
+    Form.OpenBank(QString::fromStdString(Dir / "missing.raw"));
+    ASSERT_EQ(Errors.Log.size(), 1u);
+    EXPECT_EQ(Errors.Log[0].Text, "File not found.");
+    EXPECT_EQ(RowCount(), 0);
+}
+
+TEST(StartArgumentsTest, OneBankHelpOrVersion)
+{
+    using A = TStartArguments::TAction;
+    const struct {
+        std::vector<std::string> Arguments;
+        A Action;
+        const char* Bank;
+    } cases[] = {
+        {{}, A::Run, ""},
+        {{"sfx.raw"}, A::Run, "sfx.raw"},
+        {{"--", "-odd.raw"}, A::Run, "-odd.raw"},
+        {{"--help"}, A::Help, ""},
+        {{"sfx.raw", "-h"}, A::Help, ""},
+        {{"--version"}, A::Version, ""},
+        {{"-v"}, A::Version, ""},
+        {{"--nonsense"}, A::Usage, ""},
+        {{"a.raw", "b.raw"}, A::Usage, ""},
+    };
+    for (const auto& c : cases) {
+        const TStartArguments parsed = ParseStartArguments(c.Arguments);
+        EXPECT_EQ(parsed.Action, c.Action) << testing::PrintToString(c.Arguments);
+        EXPECT_EQ(parsed.Bank, c.Bank) << testing::PrintToString(c.Arguments);
+    }
+    EXPECT_NE(StartHelpText().find("Usage: vevavodadudiva [BANK]"), std::string::npos);
+}
+
+TEST_F(MainFormWindowTest, ABankChangedOnDiskIsLoadedAgainKeepingTheSelectedRow)
+{
+    const std::string bank = WriteThreeSampleBank();
+    Load(bank);
+    ClickRow(1);
+    QSignalSpy reloaded(&Form, &TMainForm::BankReloaded);
+
+    // Another program adds a sample.
+    AppendWave(bank, WriteWave("more.wav", Pattern(8, 1), 11025));
+    ASSERT_TRUE(reloaded.wait(5000));
+    EXPECT_EQ(RowCount(), 4);
+    EXPECT_EQ(RowTexts(3), QStringList({"Sound 4.wav", "8", "36", "11025", "0", "1"}));
+    EXPECT_EQ(Form.SampleTable().SelectedRow(), 1);
+    const QModelIndexList selected = Form.ListView1->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0].row(), 1);
+    EXPECT_TRUE(reloaded.takeFirst().at(0).toString().contains("bank.raw"));
+
+    // And once more, after its files were replaced by a rename.
+    ReplaceSamples(bank, {{0, WriteWave("first.wav", Pattern(2, 9), 8000)}});
+    ASSERT_TRUE(reloaded.wait(5000));
+    EXPECT_EQ(RowTexts(0), QStringList({"Sound 1.wav", "2", "0", "8000", "0", "1"}));
+    EXPECT_EQ(Form.SampleTable().SelectedRow(), 1);
+
+    // The window's own change is no news.
+    Dialogs.Answers = {Dir / "more.wav"};
+    Click(Form.Button4);
+    EXPECT_FALSE(reloaded.wait(800));
+    EXPECT_TRUE(Errors.Log.empty());
+}
+
+TEST_F(MainFormWindowTest, AfterAddTheNewRowIsScrolledIntoViewAndTheSelectionStays)
+{
+    std::vector<TBytes> samples(60, Pattern(2, 0));
+    WriteBank(Dir / "long.raw", samples);
+    Load(Dir / "long.raw");
+    ClickRow(0);
+    Dialogs.Answers = {WriteWave("add.wav", Pattern(4, 9))};
+    Click(Form.Button4);
+
+    ASSERT_EQ(RowCount(), 61);
+    QTableView* list = Form.ListView1;
+    const auto lastRowShown = [list] {
+        return list->viewport()->rect().contains(list->visualRect(list->model()->index(60, 0)));
+    };
+    for (int wait = 0; wait < 100 && !lastRowShown(); ++wait)
+        QTest::qWait(20);
+    EXPECT_TRUE(lastRowShown());
+    EXPECT_EQ(Form.SampleTable().SelectedRow(), 0);
 }
 
 }  // namespace

@@ -92,9 +92,9 @@ void TMainForm::RunLongCommand(const QString& label, const std::function<void(co
 
 void TMainForm::SetUpDragAndDrop()
 {
-    sampleList_->setAcceptDrops(true);
+    // The view's own drag and drop stays off (it would move rows); the
+    // window takes drags over the rows and starts drags from them itself.
     sampleList_->viewport()->setAcceptDrops(true);
-    sampleList_->setDragDropMode(QAbstractItemView::NoDragDrop);  // the window handles both ways itself
 }
 
 // Called by eventFilter for every event of the list's viewport.
@@ -198,8 +198,12 @@ void TMainForm::StartRowDrag(int row)
 void TMainForm::ScrollToLastRowIfAdded(int rowsBefore)
 {
     // The selection stays where it was; the new row is brought into view.
+    // Once the view has laid the new rows out (it does so on its next turn).
     if (table_.Count() > rowsBefore)
-        sampleList_->scrollTo(sampleList_->model()->index(table_.Count() - 1, 0));
+        QTimer::singleShot(0, this, [this] {
+            if (table_.Count() > 0)
+                sampleList_->scrollTo(sampleList_->model()->index(table_.Count() - 1, 0));
+        });
 }
 
 void TMainForm::SetUpBankWatch()
