@@ -1,23 +1,27 @@
 #!/bin/sh
-# main-window-screenshot.sh BUILD_DIR OUT.png: a picture of the real window
-# under Xvfb, with the demo bank loaded and its second row selected.
+# main-window-screenshot.sh BUILD_DIR OUT.png [menu]: a picture of the real
+# window under Xvfb, with the demo bank loaded and its second row selected;
+# with "menu", the list's context menu open on that row as well.
 # Needs xvfb (xvfb-run) and imagemagick (import, convert).
 set -eu
 build=$(realpath "$1")
 out=$(realpath -m "$2")
+menu=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 "$build/tools/make_demo_bank" "$work/bank" >/dev/null
 cat >"$work/shoot.sh" <<SHOOT
 #!/bin/sh
-"$build/tools/show_main_window" "$work/bank/demo.raw" 1 &
+"$build/tools/show_main_window" "$work/bank/demo.raw" 1 $menu &
 window=\$!
 sleep 2
 import -window root "$work/screen.png"
 kill \$window
 SHOOT
 chmod +x "$work/shoot.sh"
-xvfb-run -a -s "-screen 0 800x600x24" "$work/shoot.sh"
-# No window manager: the window stands without a frame at its designed place.
+# A settings folder of its own: the window opens at its designed size.
+XDG_CONFIG_HOME="$work/config" xvfb-run -a -s "-screen 0 800x600x24" "$work/shoot.sh"
+# No window manager: the window stands without a frame at its designed place
+# (the menu, opened on the second row, stays inside it).
 convert "$work/screen.png" -crop 447x251+206+225 +repage -strip "$out"
