@@ -24,7 +24,6 @@ public:
     int32_t SampleRate() const { return static_cast<int32_t>(format_.SampleRate); }
     // Bytes of 16-bit mono audio that CopyTo writes.
     int64_t Size() const { return size_; }
-    const TWaveFormat& Format() const { return format_; }
     // True when the audio is taken byte for byte.
     bool IsPassThrough() const;
 

@@ -114,7 +114,7 @@ void TEditor::Extract()
     OnCurrentBank([&] {
         const TIndexRecord shown = table_.RecordAt(*row);
         TOpenSample sample = OpenSample(bankPath_, *row, &shown);
-        ExtractToWave(sample, *chosen);
+        ExtractToWave(sample, *chosen, progress_);
     });
 }
 
@@ -126,7 +126,7 @@ void TEditor::Add()
     if (!chosen)
         return;
     OnCurrentBank([&] {
-        const TIndexRecord record = AppendWave(bankPath_, *chosen, {}, &table_.Records());
+        const TIndexRecord record = AppendWave(bankPath_, *chosen, progress_, &table_.Records());
         table_.AddRecord(record);
     });
 }
@@ -141,7 +141,7 @@ void TEditor::Replace()
         return;
     const int32_t rate = RateForReplace(*row, *chosen);
     // The rows change only once the new files are in place.
-    OnCurrentBank([&] { table_.SetRecords(ReplaceWave(bankPath_, *chosen, table_.Records(), *row, {}, rate)); });
+    OnCurrentBank([&] { table_.SetRecords(ReplaceWave(bankPath_, *chosen, table_.Records(), *row, progress_, rate)); });
 }
 
 int32_t TEditor::RateForReplace(int row, const std::string& path)
@@ -168,7 +168,7 @@ void TEditor::New()
     const auto wavPath = dialogs_.ChooseFile(TFileQuestion::NewBankFirstSound, 0);
     if (!wavPath)
         return;
-    const TIndexRecord record = NewBank(*dataPath, *wavPath);
+    const TIndexRecord record = NewBank(*dataPath, *wavPath, progress_);
     bankPath_ = *dataPath;
     table_.Clear();
     table_.AddRecord(record);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "operations/EditorPorts.h"
@@ -31,18 +32,22 @@ public:
     // Full path of the current bank's data file; empty until Load or New.
     const std::string& BankPath() const { return bankPath_; }
 
-    // Whole-bank work and drops (EditorBankWork.cpp). Each runs on the bank
-    // as the table shows it; progress may throw to cancel.
+    // Told of the file work of every command from now on (the bytes of
+    // Extract, Add, Replace, New and the whole-bank commands); it may throw
+    // to cancel. Empty for none.
+    void SetProgress(TOperationProgress progress) { progress_ = std::move(progress); }
+
+    // Whole-bank work and drops (EditorBankWork.cpp), on the bank as the table shows it.
     // Load without a dialog (a bank named on the command line); as Load otherwise.
     void LoadBank(const std::string& dataPath);
     // Sound files added at the end in this order; no row need be selected.
-    void AddFiles(const std::vector<std::string>& soundPaths, const TOperationProgress& progress = {});
+    void AddFiles(const std::vector<std::string>& soundPaths);
     // Row's sample replaced by a sound file, after the user says yes.
-    void ReplaceWithFile(int row, const std::string& soundPath, const TOperationProgress& progress = {});
+    void ReplaceWithFile(int row, const std::string& soundPath);
     // Every sample to a chosen folder as "Sound N.wav".
-    void ExtractAll(const TOperationProgress& progress = {});
+    void ExtractAll();
     // Every "Sound N.wav" of a chosen folder in place of sample N, in one rewrite.
-    void ReplaceFromFolder(const TOperationProgress& progress = {});
+    void ReplaceFromFolder();
     // Row's sample written to `path` without a dialog (a row dragged out).
     void ExtractRowTo(int row, const std::string& path);
     // Reads the index again; when it differs from the table, the table takes
@@ -62,4 +67,5 @@ private:
     ICommandButtons& buttons_;
     ISoundOutput& sound_;
     std::string bankPath_;
+    TOperationProgress progress_;
 };

@@ -12,15 +12,15 @@
 #include "operations/ReplaceAllFiles.h"
 #include "operations/ReplaceWave.h"
 
-void TEditor::AddFiles(const std::vector<std::string>& soundPaths, const TOperationProgress& progress)
+void TEditor::AddFiles(const std::vector<std::string>& soundPaths)
 {
     if (bankPath_.empty())
         return;
     // One file after another, each whole; a failure leaves the ones before it added.
     for (std::size_t k = 0; k < soundPaths.size(); ++k) {
         const auto scaled = [&](int64_t done, int64_t total) {
-            if (progress && total > 0)
-                progress(static_cast<int64_t>(k) * total + done, static_cast<int64_t>(soundPaths.size()) * total);
+            if (progress_ && total > 0)
+                progress_(static_cast<int64_t>(k) * total + done, static_cast<int64_t>(soundPaths.size()) * total);
         };
         OnCurrentBank([&] {
             const TIndexRecord record = AppendWave(bankPath_, soundPaths[k], scaled, &table_.Records());
@@ -29,27 +29,27 @@ void TEditor::AddFiles(const std::vector<std::string>& soundPaths, const TOperat
     }
 }
 
-void TEditor::ReplaceWithFile(int row, const std::string& soundPath, const TOperationProgress& progress)
+void TEditor::ReplaceWithFile(int row, const std::string& soundPath)
 {
     if (bankPath_.empty() || row < 0 || row >= table_.Count())
         return;
     if (!dialogs_.AskToReplaceSample(row + 1, soundPath))
         return;
     const int32_t rate = RateForReplace(row, soundPath);
-    OnCurrentBank([&] { table_.SetRecords(ReplaceWave(bankPath_, soundPath, table_.Records(), row, progress, rate)); });
+    OnCurrentBank([&] { table_.SetRecords(ReplaceWave(bankPath_, soundPath, table_.Records(), row, progress_, rate)); });
 }
 
-void TEditor::ExtractAll(const TOperationProgress& progress)
+void TEditor::ExtractAll()
 {
     if (bankPath_.empty())
         return;
     const auto folder = dialogs_.ChooseFolder(TFolderQuestion::ExtractAllInto);
     if (!folder)
         return;
-    ExtractAllSamples(bankPath_, *folder, progress);
+    ExtractAllSamples(bankPath_, *folder, progress_);
 }
 
-void TEditor::ReplaceFromFolder(const TOperationProgress& progress)
+void TEditor::ReplaceFromFolder()
 {
     if (bankPath_.empty())
         return;
@@ -62,7 +62,7 @@ void TEditor::ReplaceFromFolder(const TOperationProgress& progress)
                          " is named \"Sound N.wav\" for a sample N of the bank");
     // One rewrite for every file; the rows change only once the new files are in place.
     OnCurrentBank([&] {
-        table_.SetRecords(ReplaceSamples(bankPath_, files.Replacements, progress, &table_.Records()));
+        table_.SetRecords(ReplaceSamples(bankPath_, files.Replacements, progress_, &table_.Records()));
     });
 }
 

@@ -1,25 +1,34 @@
 #pragma once
-// A progress dialog for a command that may take a while: it appears only
-// when the work goes on for more than about half a second, lets the window
-// paint meanwhile, and its Cancel makes the command's next progress report
-// throw TOperationCancelled. Modal over its window, so no other command
-// can start meanwhile.
+// A progress dialog for a command that may take a while. It is made when the
+// file work starts (not while the command's own dialogs are open) and shows
+// only when the work goes on for more than about half a second; meanwhile
+// the window paints, and Cancel makes the command's next progress report
+// throw TOperationCancelled. Modal over its window, so no other command can
+// start meanwhile.
+
+#include <memory>
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QProgressDialog>
+#include <QString>
 
 #include "operations/Progress.h"
 
 class TCommandProgress {
 public:
-    TCommandProgress(QWidget& window, const QString& label);
+    TCommandProgress(QWidget& window, QString label);
+    ~TCommandProgress();
+    TCommandProgress(const TCommandProgress&) = delete;
+    TCommandProgress& operator=(const TCommandProgress&) = delete;
 
     TOperationProgress Callback();
-    QProgressDialog& Dialog() { return dialog_; }
 
 private:
     void Report(int64_t done, int64_t total);
 
-    QProgressDialog dialog_;
+    QWidget& window_;
+    const QString label_;
+    std::unique_ptr<QProgressDialog> dialog_;
     QElapsedTimer sinceEvents_;
 };

@@ -59,11 +59,11 @@ void TMainForm::SetUpListMenu()
     listMenu_->addSeparator();
     extractAllAction_ = listMenu_->addAction(QStringLiteral("Extract all to folder..."), this, [this] {
         RunLongCommand(QStringLiteral("Extracting every sample..."),
-                       [this](const TOperationProgress& progress) { editor_.ExtractAll(progress); });
+                       [this] { editor_.ExtractAll(); });
     });
     replaceFromFolderAction_ = listMenu_->addAction(QStringLiteral("Replace from folder..."), this, [this] {
         RunLongCommand(QStringLiteral("Replacing samples..."),
-                       [this](const TOperationProgress& progress) { editor_.ReplaceFromFolder(progress); });
+                       [this] { editor_.ReplaceFromFolder(); });
     });
     sampleList_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(sampleList_, &QWidget::customContextMenuRequested, this, &TMainForm::ShowListMenu);
@@ -84,10 +84,12 @@ void TMainForm::ShowListMenu(const QPoint& position)
     listMenu_->popup(sampleList_->viewport()->mapToGlobal(position));
 }
 
-void TMainForm::RunLongCommand(const QString& label, const std::function<void(const TOperationProgress&)>& command)
+void TMainForm::RunLongCommand(const QString& label, const std::function<void()>& command)
 {
     TCommandProgress progress(*this, label);
-    RunCommand([&] { command(progress.Callback()); });
+    editor_.SetProgress(progress.Callback());
+    RunCommand(command);
+    editor_.SetProgress({});
 }
 
 void TMainForm::SetUpDragAndDrop()
@@ -154,13 +156,13 @@ bool TMainForm::TakeDrop(QDropEvent* event)
     const int row = sampleList_->rowAt(event->position().toPoint().y());
     if (files.size() == 1 && row >= 0) {
         RunLongCommand(QStringLiteral("Replacing sample %1...").arg(row + 1),
-                       [&](const TOperationProgress& progress) { editor_.ReplaceWithFile(row, files[0], progress); });
+                       [&] { editor_.ReplaceWithFile(row, files[0]); });
         return true;
     }
     // Below the rows, or several at once: added at the end in the order given.
     const int rowsBefore = table_.Count();
     RunLongCommand(QStringLiteral("Adding sounds..."),
-                   [&](const TOperationProgress& progress) { editor_.AddFiles(files, progress); });
+                   [&] { editor_.AddFiles(files); });
     ScrollToLastRowIfAdded(rowsBefore);
     return true;
 }

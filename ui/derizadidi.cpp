@@ -346,24 +346,24 @@ void TMainForm::Button2Click()
 
 void TMainForm::Button3Click()
 {
-    RunCommand([this] { editor_.Extract(); });
+    RunLongCommand(QStringLiteral("Extracting..."), [this] { editor_.Extract(); });
 }
 
 void TMainForm::Button4Click()
 {
     const int rowsBefore = table_.Count();
-    RunCommand([this] { editor_.Add(); });
+    RunLongCommand(QStringLiteral("Adding..."), [this] { editor_.Add(); });
     ScrollToLastRowIfAdded(rowsBefore);
 }
 
 void TMainForm::Button5Click()
 {
-    RunCommand([this] { editor_.Replace(); });
+    RunLongCommand(QStringLiteral("Replacing..."), [this] { editor_.Replace(); });
 }
 
 void TMainForm::Button6Click()
 {
-    RunCommand([this] { editor_.New(); });
+    RunLongCommand(QStringLiteral("Making the new bank..."), [this] { editor_.New(); });
 }
 
 void TMainForm::ListView1SelectItem()

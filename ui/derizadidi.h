@@ -125,7 +125,7 @@ private:
     void LayOutControls();
     void ShowListMenu(const QPoint& position);
     // Runs a command that may take a while behind a progress dialog with Cancel.
-    void RunLongCommand(const QString& label, const std::function<void(const TOperationProgress&)>& command);
+    void RunLongCommand(const QString& label, const std::function<void()>& command);
     // Drag and drop on the list's rows.
     bool TakeDrag(QEvent* event);
     bool TakeDrop(QDropEvent* event);
