@@ -163,7 +163,9 @@ void TEditor::New()
     // A name typed without an extension gets the data file's own.
     if (FileNameOf(*dataPath).find('.') == std::string::npos)
         *dataPath += ".raw";
-    if (const int samples = SamplesIn(*dataPath); samples > 0 && !dialogs_.AskToReplaceBank(FileNameOf(*dataPath), samples))
+    // A bank that holds samples is replaced only when the user says so.
+    if (const int samples = SamplesIn(*dataPath);
+        samples > 0 && !dialogs_.AskToReplaceBank(FileNameOf(*dataPath), samples))
         return;
     const auto wavPath = dialogs_.ChooseFile(TFileQuestion::NewBankFirstSound, 0);
     if (!wavPath)

@@ -36,7 +36,8 @@ void TEditor::ReplaceWithFile(int row, const std::string& soundPath)
     if (!dialogs_.AskToReplaceSample(row + 1, soundPath))
         return;
     const int32_t rate = RateForReplace(row, soundPath);
-    OnCurrentBank([&] { table_.SetRecords(ReplaceWave(bankPath_, soundPath, table_.Records(), row, progress_, rate)); });
+    OnCurrentBank(
+        [&] { table_.SetRecords(ReplaceWave(bankPath_, soundPath, table_.Records(), row, progress_, rate)); });
 }
 
 void TEditor::ExtractAll()

@@ -902,8 +902,8 @@ TEST_F(MainFormWindowTest, ExtractAllThenReplaceFromFolderPutsEditedFilesBackInO
     Dialogs.Answers = {Dir / "empty"};
     Choose(0, "Replace from folder...");
     ASSERT_EQ(Errors.Log.size(), 1u);
-    EXPECT_EQ(Errors.Log[0].Text.toStdString(),
-              "Nothing to replace: no file in " + Dir / "empty" + " is named \"Sound N.wav\" for a sample N of the bank.");
+    EXPECT_EQ(Errors.Log[0].Text.toStdString(), "Nothing to replace: no file in " + Dir / "empty" +
+                                                    " is named \"Sound N.wav\" for a sample N of the bank.");
     EXPECT_EQ(SnapshotBank(bank), before);
 }
 

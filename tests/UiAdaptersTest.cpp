@@ -83,8 +83,10 @@ TEST(QtFileDialogsTest, DialogsStartInTheBanksFolderElseTheLastOneUsed)
 
 TEST(QtFileDialogsTest, QuestionsNameWhatTheyReplace)
 {
-    EXPECT_EQ(ReplaceBankQuestion("sfx.raw", 12), "Replace the bank sfx.raw (12 samples) with a new bank holding one sound?");
-    EXPECT_EQ(ReplaceBankQuestion("one.raw", 1), "Replace the bank one.raw (1 sample) with a new bank holding one sound?");
+    EXPECT_EQ(ReplaceBankQuestion("sfx.raw", 12),
+              "Replace the bank sfx.raw (12 samples) with a new bank holding one sound?");
+    EXPECT_EQ(ReplaceBankQuestion("one.raw", 1),
+              "Replace the bank one.raw (1 sample) with a new bank holding one sound?");
     EXPECT_EQ(ReplaceSampleQuestion(2, "/snd/take 3.flac"), "Replace Sound 2.wav with take 3.flac?");
 }
 

@@ -251,7 +251,8 @@ void TMainForm::SetUpControls()
 
 void TMainForm::SetUpFocusOrder()
 {
-    QWidget* const order[] = {sampleList_, loadButton_, playButton_, extractButton_, autoPlayBox_, addButton_, replaceButton_, newButton_};
+    QWidget* const order[] = {sampleList_,  loadButton_, playButton_,    extractButton_,
+                              autoPlayBox_, addButton_,  replaceButton_, newButton_};
     for (std::size_t k = 0; k + 1 < std::size(order); ++k)
         setTabOrder(order[k], order[k + 1]);
     sampleList_->setFocus();
@@ -290,7 +291,8 @@ void TMainForm::PlayRow(int row)
 void TMainForm::ShowPlaying(int64_t played, int64_t size, int32_t rate)
 {
     const QString full = QStringLiteral("Stop ") + QString::fromStdString(PlayPositionText(played, size, rate));
-    const int room = playButton_->width() - 2 * playButton_->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, playButton_);
+    const int room =
+        playButton_->width() - 2 * playButton_->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, playButton_);
     if (playButton_->fontMetrics().horizontalAdvance(full) <= room) {
         playButton_->setText(full);
         return;
@@ -429,7 +431,8 @@ void TMainForm::keyPressEvent(QKeyEvent* event)
     const QString typed = event->text();
     if (event->modifiers() == Qt::NoModifier && typed.size() == 1 && typed[0].isLetterOrNumber()) {
         const QChar letter = typed[0].toUpper();
-        QAbstractButton* const controls[] = {loadButton_, playButton_, extractButton_, autoPlayBox_, addButton_, replaceButton_, newButton_};
+        QAbstractButton* const controls[] = {loadButton_, playButton_,    extractButton_, autoPlayBox_,
+                                             addButton_,  replaceButton_, newButton_};
         for (QAbstractButton* control : controls) {
             // A disabled control passes the letter on.
             if (control->isEnabled() && AccessLetter(control->text()) == letter) {
