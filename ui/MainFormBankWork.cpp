@@ -106,9 +106,10 @@ bool TMainForm::TakeDrag(QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDropEvent*>(event);
-        // Sound files only from outside, and only into a bank the buttons may change.
+        // Sound files only from outside, only into a bank the buttons may
+        // change, and not while a command (a sound playing) runs.
         if (drag->source() == nullptr && !LocalFilesOf(drag->mimeData()).empty() && addButton_->isEnabled() &&
-            !editor_.BankPath().empty()) {
+            !editor_.BankPath().empty() && commandsRunning_ == 0) {
             drag->acceptProposedAction();
             return true;
         }
@@ -148,7 +149,7 @@ bool TMainForm::TakeDrag(QEvent* event)
 bool TMainForm::TakeDrop(QDropEvent* event)
 {
     const std::vector<std::string> files = LocalFilesOf(event->mimeData());
-    if (files.empty() || editor_.BankPath().empty() || !addButton_->isEnabled()) {
+    if (files.empty() || editor_.BankPath().empty() || !addButton_->isEnabled() || commandsRunning_ > 0) {
         event->ignore();
         return true;
     }
