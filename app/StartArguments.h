@@ -9,7 +9,7 @@
 struct TStartArguments {
     enum class TAction { Run, Help, Version, Usage };
     TAction Action = TAction::Run;
-    std::string Bank;   // to load at start; empty for none
+    std::string Bank;  // to load at start; empty for none
     std::string Error;  // for Usage: what was wrong
 };
 

@@ -1,7 +1,6 @@
 #include "operations/Editor.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -141,7 +140,8 @@ void TEditor::Replace()
         return;
     const int32_t rate = RateForReplace(*row, *chosen);
     // The rows change only once the new files are in place.
-    OnCurrentBank([&] { table_.SetRecords(ReplaceWave(bankPath_, *chosen, table_.Records(), *row, progress_, rate)); });
+    OnCurrentBank(
+        [&] { table_.SetRecords(ReplaceWave(bankPath_, *chosen, table_.Records(), *row, progress_, rate)); });
 }
 
 int32_t TEditor::RateForReplace(int row, const std::string& path)

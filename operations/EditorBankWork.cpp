@@ -62,9 +62,8 @@ void TEditor::ReplaceFromFolder()
         throw TBankError("Nothing to replace: no file in " + *folder +
                          " is named \"Sound N.wav\" for a sample N of the bank");
     // One rewrite for every file; the rows change only once the new files are in place.
-    OnCurrentBank([&] {
-        table_.SetRecords(ReplaceSamples(bankPath_, files.Replacements, progress_, &table_.Records()));
-    });
+    OnCurrentBank(
+        [&] { table_.SetRecords(ReplaceSamples(bankPath_, files.Replacements, progress_, &table_.Records())); });
 }
 
 void TEditor::ExtractRowTo(int row, const std::string& path)

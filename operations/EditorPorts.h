@@ -8,17 +8,17 @@
 
 // A file a command asks the user for.
 enum class TFileQuestion {
-    BankToLoad,         // an existing bank's data file
-    SoundToAdd,         // a sound file to add at the end
-    SoundToReplace,     // a sound file for one sample
-    NewBankDataFile,    // the new bank's data file; it may not exist yet
+    BankToLoad,  // an existing bank's data file
+    SoundToAdd,  // a sound file to add at the end
+    SoundToReplace,  // a sound file for one sample
+    NewBankDataFile,  // the new bank's data file; it may not exist yet
     NewBankFirstSound,  // the sound the new bank starts with
 };
 
 // A folder a command asks the user for.
 enum class TFolderQuestion {
-    ExtractAllInto,    // where every sample goes as "Sound N.wav"
-    ReplaceFrom,       // where edited "Sound N.wav" files are taken from
+    ExtractAllInto,  // where every sample goes as "Sound N.wav"
+    ReplaceFrom,  // where edited "Sound N.wav" files are taken from
 };
 
 class IFileDialogs {

@@ -14,7 +14,9 @@ constexpr int kEventsEveryMs = 50;
 
 }  // namespace
 
-TCommandProgress::TCommandProgress(QWidget& window, QString label) : window_(window), label_(std::move(label)) {}
+TCommandProgress::TCommandProgress(QWidget& window, QString label) : window_(window), label_(std::move(label))
+{
+}
 
 TCommandProgress::~TCommandProgress() = default;
 

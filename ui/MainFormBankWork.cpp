@@ -58,12 +58,10 @@ void TMainForm::SetUpListMenu()
     replaceAction_ = listMenu_->addAction(QStringLiteral("Replace..."), this, [this] { Button5Click(); });
     listMenu_->addSeparator();
     extractAllAction_ = listMenu_->addAction(QStringLiteral("Extract all to folder..."), this, [this] {
-        RunLongCommand(QStringLiteral("Extracting every sample..."),
-                       [this] { editor_.ExtractAll(); });
+        RunLongCommand(QStringLiteral("Extracting every sample..."), [this] { editor_.ExtractAll(); });
     });
     replaceFromFolderAction_ = listMenu_->addAction(QStringLiteral("Replace from folder..."), this, [this] {
-        RunLongCommand(QStringLiteral("Replacing samples..."),
-                       [this] { editor_.ReplaceFromFolder(); });
+        RunLongCommand(QStringLiteral("Replacing samples..."), [this] { editor_.ReplaceFromFolder(); });
     });
     sampleList_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(sampleList_, &QWidget::customContextMenuRequested, this, &TMainForm::ShowListMenu);
@@ -162,8 +160,7 @@ bool TMainForm::TakeDrop(QDropEvent* event)
     }
     // Below the rows, or several at once: added at the end in the order given.
     const int rowsBefore = table_.Count();
-    RunLongCommand(QStringLiteral("Adding sounds..."),
-                   [&] { editor_.AddFiles(files); });
+    RunLongCommand(QStringLiteral("Adding sounds..."), [&] { editor_.AddFiles(files); });
     ScrollToLastRowIfAdded(rowsBefore);
     return true;
 }

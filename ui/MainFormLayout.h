@@ -14,8 +14,8 @@ inline constexpr QRect kDesignedListRect{8, 8, 433, 201};
 
 struct TMainFormLayout {
     QRect List;
-    QRect BelowList;          // empty until the window is tall enough for it
-    QPoint BottomLeftShift;   // added to the designed places of the buttons and the credit line
+    QRect BelowList;  // empty until the window is tall enough for it
+    QPoint BottomLeftShift;  // added to the designed places of the buttons and the credit line
     QPoint BottomRightShift;  // added to Auto play's
 };
 
