@@ -12,13 +12,17 @@ TStartArguments ParseStartArguments(const std::vector<std::string>& arguments)
         } else if (!optionsEnded && (argument == "-v" || argument == "--version")) {
             return {TStartArguments::TAction::Version, {}, {}};
         } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
-            return {TStartArguments::TAction::Usage, {}, "unknown option " + argument};
+            // Help or version may still follow; an unknown option is told only if they do not.
+            if (parsed.Error.empty())
+                parsed.Error = "unknown option " + argument;
         } else if (parsed.Bank.empty() && !argument.empty()) {
             parsed.Bank = argument;
-        } else {
-            return {TStartArguments::TAction::Usage, {}, "only one BANK may be given"};
+        } else if (parsed.Error.empty()) {
+            parsed.Error = "only one BANK may be given";
         }
     }
+    if (!parsed.Error.empty())
+        return {TStartArguments::TAction::Usage, {}, parsed.Error};
     return parsed;
 }
 

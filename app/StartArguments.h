@@ -13,7 +13,8 @@ struct TStartArguments {
     std::string Error;  // for Usage: what was wrong
 };
 
-// `arguments` without the program's name.
+// `arguments` without the program's name. Help or version anywhere (before
+// "--") wins over anything else given.
 TStartArguments ParseStartArguments(const std::vector<std::string>& arguments);
 
 std::string StartHelpText();

@@ -17,22 +17,24 @@
 
 int main(int argc, char** argv)
 {
-    const TStartArguments start = ParseStartArguments(std::vector<std::string>(argv + 1, argv + argc));
-    switch (start.Action) {
-    case TStartArguments::TAction::Help:
+    // --help and --version answer before the window system starts, so they need no display.
+    const TStartArguments asked = ParseStartArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (asked.Action == TStartArguments::TAction::Help) {
         std::fputs(StartHelpText().c_str(), stdout);
         return 0;
-    case TStartArguments::TAction::Version:
+    }
+    if (asked.Action == TStartArguments::TAction::Version) {
         std::printf("vevavodadudiva %s\n", SOUNDBANK_VERSION);
         return 0;
-    case TStartArguments::TAction::Usage:
-        std::fprintf(stderr, "vevavodadudiva: %s\n%s", start.Error.c_str(), StartHelpText().c_str());
-        return 2;
-    case TStartArguments::TAction::Run:
-        break;
     }
 
     QApplication application(argc, argv);
+    // Qt has taken its own options (-platform, -style, ...) out of argv by now.
+    const TStartArguments start = ParseStartArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (start.Action != TStartArguments::TAction::Run) {
+        std::fprintf(stderr, "vevavodadudiva: %s\n%s", start.Error.c_str(), StartHelpText().c_str());
+        return 2;
+    }
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/talvo-sound-editor.svg")));
     QGuiApplication::setDesktopFileName(QStringLiteral("talvo-sound-editor"));
 

@@ -994,6 +994,8 @@ TEST(StartArgumentsTest, OneBankHelpOrVersion)
         {{"--version"}, A::Version, ""},
         {{"-v"}, A::Version, ""},
         {{"--nonsense"}, A::Usage, ""},
+        {{"-platform", "xcb", "--help"}, A::Help, ""},  // Qt's own options are not known here
+        {{"--", "--help"}, A::Run, "--help"},
         {{"a.raw", "b.raw"}, A::Usage, ""},
     };
     for (const auto& c : cases) {
