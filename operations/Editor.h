@@ -4,6 +4,7 @@
 // a failed command leaves the table as it was.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,10 +45,12 @@ public:
     void AddFiles(const std::vector<std::string>& soundPaths);
     // Row's sample replaced by a sound file, after the user says yes.
     void ReplaceWithFile(int row, const std::string& soundPath);
-    // Every sample to a chosen folder as "Sound N.wav".
-    void ExtractAll();
-    // Every "Sound N.wav" of a chosen folder in place of sample N, in one rewrite.
-    void ReplaceFromFolder();
+    // Every sample to a chosen folder as "Sound N.wav". Returns the folder
+    // and how many were written, or nothing when no folder was chosen.
+    std::optional<std::pair<std::string, int>> ExtractAll();
+    // Every "Sound N.wav" of a chosen folder in place of sample N, in one
+    // rewrite. Returns the folder and how many were replaced, or nothing.
+    std::optional<std::pair<std::string, int>> ReplaceFromFolder();
     // Row's sample written to `path` without a dialog (a row dragged out).
     void ExtractRowTo(int row, const std::string& path);
     // Reads the index again; when it differs from the table, the table takes

@@ -40,23 +40,23 @@ void TEditor::ReplaceWithFile(int row, const std::string& soundPath)
         [&] { table_.SetRecords(ReplaceWave(bankPath_, soundPath, table_.Records(), row, progress_, rate)); });
 }
 
-void TEditor::ExtractAll()
+std::optional<std::pair<std::string, int>> TEditor::ExtractAll()
 {
     if (bankPath_.empty())
-        return;
+        return std::nullopt;
     const auto folder = dialogs_.ChooseFolder(TFolderQuestion::ExtractAllInto);
     if (!folder)
-        return;
-    ExtractAllSamples(bankPath_, *folder, progress_);
+        return std::nullopt;
+    return std::make_pair(*folder, ExtractAllSamples(bankPath_, *folder, progress_));
 }
 
-void TEditor::ReplaceFromFolder()
+std::optional<std::pair<std::string, int>> TEditor::ReplaceFromFolder()
 {
     if (bankPath_.empty())
-        return;
+        return std::nullopt;
     const auto folder = dialogs_.ChooseFolder(TFolderQuestion::ReplaceFrom);
     if (!folder)
-        return;
+        return std::nullopt;
     const TReplaceAllFiles files = FindReplaceAllFiles(*folder, table_.Count());
     if (files.Replacements.empty())
         throw TBankError("Nothing to replace: no file in " + *folder +
@@ -64,6 +64,7 @@ void TEditor::ReplaceFromFolder()
     // One rewrite for every file; the rows change only once the new files are in place.
     OnCurrentBank(
         [&] { table_.SetRecords(ReplaceSamples(bankPath_, files.Replacements, progress_, &table_.Records())); });
+    return std::make_pair(*folder, static_cast<int>(files.Replacements.size()));
 }
 
 void TEditor::ExtractRowTo(int row, const std::string& path)

@@ -877,9 +877,12 @@ TEST_F(MainFormWindowTest, ExtractAllThenReplaceFromFolderPutsEditedFilesBackInO
 {
     const std::string bank = WriteThreeSampleBank();
     Load(bank);
+    QSignalSpy notes(&Form, &TMainForm::StatusNote);
     Dialogs.Answers = {Dir / "out"};
     Choose(0, "Extract all to folder...");
     EXPECT_EQ(Dialogs.Log.back().Folder, TFolderQuestion::ExtractAllInto);
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes.takeFirst().at(0).toString().toStdString(), "3 samples written to " + Dir / "out");
     EXPECT_EQ(ReadBytes(Dir / "out/Sound 1.wav"), CanonicalWav(Pattern(10, 0), 22050));
     EXPECT_EQ(ReadBytes(Dir / "out/Sound 3.wav"), CanonicalWav(Pattern(6, 100), 8000));
 
@@ -889,6 +892,8 @@ TEST_F(MainFormWindowTest, ExtractAllThenReplaceFromFolderPutsEditedFilesBackInO
     Choose(0, "Replace from folder...");
     EXPECT_EQ(Dialogs.Log.back().Folder, TFolderQuestion::ReplaceFrom);
     EXPECT_TRUE(Errors.Log.empty());
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes.takeFirst().at(0).toString().toStdString(), "2 samples replaced from " + Dir / "out");
     EXPECT_EQ(RowTexts(1), QStringList({"Sound 2.wav", "4", "10", "11025", "2", "8"}));
     EXPECT_EQ(RowTexts(2), QStringList({"Sound 3.wav", "6", "14", "8000", "0", "-1"}));
     TBytes data = Pattern(10, 0);
@@ -1011,7 +1016,7 @@ TEST_F(MainFormWindowTest, ABankChangedOnDiskIsLoadedAgainKeepingTheSelectedRow)
     const std::string bank = WriteThreeSampleBank();
     Load(bank);
     ClickRow(1);
-    QSignalSpy reloaded(&Form, &TMainForm::BankReloaded);
+    QSignalSpy reloaded(&Form, &TMainForm::StatusNote);
 
     // Another program adds a sample.
     AppendWave(bank, WriteWave("more.wav", Pattern(8, 1), 11025));

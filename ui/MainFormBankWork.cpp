@@ -58,10 +58,19 @@ void TMainForm::SetUpListMenu()
     replaceAction_ = listMenu_->addAction(QStringLiteral("Replace..."), this, [this] { Button5Click(); });
     listMenu_->addSeparator();
     extractAllAction_ = listMenu_->addAction(QStringLiteral("Extract all to folder..."), this, [this] {
-        RunLongCommand(QStringLiteral("Extracting every sample..."), [this] { editor_.ExtractAll(); });
+        std::optional<std::pair<std::string, int>> done;
+        RunLongCommand(QStringLiteral("Extracting every sample..."), [&] { done = editor_.ExtractAll(); });
+        if (done)
+            emit StatusNote(
+                QStringLiteral("%1 samples written to %2").arg(done->second).arg(QString::fromStdString(done->first)));
     });
     replaceFromFolderAction_ = listMenu_->addAction(QStringLiteral("Replace from folder..."), this, [this] {
-        RunLongCommand(QStringLiteral("Replacing samples..."), [this] { editor_.ReplaceFromFolder(); });
+        std::optional<std::pair<std::string, int>> done;
+        RunLongCommand(QStringLiteral("Replacing samples..."), [&] { done = editor_.ReplaceFromFolder(); });
+        if (done)
+            emit StatusNote(QStringLiteral("%1 samples replaced from %2")
+                                .arg(done->second)
+                                .arg(QString::fromStdString(done->first)));
     });
     sampleList_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(sampleList_, &QWidget::customContextMenuRequested, this, &TMainForm::ShowListMenu);
@@ -243,8 +252,8 @@ void TMainForm::ReloadChangedBank()
     if (!changed)
         return;
     ShowTableSelection();
-    emit BankReloaded(QStringLiteral("Loaded again: %1 was changed by another program")
-                          .arg(QFileInfo(QString::fromStdString(editor_.BankPath())).fileName()));
+    emit StatusNote(QStringLiteral("Loaded again: %1 was changed by another program")
+                        .arg(QFileInfo(QString::fromStdString(editor_.BankPath())).fileName()));
 }
 
 void TMainForm::ShowTableSelection()

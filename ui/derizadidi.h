@@ -96,9 +96,9 @@ public:
     void Label1MouseLeave();
 
 signals:
-    // The bank was loaded again after another program changed it; `note`
-    // says so in a few words.
-    void BankReloaded(const QString& note);
+    // A few words on what just happened that the list does not show: the
+    // bank loaded again after another program changed it, a folder written.
+    void StatusNote(const QString& note);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
