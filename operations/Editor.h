@@ -55,7 +55,8 @@ public:
     void ExtractRowTo(int row, const std::string& path);
     // Reads the index again; when it differs from the table, the table takes
     // it and keeps the selected row number where it still exists. Returns
-    // whether the table changed.
+    // whether the table changed; a bank that cannot be read leaves the table
+    // as it was and raises the failure.
     bool Reload();
 
 private:

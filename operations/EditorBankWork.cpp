@@ -74,7 +74,7 @@ void TEditor::ExtractRowTo(int row, const std::string& path)
     OnCurrentBank([&] {
         const TIndexRecord shown = table_.RecordAt(row);
         TOpenSample sample = OpenSample(bankPath_, row, &shown);
-        ExtractToWave(sample, path);
+        ExtractToWave(sample, path, progress_);
     });
 }
 

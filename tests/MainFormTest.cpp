@@ -1040,6 +1040,14 @@ TEST_F(MainFormWindowTest, ABankChangedOnDiskIsLoadedAgainKeepingTheSelectedRow)
     Click(Form.Button4);
     EXPECT_FALSE(reloaded.wait(800));
     EXPECT_TRUE(Errors.Log.empty());
+
+    // A bank that goes away is noted, not put in an error box nobody asked for; the list stays.
+    reloaded.clear();
+    std::filesystem::remove(IndexPathOf(bank));
+    ASSERT_TRUE(reloaded.wait(5000));
+    EXPECT_EQ(reloaded.takeFirst().at(0).toString().toStdString(), "bank.raw cannot be read now: File not found.");
+    EXPECT_TRUE(Errors.Log.empty());
+    EXPECT_EQ(RowCount(), 5);
 }
 
 TEST_F(MainFormWindowTest, AfterAddTheNewRowIsScrolledIntoViewAndTheSelectionStays)

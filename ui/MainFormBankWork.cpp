@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "bank/BankError.h"
 #include "bank/BankPath.h"
 #include "operations/SampleTable.h"
 #include "ui/CommandProgress.h"
@@ -183,7 +184,7 @@ QMimeData* TMainForm::RowDragData(int row)
         dragFolder_ = std::make_unique<QTemporaryDir>();
     const QString path = dragFolder_->filePath(QString::fromStdString(table_.CaptionOf(row)));
     bool written = false;
-    RunCommand([&] {
+    RunLongCommand(QStringLiteral("Extracting..."), [&] {
         editor_.ExtractRowTo(row, path.toStdString());
         written = true;
     });
@@ -247,13 +248,20 @@ void TMainForm::ReloadChangedBank()
         reloadTimer_->start();
         return;
     }
+    const QString name = QFileInfo(QString::fromStdString(editor_.BankPath())).fileName();
+    // Nobody asked for this: a bank that cannot be read now is noted, not put in an error box.
     bool changed = false;
-    RunCommand([&] { changed = editor_.Reload(); });
+    try {
+        changed = editor_.Reload();
+    } catch (...) {
+        emit StatusNote(
+            QStringLiteral("%1 cannot be read now: %2").arg(name, QString::fromStdString(CurrentFailureMessage())));
+    }
+    WatchBank();
     if (!changed)
         return;
     ShowTableSelection();
-    emit StatusNote(QStringLiteral("Loaded again: %1 was changed by another program")
-                        .arg(QFileInfo(QString::fromStdString(editor_.BankPath())).fileName()));
+    emit StatusNote(QStringLiteral("Loaded again: %1 was changed by another program").arg(name));
 }
 
 void TMainForm::ShowTableSelection()
