@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <QApplication>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -16,7 +17,9 @@
 
 #include "ui/ApplicationTitle.h"
 #include "ui/BackgroundSoundOutput.h"
+#include "ui/CommandProgress.h"
 #include "ui/QtFileDialogs.h"
+#include "operations/OperationCancelled.h"
 #include "operations/SoundOutputError.h"
 #include "TestFiles.h"
 #include "operations/WaveImageStream.h"
@@ -79,6 +82,29 @@ TEST(QtFileDialogsTest, DialogsStartInTheBanksFolderElseTheLastOneUsed)
     EXPECT_EQ(StartFolder({}, "/elsewhere"), "/elsewhere");
     EXPECT_EQ(StartFolder(folder + "/gone/bank.raw", "/elsewhere"), "/elsewhere");  // its folder was removed
     EXPECT_EQ(StartFolder({}, {}), "");
+}
+
+TEST(CommandProgressTest, ShowsAfterHalfASecondAndItsCancelStopsTheWork)
+{
+    QWidget window;
+    window.show();
+    TCommandProgress progress(window, QStringLiteral("Working..."));
+    const TOperationProgress report = progress.Callback();
+    EXPECT_EQ(window.findChild<QProgressDialog*>(), nullptr);  // nothing until the work starts
+
+    report(0, 100);
+    auto* dialog = window.findChild<QProgressDialog*>(QStringLiteral("CommandProgress"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isVisible());  // a short command shows none
+    QThread::msleep(550);
+    report(50, 100);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(dialog->value(), dialog->maximum() / 2);
+    EXPECT_EQ(dialog->labelText(), "Working...");
+
+    dialog->cancel();
+    EXPECT_THROW(report(60, 100), TOperationCancelled);
 }
 
 TEST(QtFileDialogsTest, QuestionsNameWhatTheyReplace)

@@ -1,6 +1,7 @@
 #include "ui/CommandProgress.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QCoreApplication>
 
@@ -31,15 +32,22 @@ void TCommandProgress::Report(int64_t done, int64_t total)
         dialog_ = std::make_unique<QProgressDialog>(label_, QStringLiteral("Cancel"), 0, kSteps, &window_);
         dialog_->setObjectName(QStringLiteral("CommandProgress"));
         dialog_->setWindowTitle(window_.windowTitle());
-        dialog_->setWindowModality(Qt::WindowModal);
-        dialog_->setMinimumDuration(kShownAfterMs);
+        // Shown here, not by its own timer: until it is shown and modal, the
+        // window must take no input, as it takes none during a short command.
+        dialog_->setMinimumDuration(std::numeric_limits<int>::max());
         dialog_->setAutoClose(false);
         dialog_->setAutoReset(false);
+        sinceStart_.start();
     }
-    // Input and painting are taken now and then, not on every block.
+    if (!dialog_->isVisible() && sinceStart_.elapsed() >= kShownAfterMs) {
+        dialog_->setWindowModality(Qt::WindowModal);
+        dialog_->show();
+    }
+    // Painting (and, once the dialog shows, its Cancel) is taken now and then, not on every block.
     if (!sinceEvents_.isValid() || sinceEvents_.elapsed() >= kEventsEveryMs) {
         sinceEvents_.start();
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(dialog_->isVisible() ? QEventLoop::AllEvents
+                                                             : QEventLoop::ExcludeUserInputEvents);
     }
     if (dialog_->wasCanceled())
         throw TOperationCancelled();

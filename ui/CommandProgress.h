@@ -2,9 +2,9 @@
 // A progress dialog for a command that may take a while. It is made when the
 // file work starts (not while the command's own dialogs are open) and shows
 // only when the work goes on for more than about half a second; meanwhile
-// the window paints, and Cancel makes the command's next progress report
-// throw TOperationCancelled. Modal over its window, so no other command can
-// start meanwhile.
+// the window paints but takes no input, and once shown the dialog is modal
+// over it, so no other command can start. Cancel makes the command's next
+// progress report throw TOperationCancelled.
 
 #include <memory>
 
@@ -30,5 +30,6 @@ private:
     QWidget& window_;
     const QString label_;
     std::unique_ptr<QProgressDialog> dialog_;
+    QElapsedTimer sinceStart_;
     QElapsedTimer sinceEvents_;
 };
