@@ -17,25 +17,11 @@
 #include <QApplication>
 #include <QTableView>
 
+#include "FakePorts.h"
 #include "ui/ErrorBox.h"
 #include "ui/derizadidi.h"
 
 namespace {
-
-class TBankDialog : public IFileDialogs {
-public:
-    explicit TBankDialog(std::string bank) : bank_(std::move(bank)) {}
-    std::optional<std::string> ChooseFile(TFileQuestion, int) override { return bank_; }
-    std::optional<std::string> ChooseSaveFile(int, const std::string&) override { return std::nullopt; }
-
-private:
-    std::string bank_;
-};
-
-class TSilentOutput : public ISoundOutput {
-public:
-    void Play(ISampleStream&, TPlaybackControl&) override {}
-};
 
 class TRememberedError : public IErrorBox {
 public:
@@ -70,8 +56,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    TBankDialog dialogs(argv[1]);
-    TSilentOutput sound;
+    TScriptedDialogs dialogs;
+    dialogs.Answers = {argv[1]};
+    TCapturingSound sound;
     TRememberedError errors;
     TMainForm window(dialogs, sound, errors);
     window.show();
