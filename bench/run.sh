@@ -36,7 +36,7 @@ say "Building (Release) in $build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSOUNDBANK_BENCH=ON >/dev/null
 cmake --build "$build" --target make_bench_bank bank_bench pieces_bench >/dev/null
 have_window=1
-cmake --build "$build" --target window_bench >/dev/null 2>&1 || have_window=0
+cmake --build "$build" --target window_bench waveform_bench >/dev/null 2>&1 || have_window=0
 bin=$build/bench
 
 # ---- files -------------------------------------------------------------------
@@ -214,6 +214,33 @@ elif [ "$have_window" = 1 ]; then
     say "    shown ${shown[*]} ms; peak $(fmt_kib "$wpeak")"
 else
     rows+=("| Show 1,000,000 rows in the window (offscreen) | — | — | — | — | not built (no ui target) |")
+fi
+
+if ! wanted "Waveform"; then
+    :
+elif [ "$have_window" = 1 ]; then
+    say "  Waveform of a 256 MiB sample"
+    "$bin/make_bench_bank" bank "$scratch/wave.raw" 256M 1
+    overview=() drawn=() cat_ms=() wline=""
+    cat "$scratch/wave.raw" >/dev/null
+    QT_QPA_PLATFORM=offscreen "$bin/waveform_bench" "$scratch/wave.raw" 0 >/dev/null 2>&1
+    for ((round = 1; round <= runs; round++)); do
+        cat_ms+=("$(timed cat "$scratch/wave.raw")")
+        wline=$(QT_QPA_PLATFORM=offscreen "$bin/waveform_bench" "$scratch/wave.raw" 0 2>/dev/null)
+        overview+=("$(field overview_ms "$wline")")
+        drawn+=("$(field redraw_ms "$wline")")
+    done
+    om=$(median "${overview[@]}")
+    cm=$(median "${cat_ms[@]}")
+    dm=$(median "${drawn[@]}")
+    wpeak=$(field measure_maxrss_kib "$wline")
+    rows+=("| Waveform overview of a 256 MiB sample (in process, min/max of every 256 frames) | $(fmt_ms "$om") | $(fmt_ms "$cm") | $(ratio "$om" "$cm") | $(fmt_kib "$wpeak") | ≤ 500 ms: $(awk -v v="$om" 'BEGIN { print (v <= 500) ? "met" : "MISSED" }') |")
+    rows+=("| Waveform redraw at a new width, 1600×300 (offscreen) | $(fmt_ms "$dm") | — | — | — | ≤ 16 ms: $(awk -v v="$dm" 'BEGIN { print (v <= 16) ? "met" : "MISSED" }') |")
+    notes+=("Waveform: the overview against \`cat\` of the same 256 MiB data file to /dev/null; a redraw at the same width (columns kept): $(fmt_ms "$(field repaint_ms "$wline")").")
+    say "    overview ${overview[*]} ms; cat ${cat_ms[*]} ms; redraw ${drawn[*]} ms"
+    rm -f "$scratch/wave.raw" "$scratch/wave.sdt"
+else
+    rows+=("| Waveform of a 256 MiB sample | — | — | — | — | not built (no ui target) |")
 fi
 
 # Further commands, for time and memory beyond the rows above: no time

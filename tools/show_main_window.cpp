@@ -1,7 +1,9 @@
-// show_main_window BANK.raw [ROW [menu]]: the program's window with BANK.raw
-// already loaded and row ROW (from 0) selected, and with "menu" the list's
-// context menu open on that row, for pictures of the window. Everything
-// then behaves as in the program itself.
+// show_main_window BANK.raw [ROW [menu | WIDTHxHEIGHT [PLAY_AFTER_MS]]]: the
+// program's window with BANK.raw already loaded and row ROW (from 0)
+// selected, for pictures of the window. With "menu" the list's context menu
+// opens on that row; with a size the window has that size, and from
+// PLAY_AFTER_MS on the row plays. Everything then behaves as in the program
+// itself.
 
 #include <QApplication>
 #include <QMenu>
@@ -18,8 +20,10 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() < 2 || arguments.size() > 4 || (arguments.size() == 4 && arguments[3] != "menu")) {
-        QTextStream(stderr) << "usage: show_main_window BANK.raw [ROW [menu]]\n";
+    const bool menu = arguments.size() == 4 && arguments[3] == "menu";
+    const QStringList size = arguments.size() >= 4 && !menu ? arguments[3].split(QLatin1Char('x')) : QStringList();
+    if (arguments.size() < 2 || arguments.size() > 5 || (arguments.size() >= 4 && !menu && size.size() != 2)) {
+        QTextStream(stderr) << "usage: show_main_window BANK.raw [ROW [menu | WIDTHxHEIGHT [PLAY_AFTER_MS]]]\n";
         return 2;
     }
 
@@ -28,17 +32,21 @@ int main(int argc, char** argv)
     TMessageErrorBox errorBox;
     TMainForm mainForm(dialogs, sound, errorBox);
     dialogs.FollowBank([&mainForm] { return mainForm.BankPath(); });
+    if (!size.isEmpty())
+        mainForm.resize(size[0].toInt(), size[1].toInt());
     mainForm.show();
     mainForm.OpenBank(arguments[1]);
     if (arguments.size() >= 3) {
         const int row = arguments[2].toInt();
         mainForm.ListView1->selectRow(row);
-        if (arguments.size() == 4)
+        if (menu)
             QTimer::singleShot(300, &mainForm, [&mainForm, row] {
                 QTableView* list = mainForm.ListView1;
                 const QPoint at = list->visualRect(list->model()->index(row, 1)).center();
                 emit list->customContextMenuRequested(at);
             });
     }
+    if (arguments.size() == 5)
+        QTimer::singleShot(arguments[4].toInt(), &mainForm, [&mainForm] { mainForm.Button2Click(); });
     return application.exec();
 }

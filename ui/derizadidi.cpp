@@ -23,6 +23,7 @@
 #include "ui/SampleTableModel.h"
 #include "ui/MainFormLayout.h"
 #include "operations/OperationCancelled.h"
+#include "ui/SoundPanel.h"
 #include "operations/SoundOutputError.h"
 
 namespace {
@@ -116,7 +117,8 @@ TMainForm::TMainForm(IFileDialogs& dialogs, ISoundOutput& sound, IErrorBox& erro
       sound_(sound, *this, *Button2,
              {[this](int64_t played, int64_t size, int32_t rate) { ShowPlaying(played, size, rate); },
               [this] { ShowStopped(); }}),
-      editor_(table_, dialogs, *this, sound_)
+      editor_(table_, dialogs, *this, sound_),
+      soundPanel_(new TSoundPanel(table_, editor_.BankPath(), *model_, this))
 {
     SetUpWindow();
     SetUpListView();
@@ -127,6 +129,8 @@ TMainForm::TMainForm(IFileDialogs& dialogs, ISoundOutput& sound, IErrorBox& erro
     SetUpDragAndDrop();
     SetUpBankWatch();
     RestoreWindowState();
+    SetBelowList(soundPanel_);
+    connect(this, &TMainForm::StatusNote, soundPanel_, &TSoundPanel::ShowNote);
 }
 
 TMainForm::~TMainForm()
@@ -290,6 +294,7 @@ void TMainForm::PlayRow(int row)
 // times in the window's font.
 void TMainForm::ShowPlaying(int64_t played, int64_t size, int32_t rate)
 {
+    soundPanel_->ShowPlayed(played);
     const QString full = QStringLiteral("Stop ") + QString::fromStdString(PlayPositionText(played, size, rate));
     const int room =
         playButton_->width() - 2 * playButton_->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, playButton_);
@@ -304,6 +309,7 @@ void TMainForm::ShowPlaying(int64_t played, int64_t size, int32_t rate)
 void TMainForm::ShowStopped()
 {
     playButton_->setText(QString::fromLatin1(kPlayCaption));
+    soundPanel_->ShowPlayed(std::nullopt);
 }
 
 void TMainForm::RunCommand(const std::function<void()>& command)
@@ -378,6 +384,7 @@ void TMainForm::ListView1SelectItem()
         if (row == table_.SelectedRow())
             return;
         table_.Select(row);
+        soundPanel_->ShowSelected();
         editor_.SelectionChanged(autoPlayBox_->isChecked());
     });
 }

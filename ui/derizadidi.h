@@ -40,6 +40,7 @@ class QTimer;
 class IErrorBox;
 class QDropEvent;
 class TSampleTableModel;
+class TSoundPanel;
 
 class TMainForm : public QWidget, private ICommandButtons {
     Q_OBJECT
@@ -176,4 +177,6 @@ private:
     QFileSystemWatcher* bankWatcher_ = nullptr;
     QTimer* reloadTimer_ = nullptr;  // lets a burst of changes settle first
     int commandsRunning_ = 0;        // a reload waits until none is
+
+    TSoundPanel* const soundPanel_;  // below the list when the window is tall enough
 };

@@ -1,0 +1,60 @@
+#include "operations/BankFacts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "operations/PlayPosition.h"
+#include "operations/SampleTable.h"
+
+namespace {
+
+std::string SecondsText(double seconds)
+{
+    char text[32];
+    if (seconds < 10)
+        std::snprintf(text, sizeof text, "%.2f s", seconds);
+    else if (seconds < 60)
+        std::snprintf(text, sizeof text, "%.1f s", seconds);
+    else
+        return DurationText(static_cast<int64_t>(std::llround(seconds)));
+    return text;
+}
+
+double SecondsOf(int64_t bytes, int32_t rate)
+{
+    return rate > 0 ? static_cast<double>(bytes / 2) / rate : 0.0;
+}
+
+}  // namespace
+
+std::string SoundLengthText(int64_t bytes, int32_t rate)
+{
+    if (rate <= 0)
+        return "no rate";
+    return SecondsText(SecondsOf(std::max<int64_t>(bytes, 0), rate));
+}
+
+TBankFacts DescribeBank(const std::string& bankPath, const std::vector<TIndexRecord>& records,
+                        std::optional<int> selected)
+{
+    if (bankPath.empty())
+        return {"", "No bank loaded"};
+    TBankFacts facts{bankPath, " \u2014 "};
+    if (records.empty()) {
+        facts.Details += "no samples";
+        return facts;
+    }
+    double total = 0;
+    for (const TIndexRecord& record : records)
+        total += SecondsOf(std::max<int32_t>(record.Size, 0), record.SampleRate);
+    facts.Details += std::to_string(records.size()) + (records.size() == 1 ? " sample, " : " samples, ") +
+        SecondsText(total);
+    if (selected && *selected >= 0 && static_cast<std::size_t>(*selected) < records.size()) {
+        const TIndexRecord& record = records[static_cast<std::size_t>(*selected)];
+        facts.Details += " \u00b7 " + SampleCaption(*selected + 1) + ": " +
+            SoundLengthText(record.Size, record.SampleRate) + ", " + std::to_string(record.SampleRate) +
+            " Hz, at byte " + std::to_string(record.Offset);
+    }
+    return facts;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The line of facts under the waveform: which bank, how many samples and how
+// long they last together, and for the selected sample its length, rate and
+// place in the data file.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bank/IndexRecord.h"
+
+struct TBankFacts {
+    std::string Path;  // the bank's data file, for the window to shorten where it must
+    std::string Details;  // the rest of the line, after the path
+
+    std::string Text() const { return Path + Details; }
+};
+
+// "/b/demo.raw — 4 samples, 5.20 s · Sound 2.wav: 1.00 s, 22050 Hz, at byte 44100".
+// No bank: "No bank loaded". Samples without a positive rate count for no time.
+TBankFacts DescribeBank(const std::string& bankPath, const std::vector<TIndexRecord>& records,
+                        std::optional<int> selected);
+
+// How long `bytes` of 16-bit audio last at `rate`: "0.25 s", "12.5 s", "1:05",
+// "1:00:00"; "no rate" when the rate is not positive.
+std::string SoundLengthText(int64_t bytes, int32_t rate);
