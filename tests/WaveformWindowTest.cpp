@@ -136,7 +136,7 @@ TEST_F(WaveformWindowTest, AnEnlargedWindowShowsTheSelectedSamplesPeaksAndFacts)
               QString::fromStdString(Bank) +
                   QStringLiteral(" \u2014 3 samples, 1.12 s \u00b7 Sound 2.wav: 0.75 s, 8000 Hz, at byte 6000"));
     // A note (a reload, a folder written) stands at the end of the line for a while.
-    Panel()->ShowNote(QStringLiteral("Loaded again"));
+    emit Form.StatusNote(QStringLiteral("Loaded again"));
     EXPECT_TRUE(FactsText().endsWith(QStringLiteral("at byte 6000 \u00b7 Loaded again"))) << FactsText().toStdString();
     // The clipped columns are drawn red.
     EXPECT_GT(PixelsOf(QColor(214, 32, 32)), 0);

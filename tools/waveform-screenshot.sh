@@ -10,7 +10,9 @@ build=$(realpath "$1")
 out=$(realpath -m "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-size=860x560
+size=900x680
+# The window opens as it would the first time, whatever settings the user has.
+export XDG_CONFIG_HOME="$work/config"
 
 "$build/tools/make_demo_bank" "$work/bank" >/dev/null
 sox -n -r 22050 -b 16 -c 1 "$work/a.wav" synth 0.6 pluck A2 gain 6 2>/dev/null
