@@ -750,10 +750,20 @@ TEST_F(MainFormWindowTest, ALargerWindowGrowsTheListAndKeepsTheControlsAgainstTh
     EXPECT_EQ(Form.Button5->geometry(), QRect(368, 208 + 300, 75, 25));
     EXPECT_EQ(Form.Label2->pos(), QPoint(16, 232 + 300));
     EXPECT_EQ(Form.CheckBox1->geometry(), QRect(344 + 200, 232 + 300, 97, 17));
+    // The added width first shows every header whole ("Start Pos(Byte)", not "Start Pos(By").
+    const int designedWidths[] = {100, 70, 70, 50, 50, 50};
+    QHeaderView* header = Form.ListView1->horizontalHeader();
+    for (int k = 0; k < 6; ++k) {
+        const QString text = Form.ListView1->model()->headerData(k, Qt::Horizontal).toString();
+        EXPECT_GE(Form.ListView1->columnWidth(k), designedWidths[k]) << text.toStdString();
+        EXPECT_GT(Form.ListView1->columnWidth(k), header->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+    }
 
     // Back at the designed size, everything stands where it was designed.
     Form.resize(447, 251);
     EXPECT_EQ(Form.ListView1->geometry(), QRect(8, 8, 433, 201));
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(Form.ListView1->columnWidth(k), designedWidths[k]);
     EXPECT_EQ(Form.Button6->geometry(), QRect(8, 208, 75, 25));
     EXPECT_EQ(Form.CheckBox1->geometry(), QRect(344, 232, 97, 17));
     EXPECT_EQ(Form.Label2->pos(), QPoint(16, 232));

@@ -18,6 +18,7 @@
 #include "ui/ApplicationTitle.h"
 #include "ui/BackgroundSoundOutput.h"
 #include "ui/CommandProgress.h"
+#include "ui/MainFormLayout.h"
 #include "ui/QtFileDialogs.h"
 #include "operations/OperationCancelled.h"
 #include "operations/SoundOutputError.h"
@@ -298,4 +299,23 @@ TEST(BackgroundSoundOutputTest, AFailureOfTheOutputReachesTheCallerOnItsOwnThrea
     } catch (const TSoundOutputError& error) {
         EXPECT_STREQ(error.what(), "No sound output: Connection refused");
     }
+}
+
+TEST(ColumnWidths, AddedWidthGoesInEqualSharesToTheColumnsWhoseHeadersDoNotShowWhole)
+{
+    const std::vector<int> designed = {100, 70, 70, 50};
+    const std::vector<int> wanted = {60, 90, 110, 80};  // the first already shows whole
+    const struct {
+        int Added;
+        std::vector<int> Widths;
+    } cases[] = {
+        {0, {100, 70, 70, 50}},
+        {-20, {100, 70, 70, 50}},  // never narrower than designed
+        {30, {100, 80, 80, 60}},
+        {31, {100, 81, 80, 60}},  // what does not share evenly goes to the first in line
+        {80, {100, 90, 100, 80}},  // the second's want met early, the rest is shared by the others
+        {1000, {100, 90, 110, 80}},  // every header whole, the rest left free
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ColumnWidths(designed, wanted, c.Added), c.Widths) << "added " << c.Added;
 }

@@ -30,3 +30,25 @@ TMainFormLayout MainFormLayout(QSize client)
     layout.BottomRightShift = QPoint(wider, taller);
     return layout;
 }
+
+std::vector<int> ColumnWidths(const std::vector<int>& designed, const std::vector<int>& wanted, int addedWidth)
+{
+    std::vector<int> widths = designed;
+    int left = std::max(0, addedWidth);
+    for (;;) {
+        int shortColumns = 0;
+        for (std::size_t k = 0; k < widths.size(); ++k)
+            if (k < wanted.size() && widths[k] < wanted[k])
+                ++shortColumns;
+        if (shortColumns == 0 || left == 0)
+            return widths;
+        const int share = std::max(1, left / shortColumns);
+        for (std::size_t k = 0; k < widths.size() && left > 0; ++k) {
+            if (k >= wanted.size() || widths[k] >= wanted[k])
+                continue;
+            const int given = std::min({share, wanted[k] - widths[k], left});
+            widths[k] += given;
+            left -= given;
+        }
+    }
+}

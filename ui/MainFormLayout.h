@@ -9,8 +9,11 @@
 #include <QRect>
 #include <QSize>
 
+#include <vector>
+
 inline constexpr QSize kDesignedClientSize{447, 251};
 inline constexpr QRect kDesignedListRect{8, 8, 433, 201};
+inline const std::vector<int> kDesignedColumnWidths = {100, 70, 70, 50, 50, 50};
 
 struct TMainFormLayout {
     QRect List;
@@ -20,3 +23,9 @@ struct TMainFormLayout {
 };
 
 TMainFormLayout MainFormLayout(QSize client);
+
+// The list's column widths when the list is `addedWidth` wider than designed:
+// as designed at first, then each column whose header does not show whole
+// (`wanted`) takes an equal share of the added width until it does. What is
+// left once every header shows stays free at the right.
+std::vector<int> ColumnWidths(const std::vector<int>& designed, const std::vector<int>& wanted, int addedWidth);

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -12,6 +13,13 @@
 
 #include "ui/MainFormLayout.h"
 #include "ui/WindowSettings.h"
+
+namespace {
+
+// Room around a header's text: the section's padding and its divider.
+constexpr int kHeaderTextMargin = 12;
+
+}  // namespace
 
 void TMainForm::RestoreWindowState()
 {
@@ -54,6 +62,17 @@ void TMainForm::LayOutControls()
 {
     const TMainFormLayout layout = MainFormLayout(size());
     sampleList_->setGeometry(layout.List);
+    // A wider list first gives its columns the room to show their headers whole.
+    QHeaderView* header = sampleList_->horizontalHeader();
+    std::vector<int> wanted;
+    for (int column = 0; column < header->count(); ++column)
+        wanted.push_back(header->fontMetrics().horizontalAdvance(
+                             sampleList_->model()->headerData(column, Qt::Horizontal).toString()) +
+                         kHeaderTextMargin);
+    const std::vector<int> widths =
+        ColumnWidths(kDesignedColumnWidths, wanted, layout.List.width() - kDesignedListRect.width());
+    for (std::size_t column = 0; column < widths.size(); ++column)
+        sampleList_->setColumnWidth(static_cast<int>(column), widths[column]);
     // The controls below the list are moved, never resized: each keeps the
     // size it was given (labels grow to fit their text) at its designed place.
     const QPoint bottomLeftDesigned[] = {{8, 208}, {80, 208}, {152, 208}, {224, 208}, {296, 208}, {368, 208}};

@@ -36,7 +36,6 @@ constexpr QSize kClientSize = kDesignedClientSize;
 constexpr QPoint kDesignedPosition{206, 225};
 constexpr char kDesignFontFamily[] = "MS Sans Serif";
 constexpr int kDesignFontPoints = 8;
-constexpr int kColumnWidths[TSampleTableModel::kColumnCount] = {100, 70, 70, 50, 50, 50};
 
 const QColor kAddressColour = Qt::blue;
 const QColor kAddressHoverColour = Qt::red;
@@ -189,7 +188,7 @@ void TMainForm::SetUpListView()
     columns->setStretchLastSection(false);
     columns->setMinimumSectionSize(1);
     for (int column = 0; column < TSampleTableModel::kColumnCount; ++column)
-        sampleList_->setColumnWidth(column, kColumnWidths[column]);
+        sampleList_->setColumnWidth(column, kDesignedColumnWidths[static_cast<std::size_t>(column)]);
 
     // The selected row stays marked while the buttons have the focus.
     QPalette listPalette = sampleList_->palette();
