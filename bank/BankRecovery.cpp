@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <set>
@@ -16,11 +17,12 @@ namespace {
 
 // One planned undo step; nothing is done until every step is planned.
 struct TUndo {
-    enum class TKind { Restore, Remove, Truncate } Kind;
+    enum class TKind { Restore, Remove, Truncate, WriteBack } Kind;
     std::string Target;
-    std::string From;  // Restore: where the old file is now
+    std::string From;  // Restore: where the old file is now; WriteBack: the saved bytes
     int64_t Length = 0;
     std::vector<std::string> Leftovers;  // our own names to remove afterwards
+    std::vector<TByteRange> Regions;     // WriteBack: where the saved bytes go
 };
 
 void CheckNames(const TBankFiles& files, const TJournal& journal)
@@ -37,6 +39,8 @@ void CheckNames(const TBankFiles& files, const TJournal& journal)
         if (step.Kind == TJournalStep::TKind::Rewrite &&
             (!TBankFiles::IsTemporaryOf(step.Incoming, step.Target) || step.Aside != TBankFiles::AsideName(step.Target)))
             RefuseRecovery(files, "it names a file that is not one of this bank's own");
+        if (step.Kind == TJournalStep::TKind::Overwrite && !TBankFiles::IsTemporaryOf(step.Saved, step.Target))
+            RefuseRecovery(files, "it names a file that is not one of this bank's own");
     }
 }
 
@@ -46,7 +50,7 @@ TUndo PlanRewrite(const TBankFiles& files, const TJournalStep& step)
     const std::string incoming = files.PathOf(step.Incoming);
     const std::string aside = files.PathOf(step.Aside);
     const std::optional<TFileIdentity> now = IdentityOf(target);
-    TUndo undo{TUndo::TKind::Remove, target, {}, 0, {incoming, aside}};
+    TUndo undo{TUndo::TKind::Remove, target, {}, 0, {incoming, aside}, {}};
     if (step.HadOld && now == step.Old) {
         undo.Kind = TUndo::TKind::Restore;  // already in place
         return undo;
@@ -75,7 +79,68 @@ TUndo PlanAppend(const TBankFiles& files, const TJournalStep& step)
     const std::optional<TFileIdentity> before = IdentityOf(target, step.OldLength);
     if (!before || before->Fingerprint != step.OldFingerprint)
         RefuseRecovery(files, "it does not match the files: " + step.Target + " was changed since");
-    return TUndo{TUndo::TKind::Truncate, target, {}, step.OldLength, {}};
+    return TUndo{TUndo::TKind::Truncate, target, {}, step.OldLength, {}, {}};
+}
+
+TUndo PlanOverwrite(const TBankFiles& files, const TJournalStep& step)
+{
+    const std::string target = files.PathOf(step.Target);
+    const std::string saved = files.PathOf(step.Saved);
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size < std::min(step.OldLength, step.NewLength) || st.st_size > std::max(step.OldLength, step.NewLength))
+        RefuseRecovery(files, "it does not match the files: " + step.Target + " is not the length it left");
+    const std::optional<TFileIdentity> untouched = IdentityOf(target, UntouchedLength(step));
+    if (!untouched || untouched->Fingerprint != step.OldFingerprint)
+        RefuseRecovery(files, "it does not match the files: " + step.Target + " was changed since");
+    if (IdentityOf(saved) != step.SavedIdentity)
+        RefuseRecovery(files, "it does not match the files: the old bytes of " + step.Target +
+                                  " are no longer there");
+    TUndo undo{TUndo::TKind::WriteBack, target, saved, step.OldLength, {saved}, step.Regions};
+    return undo;
+}
+
+// Writes the saved bytes back over their stretches, gives the file its old
+// length and flushes it; true when all of that was done.
+bool WriteBack(const TUndo& undo)
+{
+    const int from = ::open(undo.From.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int to = ::open(undo.Target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    bool ok = from >= 0 && to >= 0;
+    std::vector<char> block(1 << 20);
+    off_t at = 0;
+    for (const TByteRange& region : undo.Regions) {
+        for (int64_t done = 0; ok && done < region.Length;) {
+            const auto want = static_cast<std::size_t>(std::min<int64_t>(region.Length - done, int64_t(block.size())));
+            const ssize_t n = ::pread(from, block.data(), want, at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ok = false;
+                if (n == 0)
+                    errno = EIO;
+                break;
+            }
+            for (ssize_t written = 0; ok && written < n;) {
+                const ssize_t w = ::pwrite(to, block.data() + written, static_cast<std::size_t>(n - written),
+                                           region.Offset + done + written);
+                if (w < 0 && errno == EINTR)
+                    continue;
+                ok = w > 0;
+                written += std::max<ssize_t>(w, 0);
+            }
+            at += n;
+            done += n;
+        }
+    }
+    ok = ok && ::ftruncate(to, undo.Length) == 0 && ::fsync(to) == 0;
+    const int err = errno;
+    if (from >= 0)
+        ::close(from);
+    if (to >= 0)
+        ::close(to);
+    errno = err;
+    return ok;
 }
 
 // Runs the planned steps; a failure is raised after trying them all.
@@ -105,6 +170,9 @@ void RunUndo(const std::vector<TUndo>& plan)
                 ::close(fd);
             break;
         }
+        case TUndo::TKind::WriteBack:
+            note(WriteBack(*undo), undo->Target);
+            break;
         }
     }
     if (!plan.empty())
@@ -192,7 +260,11 @@ void UndoChange(const TBankFiles& files, const TJournal& journal)
     CheckNames(files, journal);
     std::vector<TUndo> plan;
     for (const TJournalStep& step : journal.Steps)
-        plan.push_back(step.Kind == TJournalStep::TKind::Rewrite ? PlanRewrite(files, step) : PlanAppend(files, step));
+        switch (step.Kind) {
+        case TJournalStep::TKind::Rewrite: plan.push_back(PlanRewrite(files, step)); break;
+        case TJournalStep::TKind::Append: plan.push_back(PlanAppend(files, step)); break;
+        case TJournalStep::TKind::Overwrite: plan.push_back(PlanOverwrite(files, step)); break;
+        }
     RunUndo(plan);
 }
 

@@ -1,5 +1,6 @@
 #include "bank/Journal.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "bank/FileSteps.h"
@@ -97,7 +98,40 @@ private:
     std::size_t at_ = 0;
 };
 
+// The saved stretches must lie in order, apart, inside the old file, and
+// add up to the saved file's length: anything else was not written by us.
+void DecodeOverwrite(TReader& in, TJournalStep& step)
+{
+    step.Saved = in.Text();
+    step.SavedIdentity = in.Identity();
+    const uint32_t count = in.U32();
+    if (count > kMostRegions)
+        throw TJournalDamaged("it lists too many stretches");
+    int64_t end = 0;
+    int64_t saved = 0;
+    for (uint32_t k = 0; k < count; ++k) {
+        TByteRange region;
+        region.Offset = in.Length();
+        region.Length = in.Length();
+        if (region.Offset < end || region.Length > step.OldLength - region.Offset)
+            throw TJournalDamaged("its stretches overlap or lie outside the file");
+        end = region.Offset + region.Length;
+        saved += region.Length;
+        step.Regions.push_back(region);
+    }
+    if (saved != step.SavedIdentity.Size)
+        throw TJournalDamaged("its saved bytes do not add up");
+    if (step.NewLength < step.OldLength &&
+        (step.Regions.empty() || end != step.OldLength || step.Regions.back().Offset > step.NewLength))
+        throw TJournalDamaged("it cuts off bytes it did not save");
+}
+
 }  // namespace
+
+int64_t UntouchedLength(const TJournalStep& step)
+{
+    return step.Regions.empty() ? std::min(step.OldLength, step.NewLength) : step.Regions.front().Offset;
+}
 
 std::string EncodeJournal(const TJournal& journal)
 {
@@ -119,6 +153,15 @@ std::string EncodeJournal(const TJournal& journal)
             out.I64(step.OldLength);
             out.I64(step.NewLength);
             out.U64(step.OldFingerprint);
+        }
+        if (step.Kind == TJournalStep::TKind::Overwrite) {
+            out.Text(step.Saved);
+            out.Identity(step.SavedIdentity);
+            out.U32(static_cast<uint32_t>(step.Regions.size()));
+            for (const TByteRange& region : step.Regions) {
+                out.I64(region.Offset);
+                out.I64(region.Length);
+            }
         }
     }
     out.U64(Fnv1a(out.Bytes().data(), out.Bytes().size()));
@@ -148,7 +191,8 @@ TJournal DecodeJournal(std::string_view bytes)
         TJournalStep step;
         const uint8_t kind = in.U8();
         if (kind != static_cast<uint8_t>(TJournalStep::TKind::Rewrite) &&
-            kind != static_cast<uint8_t>(TJournalStep::TKind::Append))
+            kind != static_cast<uint8_t>(TJournalStep::TKind::Append) &&
+            kind != static_cast<uint8_t>(TJournalStep::TKind::Overwrite))
             throw TJournalDamaged("it has a step of unknown kind");
         step.Kind = static_cast<TJournalStep::TKind>(kind);
         step.Target = in.Text();
@@ -162,9 +206,11 @@ TJournal DecodeJournal(std::string_view bytes)
             step.OldLength = in.Length();
             step.NewLength = in.Length();
             step.OldFingerprint = in.U64();
-            if (step.NewLength < step.OldLength)
+            if (step.Kind == TJournalStep::TKind::Append && step.NewLength < step.OldLength)
                 throw TJournalDamaged("an append that shrinks its file");
         }
+        if (step.Kind == TJournalStep::TKind::Overwrite)
+            DecodeOverwrite(in, step);
         journal.Steps.push_back(std::move(step));
     }
     if (!in.AtEnd())

@@ -8,7 +8,11 @@
 //     the old file is set aside under, and the identities of the old and the
 //     new file, so recovery can tell which is where;
 //   - an append: the length the file had, the length it was to reach, and a
-//     fingerprint of what it held before.
+//     fingerprint of what it held before;
+//   - an overwrite (a change in place): the stretches of the file about to be
+//     written over, the temporary file their old bytes were saved to (and its
+//     identity), the lengths before and after, and a fingerprint of the bytes
+//     before the first stretch, which the change does not touch.
 // Encoded in binary (any name works: tabs, newlines, UTF-8), with a version
 // and a checksum of its own, so that a damaged journal is never obeyed.
 
@@ -20,8 +24,16 @@
 
 #include "bank/FileIdentity.h"
 
+// A stretch of a file: `Length` bytes from `Offset`.
+struct TByteRange {
+    int64_t Offset = 0;
+    int64_t Length = 0;
+
+    friend bool operator==(const TByteRange&, const TByteRange&) = default;
+};
+
 struct TJournalStep {
-    enum class TKind : uint8_t { Rewrite = 1, Append = 2 } Kind = TKind::Rewrite;
+    enum class TKind : uint8_t { Rewrite = 1, Append = 2, Overwrite = 3 } Kind = TKind::Rewrite;
     std::string Target;  // the bank file's name
 
     // Rewrite
@@ -31,10 +43,17 @@ struct TJournalStep {
     TFileIdentity Old;
     TFileIdentity New;
 
-    // Append
+    // Append and Overwrite
     int64_t OldLength = 0;
     int64_t NewLength = 0;
+    // Append: of the first OldLength bytes; Overwrite: of those before the first stretch.
     uint64_t OldFingerprint = 0;
+
+    // Overwrite: the stretches, in order, apart, within OldLength; their old
+    // bytes lie back to back in the temporary file `Saved`.
+    std::vector<TByteRange> Regions;
+    std::string Saved;
+    TFileIdentity SavedIdentity;
 
     friend bool operator==(const TJournalStep&, const TJournalStep&) = default;
 };
@@ -54,6 +73,10 @@ public:
 
 inline constexpr uint32_t kJournalVersion = 1;
 inline constexpr std::size_t kLongestJournal = 1 << 20;
+inline constexpr uint32_t kMostRegions = 1 << 15;
+
+// Where an overwrite step's untouched start ends: its first stretch, or the old end.
+int64_t UntouchedLength(const TJournalStep& step);
 
 std::string EncodeJournal(const TJournal& journal);
 TJournal DecodeJournal(std::string_view bytes);

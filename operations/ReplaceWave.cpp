@@ -9,6 +9,7 @@
 #include "bank/FileSteps.h"
 #include "bank/IndexFile.h"
 #include "bank/SafeRewrite.h"
+#include "operations/ReplaceInPlace.h"
 #include "operations/StaleBank.h"
 #include "bank/SoundSource.h"
 
@@ -44,6 +45,8 @@ std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std:
     for (const auto& [row, source] : sources)
         if (row < 0 || row >= static_cast<int>(records.size()))
             throw TBankError("There is no sample " + std::to_string(row + 1) + " to replace");
+    if (FitsInPlace(records, sources, dataSize))
+        return ReplaceInPlace(files, data, oldIndex, std::move(records), sources, progress);
     // The records become the new ones in place, so a million of them are
     // not held twice; what to copy from the old file is noted first, samples
     // that follow each other there in one piece.

@@ -15,7 +15,8 @@
 // records. The index is read inside the bank's lock; with `expected` (what
 // the window shows), a bank whose index holds anything else is refused as
 // changed. Everything is checked before anything is written, and both files
-// are replaced together or not at all. Any sound file is taken
+// are replaced together or not at all. Where the result allows, the samples
+// are written in place instead (ReplaceInPlace.h), to the same bytes. Any sound file is taken
 // (SoundSource.h), at its own rate or converted to `rate`.
 std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std::map<int, std::string>& replacements,
                                          const TOperationProgress& progress = {},

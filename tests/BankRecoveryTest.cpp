@@ -64,7 +64,67 @@ std::vector<std::pair<std::string, TBytes>> Everything(const TTempDir& dir)
     return all;
 }
 
+// An overwrite step as TInPlaceChange journals it: the old bytes of
+// `regions` saved to ".TARGET.55.tmp", which this writes.
+TJournalStep Overwrite(const TTempDir& dir, const std::string& target, const TBytes& oldBytes,
+                       const std::vector<TByteRange>& regions, int64_t newLength)
+{
+    TJournalStep step;
+    step.Kind = TJournalStep::TKind::Overwrite;
+    step.Target = target;
+    step.OldLength = static_cast<int64_t>(oldBytes.size());
+    step.NewLength = newLength;
+    step.Regions = regions;
+    step.Saved = "." + target + ".55.tmp";
+    TBytes saved;
+    for (const TByteRange& r : regions)
+        saved.insert(saved.end(), oldBytes.begin() + r.Offset, oldBytes.begin() + r.Offset + r.Length);
+    WriteBytes(dir / step.Saved, saved);
+    step.SavedIdentity = *IdentityOf(dir / step.Saved);
+    WriteBytes(dir / "probe", oldBytes);
+    step.OldFingerprint = IdentityOf(dir / "probe", UntouchedLength(step))->Fingerprint;
+    ::unlink((dir / "probe").c_str());
+    return step;
+}
+
 }  // namespace
+
+// Where a killed in-place Replace can leave its files: the saved bytes go back
+// over their stretches and each file gets its old length back.
+TEST(BankRecovery, PutsTheBytesOfAHalfDoneOverwriteBack)
+{
+    const TBytes oldData = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const struct {
+        const char* Name;
+        std::vector<TByteRange> Regions;
+        int64_t NewLength;
+        TBytes Data;  // as the kill left it
+    } states[] = {
+        {"nothing written yet", {{2, 2}, {6, 4}}, 10, oldData},
+        {"one stretch written", {{2, 2}, {6, 4}}, 10, {1, 2, 0, 0, 5, 6, 7, 8, 9, 10}},
+        {"half of the other", {{2, 2}, {6, 4}}, 10, {1, 2, 0, 0, 5, 6, 0, 0, 9, 10}},
+        {"the end grown", {{8, 2}}, 14, {1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0}},
+        {"the end grown in full", {{8, 2}}, 14, {1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 0, 0}},
+        {"the end written, not yet cut", {{7, 3}}, 8, {1, 2, 3, 4, 5, 6, 7, 0, 0, 0}},
+        {"the end cut", {{7, 3}}, 8, {1, 2, 3, 4, 5, 6, 7, 0}},
+        {"the last sample emptied", {{7, 3}}, 7, {1, 2, 3, 4, 5, 6, 7}},
+        {"a sample added at the end", {}, 12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0}},
+    };
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.Name);
+        TTempDir dir;
+        WriteBytes(dir / "b.sdt", kOldIndex);
+        const TJournalStep data = Overwrite(dir, "b.raw", oldData, state.Regions, state.NewLength);
+        const TJournalStep index = Overwrite(dir, "b.sdt", kOldIndex, {{0, 2}}, 2);
+        WriteBytes(dir / "b.raw", state.Data);
+        WriteBytes(dir / "b.sdt", {0, 5});
+        WriteJournal(dir / ".b.raw.commit", {"b.raw", {data, index}});
+        RecoverBank(dir / "b.raw");
+        EXPECT_EQ(ReadBytes(dir / "b.raw"), oldData);
+        EXPECT_EQ(ReadBytes(dir / "b.sdt"), kOldIndex);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>({"b.raw", "b.sdt"}));
+    }
+}
 
 // Where a killed Replace can leave its files, in either way of committing.
 TEST(BankRecovery, TakesAHalfDoneRewriteBackFromWhereverItStopped)
@@ -105,9 +165,9 @@ TEST(BankRecovery, CutsAHalfDoneAppendBack)
     WriteBytes(dir / "b.raw", {1, 2, 3, 4, 7, 7});  // two of the four appended bytes arrived
     WriteBytes(dir / "b.sdt", {5, 5});
     TJournalStep data{TJournalStep::TKind::Append, "b.raw", "", "", false, {}, {}, 4, 8,
-                      IdentityOf(dir / "b.raw", 4)->Fingerprint};
+                      IdentityOf(dir / "b.raw", 4)->Fingerprint, {}, {}, {}};
     TJournalStep index{TJournalStep::TKind::Append, "b.sdt", "", "", false, {}, {}, 2, 22,
-                       IdentityOf(dir / "b.sdt", 2)->Fingerprint};
+                       IdentityOf(dir / "b.sdt", 2)->Fingerprint, {}, {}, {}};
     WriteJournal(dir / ".b.raw.commit", {"b.raw", {data, index}});
     RecoverBank(dir / "b.raw");
     EXPECT_EQ(ReadBytes(dir / "b.raw"), kOldData);
@@ -167,7 +227,7 @@ TEST(BankRecovery, RefusesJournalsItCannotTrustAndTouchesNothing)
          "it is damaged (it is of version 2, not 1)"},
         {"an append that would shrink its file",
          journalWith([](TJournal& j) {
-             j.Steps = {{TJournalStep::TKind::Append, "b.raw", "", "", false, {}, {}, 4, 2, 0}};
+             j.Steps = {{TJournalStep::TKind::Append, "b.raw", "", "", false, {}, {}, 4, 2, 0, {}, {}, {}}};
          }),
          "it is damaged (an append that shrinks its file)"},
         {"a path outside", journalWith([](TJournal& j) { j.Steps[0].Target = "../victim"; }),
@@ -188,16 +248,63 @@ TEST(BankRecovery, RefusesJournalsItCannotTrustAndTouchesNothing)
         {"an append another program finished properly afterwards",
          [](const TTempDir& dir, const TTempDir&) {
              TJournalStep data{TJournalStep::TKind::Append, "b.raw", "", "", false, {}, {}, 2, 3,
-                               IdentityOf(dir / "b.raw", 2)->Fingerprint};
+                               IdentityOf(dir / "b.raw", 2)->Fingerprint, {}, {}, {}};
              WriteJournal(dir / ".b.raw.commit", {"b.raw", {data}});
          },
          "it does not match the files: b.raw is not the length it left"},
         {"an append over a file rewritten since",
          [](const TTempDir& dir, const TTempDir&) {
-             TJournalStep data{TJournalStep::TKind::Append, "b.raw", "", "", false, {}, {}, 2, 8, 12345};
+             TJournalStep data{TJournalStep::TKind::Append, "b.raw", "", "", false, {}, {}, 2, 8, 12345, {}, {}, {}};
              WriteJournal(dir / ".b.raw.commit", {"b.raw", {data}});
          },
          "it does not match the files: b.raw was changed since"},
+        {"an overwrite whose stretches overlap",
+         [](const TTempDir& dir, const TTempDir&) {
+             WriteJournal(dir / ".b.raw.commit", {"b.raw", {Overwrite(dir, "b.raw", kOldData, {{0, 2}, {1, 2}}, 4)}});
+         },
+         "it is damaged (its stretches overlap or lie outside the file)"},
+        {"an overwrite of a stretch past the end",
+         [](const TTempDir& dir, const TTempDir&) {
+             TJournalStep step = Overwrite(dir, "b.raw", kOldData, {{2, 2}}, 4);
+             step.Regions = {{3, 2}};
+             WriteJournal(dir / ".b.raw.commit", {"b.raw", {step}});
+         },
+         "it is damaged (its stretches overlap or lie outside the file)"},
+        {"an overwrite whose saved bytes do not add up",
+         [](const TTempDir& dir, const TTempDir&) {
+             TJournalStep step = Overwrite(dir, "b.raw", kOldData, {{2, 2}}, 4);
+             step.Regions = {{1, 3}};
+             WriteJournal(dir / ".b.raw.commit", {"b.raw", {step}});
+         },
+         "it is damaged (its saved bytes do not add up)"},
+        {"an overwrite that cuts off bytes it did not save",
+         [](const TTempDir& dir, const TTempDir&) {
+             WriteJournal(dir / ".b.raw.commit", {"b.raw", {Overwrite(dir, "b.raw", kOldData, {{0, 1}}, 2)}});
+         },
+         "it is damaged (it cuts off bytes it did not save)"},
+        {"an overwrite whose saved bytes are a file of the folder",
+         [](const TTempDir& dir, const TTempDir&) {
+             TJournalStep step = Overwrite(dir, "b.raw", kOldData, {{3, 1}}, 4);
+             step.Saved = "c.raw";
+             WriteJournal(dir / ".b.raw.commit", {"b.raw", {step}});
+         },
+         "it names a file that is not one of this bank's own"},
+        {"an overwrite whose saved bytes were changed since",
+         [](const TTempDir& dir, const TTempDir&) {
+             WriteJournal(dir / ".b.raw.commit", {"b.raw", {Overwrite(dir, "b.raw", kOldData, {{2, 2}}, 4)}});
+             WriteBytes(dir / ".b.raw.55.tmp", {7, 7});
+         },
+         "it does not match the files: the old bytes of b.raw are no longer there"},
+        {"an overwrite of a file changed since before its stretches",
+         [](const TTempDir& dir, const TTempDir&) {
+             WriteJournal(dir / ".b.raw.commit", {"b.raw", {Overwrite(dir, "b.raw", {0, 2, 3, 4}, {{2, 2}}, 4)}});
+         },
+         "it does not match the files: b.raw was changed since"},
+        {"an overwrite of a file grown since",
+         [](const TTempDir& dir, const TTempDir&) {
+             WriteJournal(dir / ".b.raw.commit", {"b.raw", {Overwrite(dir, "b.raw", {1, 2, 3}, {{2, 1}}, 3)}});
+         },
+         "it does not match the files: b.raw is not the length it left"},
         {"a link in its place",
          [](const TTempDir& dir, const TTempDir& outside) {
              ::symlink((outside / "victim").c_str(), (dir / ".b.raw.commit").c_str());

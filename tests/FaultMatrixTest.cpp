@@ -25,6 +25,8 @@ struct TWorld {
     {
         WriteBank(Dir / "b.raw", {Pattern(6, 0), Pattern(8, 40), Pattern(4, 90)});
         WriteBytes(Dir / "in.wav", CanonicalWav(Pattern(10, 7), 8000));
+        WriteBytes(Dir / "same.wav", CanonicalWav(Pattern(8, 150), 11025));
+        WriteBytes(Dir / "short.wav", CanonicalWav(Pattern(2, 170), 8000));
         WriteBytes(Dir / "stereo.wav", StereoWav());
         WriteBytes(Dir / "out.wav", {1, 2, 3});
         Rig.Dialogs.Answers = {Dir / "b.raw"};
@@ -79,6 +81,17 @@ const TCommand kCommands[] = {
     {"Replace several", [](TWorld& w) {
          const std::vector<TIndexRecord> shown = w.Rig.Table.Records();
          ReplaceSamples(w.Rig.Editor.BankPath(), {{0, w.Dir / "in.wav"}, {2, w.Dir / "stereo.wav"}}, {}, &shown);
+     }},
+    // Written in place: the same length, or the last sample.
+    {"Replace in place", [](TWorld& w) { w.Rig.Dialogs.Answers = {w.Dir / "same.wav"}; w.Rig.Editor.Replace(); }},
+    {"Replace the last sample, longer",
+     [](TWorld& w) { ReplaceWave(w.Rig.Editor.BankPath(), w.Dir / "in.wav", w.Rig.Table.Records(), 2); }},
+    {"Replace the last sample, shorter",
+     [](TWorld& w) { ReplaceWave(w.Rig.Editor.BankPath(), w.Dir / "short.wav", w.Rig.Table.Records(), 2); }},
+    {"Replace several in place", [](TWorld& w) {
+         const std::vector<TIndexRecord> shown = w.Rig.Table.Records();
+         ReplaceSamples(w.Rig.Editor.BankPath(),
+                        {{0, w.Dir / "stereo.wav"}, {1, w.Dir / "same.wav"}, {2, w.Dir / "short.wav"}}, {}, &shown);
      }},
 };
 

@@ -88,11 +88,15 @@ bool JournalPresent(const std::string& folder)
 struct TDriverCase {
     const char* Command;
     std::vector<std::string> Extra;  // after DATA and WAV
+    std::size_t WavBytes = 1000;     // the WAV's audio; the bank's samples are 600, 800 and 400 bytes
+    const char* Label = nullptr;     // the case's name, when not the command's
+
+    std::string Name() const { return Label ? Label : Command; }
 };
 
 void PrintTo(const TDriverCase& driverCase, std::ostream* out)
 {
-    *out << driverCase.Command;
+    *out << driverCase.Name();
 }
 
 class KilledBeforeAFileStep : public ::testing::TestWithParam<TDriverCase> {
@@ -102,7 +106,7 @@ protected:
         fs::remove_all(bank.Path());
         fs::create_directory(bank.Path());
         WriteBank(bank / "b.raw", {Pattern(600, 1), Pattern(800, 2), Pattern(400, 3)});
-        WriteBytes(bank / "in.wav", CanonicalWav(Pattern(1000, 9), 8000));
+        WriteBytes(bank / "in.wav", CanonicalWav(Pattern(GetParam().WavBytes, 9), 8000));
     }
 
     int RunDriver(const std::vector<std::string>& tail)
@@ -155,7 +159,7 @@ TEST_P(KilledBeforeAFileStep, LeavesTheOldOrTheNewBankAfterRecovery)
         EXPECT_EQ(leftovers.Other, 0) << "step " << step << ": a journal or rollback copy outlived recovery";
         EXPECT_EQ(leftovers.Temporary, 0) << "step " << step << ": a temporary file outlived recovery";
     }
-    std::cout << "  " << GetParam().Command << ": killed before each of " << steps << " file steps: " << endedOld
+    std::cout << "  " << GetParam().Name() << ": killed before each of " << steps << " file steps: " << endedOld
               << " old, " << endedNew << " new; " << journals << " left a journal to roll back\n";
     // Removing the journal is the last step of a change, so every death
     // before a step with a journal present is rolled back.
@@ -165,8 +169,11 @@ TEST_P(KilledBeforeAFileStep, LeavesTheOldOrTheNewBankAfterRecovery)
 
 INSTANTIATE_TEST_SUITE_P(Commands, KilledBeforeAFileStep,
                          ::testing::Values(TDriverCase{"replace", {"1"}}, TDriverCase{"new", {}},
-                                           TDriverCase{"add", {}}),
-                         [](const auto& test) { return std::string(test.param.Command); });
+                                           TDriverCase{"add", {}},
+                                           TDriverCase{"replace", {"1"}, 800, "replaceInPlace"},
+                                           TDriverCase{"replace", {"2"}, 1000, "replaceLastLonger"},
+                                           TDriverCase{"replace", {"2"}, 100, "replaceLastShorter"}),
+                         [](const auto& test) { return test.param.Name(); });
 
 // ---------------------------------------------------------------------------
 // A kill before each file step, and then the folder moved, renamed to a name
@@ -195,7 +202,7 @@ std::string AftermathName(TAftermath aftermath)
 
 void PrintTo(const TAftermathCase& c, std::ostream* out)
 {
-    *out << c.Driver.Command << " " << AftermathName(c.Aftermath);
+    *out << c.Driver.Name() << " " << AftermathName(c.Aftermath);
 }
 
 class KilledThenFolderMoved : public ::testing::TestWithParam<TAftermathCase> {
@@ -208,7 +215,7 @@ protected:
             fs::remove_all(entry.path());
         fs::create_directory(Folder());
         WriteBank(Folder() + "/b.raw", {Pattern(600, 1), Pattern(800, 2), Pattern(400, 3)});
-        WriteBytes(root / "in.wav", CanonicalWav(Pattern(1000, 9), 8000));
+        WriteBytes(root / "in.wav", CanonicalWav(Pattern(GetParam().Driver.WavBytes, 9), 8000));
         WriteBytes(root / "more.wav", CanonicalWav(Pattern(50, 77), 8000));
     }
 
@@ -273,7 +280,7 @@ TEST_P(KilledThenFolderMoved, EachBankRecoversWhereItIsAndTouchesNoOther)
             EXPECT_TRUE(CheckBank(Folder() + "/b.raw").empty()) << "step " << step;
         }
     }
-    std::cout << "  " << GetParam().Driver.Command << ": " << steps << " kills, " << journals
+    std::cout << "  " << GetParam().Driver.Name() << ": " << steps << " kills, " << journals
               << " left a journal, each bank recovered in its new place\n";
 }
 
@@ -286,8 +293,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TAftermathCase{{"add", {}}, TAftermath::RenamedOddly},
                       TAftermathCase{{"replace", {"1"}}, TAftermath::Copied},
                       TAftermathCase{{"new", {}}, TAftermath::Copied},
-                      TAftermathCase{{"add", {}}, TAftermath::Copied}),
-    [](const auto& test) { return std::string(test.param.Driver.Command) + AftermathName(test.param.Aftermath); });
+                      TAftermathCase{{"add", {}}, TAftermath::Copied},
+                      TAftermathCase{{"replace", {"1"}, 800, "replaceInPlace"}, TAftermath::RenamedOddly},
+                      TAftermathCase{{"replace", {"2"}, 100, "replaceLastShorter"}, TAftermath::Copied}),
+    [](const auto& test) { return test.param.Driver.Name() + AftermathName(test.param.Aftermath); });
 
 namespace {
 

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
 
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
@@ -152,4 +155,73 @@ TEST_F(ReplaceTest, SeveralSamplesInOneRewrite)
     const auto records = ReplaceSamples(dir / "b.raw", {{0, dir / "a.wav"}, {2, dir / "c.wav"}}, {}, &shown);
     EXPECT_EQ(ReadBytes(dir / "b.raw"), Concat({Pattern(2, 1), samples[1], Pattern(10, 3)}));
     EXPECT_EQ(records, (std::vector<TIndexRecord>{{0, 2, 8000, 0, 1}, {2, 8, 22050, 0, 1}, {10, 10, 16000, 0, 1}}));
+}
+
+// Whether a Replace wrote in place or rewrote, it leaves the same bank: the
+// samples back to back in index order, replaced ones from their WAVs. Written
+// in place, the data file stays the same file (its inode), and nothing else
+// is left beside it.
+TEST_F(ReplaceTest, InPlaceOrRewrittenTheBankComesOutTheSame)
+{
+    const struct {
+        const char* Name;
+        std::vector<TIndexRecord> Records;  // over samples 0, 1, 2 as written by SetUp
+        TBytes Tail;                        // bytes after the last sample
+        std::map<int, std::size_t> NewSizes;
+        bool InPlace;
+    } cases[] = {
+        {"same length in the middle", {}, {}, {{1, 8}}, true},
+        {"same length, first and middle", {}, {}, {{0, 6}, {1, 8}}, true},
+        {"last, longer", {}, {}, {{2, 10}}, true},
+        {"last, shorter", {}, {}, {{2, 1}}, true},
+        {"last, emptied", {}, {}, {{2, 0}}, true},
+        {"first same, last longer", {}, {}, {{0, 6}, {2, 30}}, true},
+        {"middle longer", {}, {}, {{1, 9}}, false},
+        {"same length but bytes after the end", {}, {9, 9}, {{1, 8}}, false},
+        {"same length, samples out of order",
+         {{6, 8, 22050, 0, 1}, {0, 6, 22050, 0, 1}, {14, 4, 22050, 0, 1}}, {}, {{2, 4}}, false},
+        {"same length, samples sharing bytes",
+         {{0, 6, 22050, 0, 1}, {6, 8, 22050, 0, 1}, {6, 8, 22050, 0, 1}}, {}, {{1, 8}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        std::vector<TIndexRecord> records = c.Records.empty() ? std::vector<TIndexRecord>{
+            {0, 6, 22050, 0, 1}, {6, 8, 22050, 0, 1}, {14, 4, 22050, 0, 1}} : c.Records;
+        WriteBytes(dir / "b.sdt", EncodeRecords(records));
+        TBytes data = ReadBytes(dir / "b.raw");
+        data.insert(data.end(), c.Tail.begin(), c.Tail.end());
+        WriteBytes(dir / "b.raw", data);
+        std::map<int, std::string> replacements;
+        std::vector<TBytes> expectedSamples;
+        std::vector<TIndexRecord> expectedRecords;
+        int32_t offset = 0;
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            TIndexRecord record = records[k];
+            TBytes bytes(data.begin() + record.Offset, data.begin() + record.Offset + record.Size);
+            if (const auto size = c.NewSizes.find(static_cast<int>(k)); size != c.NewSizes.end()) {
+                bytes = Pattern(size->second, static_cast<uint8_t>(100 + k));
+                const std::string wav = dir / ("new" + std::to_string(k) + ".wav");
+                WriteBytes(wav, CanonicalWav(bytes, 11025));
+                replacements[static_cast<int>(k)] = wav;
+                record.SampleRate = 11025;
+            }
+            record.Offset = offset;
+            record.Size = static_cast<int32_t>(bytes.size());
+            offset += record.Size;
+            expectedSamples.push_back(bytes);
+            expectedRecords.push_back(record);
+        }
+        struct stat before {};
+        ::stat((dir / "b.raw").c_str(), &before);
+        const std::vector<std::string> names = dir.Names();
+
+        EXPECT_EQ(ReplaceSamples(dir / "b.raw", replacements, {}, &records), expectedRecords);
+        EXPECT_EQ(ReadBytes(dir / "b.raw"), Concat(expectedSamples));
+        EXPECT_EQ(ReadBytes(dir / "b.sdt"), EncodeRecords(expectedRecords));
+        struct stat after {};
+        ::stat((dir / "b.raw").c_str(), &after);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.InPlace);
+        EXPECT_EQ(dir.Names(), names);
+    }
 }

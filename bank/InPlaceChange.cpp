@@ -1,0 +1,69 @@
+#include "bank/InPlaceChange.h"
+
+#include "bank/BankError.h"
+#include "bank/BankRecovery.h"
+
+TInPlaceChange::TInPlaceChange(const TBankFiles& files, const std::vector<TInPlaceTarget>& targets)
+    : files_(files), journal_{files.DataName(), {}}
+{
+    try {
+        for (const TInPlaceTarget& target : targets) {
+            TJournalStep step;
+            step.Kind = TJournalStep::TKind::Overwrite;
+            step.Target = FileNameOf(target.File->Path());
+            step.OldLength = target.OldLength;
+            step.NewLength = target.NewLength;
+            step.Regions = target.Regions;
+            const auto untouched = IdentityOf(target.File->Path(), UntouchedLength(step));
+            if (!untouched)
+                throw TIoError(IoCode::ReadBeyondEnd, target.File->Path());
+            step.OldFingerprint = untouched->Fingerprint;
+
+            TFile saved = TFile::CreateTemporaryBeside(target.File->Path());
+            saved_.push_back(saved.Path());
+            step.Saved = FileNameOf(saved.Path());
+            for (const TByteRange& region : target.Regions)
+                CopyBytes(*target.File, region.Offset, saved, region.Length);
+            saved.Flush();
+            saved.Close();
+            const auto identity = IdentityOf(saved_.back());
+            if (!identity)
+                throw TIoError(IoCode::FileNotFound, saved_.back());
+            step.SavedIdentity = *identity;
+            journal_.Steps.push_back(std::move(step));
+            changed_.push_back(target.File);
+        }
+        WriteJournal(files_.JournalPath(), journal_);
+        journaled_ = true;
+    } catch (...) {
+        for (const std::string& path : saved_)
+            RemoveFileQuietly(path);
+        throw;
+    }
+}
+
+TInPlaceChange::~TInPlaceChange()
+{
+    if (committed_ || !journaled_)
+        return;
+    // A journal whose undo cannot be done stays for the next command.
+    try {
+        UndoChange(files_, journal_);
+        RemoveFileQuietly(files_.JournalPath());
+        SyncFolderQuietly(files_.JournalPath());
+    } catch (...) {
+    }
+}
+
+void TInPlaceChange::Commit()
+{
+    for (TFile* file : changed_) {
+        file->Flush();
+        file->Close();
+    }
+    RemoveFile(files_.JournalPath());  // the commit point
+    committed_ = true;
+    SyncFolderQuietly(files_.JournalPath());
+    for (const std::string& path : saved_)
+        RemoveFileQuietly(path);
+}

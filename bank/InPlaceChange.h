@@ -1,0 +1,52 @@
+#pragma once
+// Changing a bank file where it lies, for a change that touches a small part
+// of a large file (a sample replaced by one of the same length, or the last
+// sample replaced): only the stretches written over, and the end, cost
+// anything. Used inside a TBankChange (BankTransaction.h).
+//
+// Before a byte is written, the old bytes of every stretch are copied to a
+// temporary file beside the bank and flushed, and a journal naming them is
+// written (Journal.h, an overwrite step). The caller then writes the new
+// bytes and sets the new lengths; Commit() flushes the files and removes the
+// journal, its commit point. A failure puts the old bytes back at once; a
+// killed process has them put back by the next command (BankRecovery.h).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bank/BankFiles.h"
+#include "bank/FileSteps.h"
+#include "bank/Journal.h"
+
+// One bank file changed in place: the stretches of it about to be written
+// over (in order, apart, inside its old length) and the length it will have.
+// A file that is to be cut must have its cut-off end inside the last stretch.
+struct TInPlaceTarget {
+    TFile* File;
+    int64_t OldLength;
+    int64_t NewLength;
+    std::vector<TByteRange> Regions;
+};
+
+class TInPlaceChange {
+public:
+    // Saves the old bytes and writes the journal; nothing is changed yet.
+    TInPlaceChange(const TBankFiles& files, const std::vector<TInPlaceTarget>& targets);
+    TInPlaceChange(const TInPlaceChange&) = delete;
+    TInPlaceChange& operator=(const TInPlaceChange&) = delete;
+    // Not committed: puts every saved byte back and the old lengths.
+    ~TInPlaceChange();
+
+    // The new bytes stand: flushes and closes every file, removes the journal
+    // and then the saved bytes.
+    void Commit();
+
+private:
+    TBankFiles files_;
+    TJournal journal_;
+    std::vector<TFile*> changed_;
+    std::vector<std::string> saved_;
+    bool journaled_ = false;
+    bool committed_ = false;
+};
