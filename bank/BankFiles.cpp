@@ -53,6 +53,26 @@ bool TBankFiles::IsTemporaryOf(const std::string& name, const std::string& fileN
     return middle.find_first_not_of("0123456789") == std::string::npos;
 }
 
+std::string TBankFiles::HistoryName(long pid, uint64_t n) const
+{
+    return "." + dataName_ + "." + std::to_string(pid) + "." + std::to_string(n) + ".undo";
+}
+
+long TBankFiles::HistoryOwnerOf(const std::string& name) const
+{
+    const std::string prefix = "." + dataName_ + ".";
+    const std::string suffix = ".undo";
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const auto dot = middle.find('.');
+    if (dot == std::string::npos || dot == 0 || dot > 9 || dot + 1 == middle.size() ||
+        middle.find_first_not_of("0123456789.") != std::string::npos || middle.find('.', dot + 1) != std::string::npos)
+        return 0;
+    return std::stol(middle.substr(0, dot));
+}
+
 void TBankFiles::RequireChangeable() const
 {
     // The last four characters (not bytes) must be a dot and three others.

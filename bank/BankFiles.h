@@ -7,6 +7,7 @@
 // exactly one bank's files: never on another bank in the same folder, and in
 // a moved or copied folder, on that folder's own bank.
 
+#include <cstdint>
 #include <string>
 
 class TBankFiles {
@@ -31,6 +32,11 @@ public:
     static std::string AsideName(const std::string& fileName) { return "." + fileName + ".rollback"; }
     // Whether `name` is a temporary file written for `fileName` (".NAME.<digits>.tmp").
     static bool IsTemporaryOf(const std::string& name, const std::string& fileName);
+    // A version of a bank file kept by the undo history of process `pid`:
+    // ".DATA.<pid>.<n>.undo", DATA the data file's name.
+    std::string HistoryName(long pid, uint64_t n) const;
+    // The process whose history file `name` is, when it is one of this bank's; 0 otherwise.
+    long HistoryOwnerOf(const std::string& name) const;
 
     // Refuses what a change must not write to: a data file name without an
     // extension (its index name would be shared with other banks or lie

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -232,6 +233,10 @@ void RemoveBankLeftovers(const TBankFiles& files)
         for (const std::string& target : targets)
             if (TBankFiles::IsTemporaryOf(name, target))
                 stale.push_back(files.PathOf(name));
+        // An undo history whose process is gone: never to be used again.
+        if (const long owner = files.HistoryOwnerOf(name);
+            owner > 0 && ::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH)
+            stale.push_back(files.PathOf(name));
     }
     ::closedir(folder);
     for (const std::string& path : stale)

@@ -2,6 +2,7 @@
 
 #include "bank/BankError.h"
 #include "bank/BankRecovery.h"
+#include "bank/BeforeImageKeeper.h"
 
 TInPlaceChange::TInPlaceChange(const TBankFiles& files, const std::vector<TInPlaceTarget>& targets)
     : files_(files), journal_{files.DataName(), {}}
@@ -23,7 +24,8 @@ TInPlaceChange::TInPlaceChange(const TBankFiles& files, const std::vector<TInPla
             saved_.push_back(saved.Path());
             step.Saved = FileNameOf(saved.Path());
             for (const TByteRange& region : target.Regions)
-                CopyBytes(*target.File, region.Offset, saved, region.Length);
+                if (region.Length > 0)
+                    CopyBytes(*target.File, region.Offset, saved, region.Length);
             saved.Flush();
             saved.Close();
             const auto identity = IdentityOf(saved_.back());
@@ -64,6 +66,11 @@ void TInPlaceChange::Commit()
     RemoveFile(files_.JournalPath());  // the commit point
     committed_ = true;
     SyncFolderQuietly(files_.JournalPath());
+    if (IBeforeImageKeeper* keeper = CurrentBeforeImageKeeper())
+        for (std::size_t k = 0; k < journal_.Steps.size(); ++k) {
+            const TJournalStep& step = journal_.Steps[k];
+            keeper->KeepOldBytes(changed_[k]->Path(), step.Regions, step.OldLength, saved_[k]);
+        }
     for (const std::string& path : saved_)
         RemoveFileQuietly(path);
 }

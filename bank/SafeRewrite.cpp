@@ -1,8 +1,11 @@
 #include "bank/SafeRewrite.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+#include <cstdio>
 
 #include "bank/BankError.h"
+#include "bank/BeforeImageKeeper.h"
 #include "bank/BankRecovery.h"
 
 namespace {
@@ -35,10 +38,43 @@ TReplacement::TReplacement(const std::string& target) : target_(target)
     tempPath_ = file_.Path();
 }
 
+TReplacement::TReplacement(const std::string& target, const std::string& existing)
+    : target_(target), adoptedFrom_(existing)
+{
+    TFile placeholder = TFile::CreateTemporaryBeside(target_);
+    tempPath_ = placeholder.Path();
+    placeholder.Close();
+    // A second name where the filesystem has them: whatever a failed commit
+    // does with the temporary name, `existing` keeps the file.
+    ::unlink(tempPath_.c_str());
+    linked_ = ::link(existing.c_str(), tempPath_.c_str()) == 0;
+    if (!linked_) {
+        try {
+            RenameFile(existing, tempPath_);
+        } catch (...) {
+            RemoveFileQuietly(tempPath_);
+            throw;
+        }
+    }
+    try {
+        file_ = TFile::OpenExisting(tempPath_, TFileAccess::ReadWrite);
+    } catch (...) {
+        if (linked_)
+            RemoveFileQuietly(tempPath_);
+        else
+            ::rename(tempPath_.c_str(), existing.c_str());
+        throw;
+    }
+}
+
 TReplacement::~TReplacement()
 {
-    if (!committed_)
+    if (committed_)
+        return;
+    if (adoptedFrom_.empty() || linked_)
         RemoveFileQuietly(tempPath_);
+    else
+        ::rename(tempPath_.c_str(), adoptedFrom_.c_str());
 }
 
 void TReplacement::Finish()
@@ -72,6 +108,8 @@ void CommitRewrite(const TBankFiles& files, const std::vector<TReplacement*>& re
         RemoveFileQuietly(files.PathOf(step.Aside));
     WriteJournal(files.JournalPath(), journal);
 
+    // Where each old file is once its new version is in place.
+    std::vector<std::string> oldPaths(replacements.size());
     try {
         for (std::size_t k = 0; k < replacements.size(); ++k) {
             const TJournalStep& step = journal.Steps[k];
@@ -80,8 +118,11 @@ void CommitRewrite(const TBankFiles& files, const std::vector<TReplacement*>& re
             if (step.HadOld && !ExchangeFiles(incoming, target)) {
                 RenameFile(target, files.PathOf(step.Aside));
                 RenameFile(incoming, target);
+                oldPaths[k] = files.PathOf(step.Aside);
             } else if (!step.HadOld) {
                 RenameFile(incoming, target);
+            } else {
+                oldPaths[k] = incoming;
             }
         }
         SyncFolderQuietly(files.JournalPath());
@@ -93,6 +134,9 @@ void CommitRewrite(const TBankFiles& files, const std::vector<TReplacement*>& re
     for (TReplacement* r : replacements)
         r->committed_ = true;
     SyncFolderQuietly(files.JournalPath());
+    if (IBeforeImageKeeper* keeper = CurrentBeforeImageKeeper())
+        for (std::size_t k = 0; k < replacements.size(); ++k)
+            keeper->KeepOldFile(replacements[k]->target_, oldPaths[k]);
     // The old files, now under the temporary or aside names.
     for (const TJournalStep& step : journal.Steps) {
         RemoveFileQuietly(files.PathOf(step.Incoming));
@@ -134,4 +178,7 @@ void TAppendJournal::Commit()
     RemoveFile(files_.JournalPath());
     committed_ = true;
     SyncFolderQuietly(files_.JournalPath());
+    if (IBeforeImageKeeper* keeper = CurrentBeforeImageKeeper())
+        for (const TJournalStep& step : journal_.Steps)
+            keeper->KeepOldBytes(files_.PathOf(step.Target), {}, step.OldLength, {});
 }

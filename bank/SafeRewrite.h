@@ -21,6 +21,12 @@ class TReplacement {
 public:
     // The new version of the bank file at `target` (a real path, not a link).
     explicit TReplacement(const std::string& target);
+    // The new version is the complete file `existing`, one of the bank's
+    // hidden files (an undo history's), taken under a temporary name: a
+    // second link where the filesystem has them (the caller removes
+    // `existing` once committed), else `existing` renamed, and renamed back
+    // unless committed.
+    TReplacement(const std::string& target, const std::string& existing);
     TReplacement(const TReplacement&) = delete;
     TReplacement& operator=(const TReplacement&) = delete;
     ~TReplacement();
@@ -34,13 +40,16 @@ private:
     std::string target_;
     std::string tempPath_;
     TFile file_;
+    std::string adoptedFrom_;
+    bool linked_ = false;
     bool committed_ = false;
 };
 
 // Puts the new versions of the bank's files in place, all or none. An old
 // file is swapped out in one step where the filesystem can (renameat2's
 // exchange), and renamed aside first where it cannot (exFAT, FAT, many
-// network mounts); the folder is flushed before the journal goes.
+// network mounts); the folder is flushed before the journal goes. The old
+// files go to the thread's before-image keeper, if any (BeforeImageKeeper.h).
 void CommitRewrite(const TBankFiles& files, const std::vector<TReplacement*>& replacements);
 
 // One file a command appends to: its length now and the length it will reach.

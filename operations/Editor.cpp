@@ -55,6 +55,7 @@ void TEditor::LoadBank(const std::string& dataPath)
     buttons_.EnableSampleCommands();
     table_.Clear();
     bankPath_ = dataPath;
+    history_.Bind(bankPath_);
     table_.AddRecords(LoadBankRecords(bankPath_));
 }
 
@@ -125,8 +126,11 @@ void TEditor::Add()
     if (!chosen)
         return;
     OnCurrentBank([&] {
-        const TIndexRecord record = AppendWave(bankPath_, *chosen, progress_, &table_.Records());
-        table_.AddRecord(record);
+        const std::string label = "Add sound " + std::to_string(table_.Count() + 1);
+        history_.Record(label, [&] {
+            const TIndexRecord record = AppendWave(bankPath_, *chosen, progress_, &table_.Records());
+            table_.AddRecord(record);
+        });
     });
 }
 
@@ -140,8 +144,11 @@ void TEditor::Replace()
         return;
     const int32_t rate = RateForReplace(*row, *chosen);
     // The rows change only once the new files are in place.
-    OnCurrentBank(
-        [&] { table_.SetRecords(ReplaceWave(bankPath_, *chosen, table_.Records(), *row, progress_, rate)); });
+    OnCurrentBank([&] {
+        history_.Record("Replace sound " + std::to_string(*row + 1), [&] {
+            table_.SetRecords(ReplaceWave(bankPath_, *chosen, table_.Records(), *row, progress_, rate));
+        });
+    });
 }
 
 int32_t TEditor::RateForReplace(int row, const std::string& path)
@@ -170,9 +177,44 @@ void TEditor::New()
     const auto wavPath = dialogs_.ChooseFile(TFileQuestion::NewBankFirstSound, 0);
     if (!wavPath)
         return;
-    const TIndexRecord record = NewBank(*dataPath, *wavPath, progress_);
+    if (*dataPath != bankPath_)
+        history_.Bind(*dataPath);
+    TIndexRecord record;
+    history_.Record("New bank", [&] { record = NewBank(*dataPath, *wavPath, progress_); });
     bankPath_ = *dataPath;
     table_.Clear();
     table_.AddRecord(record);
     buttons_.EnableSampleCommands();
+}
+
+void TEditor::Undo()
+{
+    TakeHistoryStep([&] { history_.Undo(); });
+}
+
+void TEditor::Redo()
+{
+    TakeHistoryStep([&] { history_.Redo(); });
+}
+
+void TEditor::TakeHistoryStep(const std::function<void()>& step)
+{
+    if (bankPath_.empty())
+        return;
+    const auto selected = table_.SelectedRow();
+    try {
+        step();
+    } catch (...) {
+        // The bank is as it was before the step, or was changed elsewhere: show it as it is.
+        try {
+            table_.Clear();
+            table_.AddRecords(LoadBankRecords(bankPath_));
+            table_.Select(selected);
+        } catch (...) {
+        }
+        throw;
+    }
+    table_.Clear();
+    table_.AddRecords(LoadBankRecords(bankPath_));
+    table_.Select(selected);
 }

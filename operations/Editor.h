@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "bank/UndoHistory.h"
 #include "operations/EditorPorts.h"
 #include "operations/Progress.h"
 #include "operations/SampleTable.h"
@@ -59,12 +60,19 @@ public:
     // as it was and raises the failure.
     bool Reload();
 
+    // Takes the latest change to the current bank back, or puts it back again
+    // (UndoHistory.h); the table is read again from the bank.
+    void Undo();
+    void Redo();
+    const TUndoHistory& History() const { return history_; }
+
 private:
     // Runs a command on the loaded bank; if the bank was changed by another
     // program, loads it again before the failure goes on to be shown.
     void OnCurrentBank(const std::function<void()>& command);
     // Asks, when the file's rate is not the sample's, whether to convert it.
     int32_t RateForReplace(int row, const std::string& path);
+    void TakeHistoryStep(const std::function<void()>& step);
 
     TSampleTable& table_;
     IFileDialogs& dialogs_;
@@ -72,4 +80,5 @@ private:
     ISoundOutput& sound_;
     std::string bankPath_;
     TOperationProgress progress_;
+    TUndoHistory history_;
 };

@@ -23,8 +23,10 @@ void TEditor::AddFiles(const std::vector<std::string>& soundPaths)
                 progress_(static_cast<int64_t>(k) * total + done, static_cast<int64_t>(soundPaths.size()) * total);
         };
         OnCurrentBank([&] {
-            const TIndexRecord record = AppendWave(bankPath_, soundPaths[k], scaled, &table_.Records());
-            table_.AddRecord(record);
+            history_.Record("Add sound " + std::to_string(table_.Count() + 1), [&] {
+                const TIndexRecord record = AppendWave(bankPath_, soundPaths[k], scaled, &table_.Records());
+                table_.AddRecord(record);
+            });
         });
     }
 }
@@ -36,8 +38,11 @@ void TEditor::ReplaceWithFile(int row, const std::string& soundPath)
     if (!dialogs_.AskToReplaceSample(row + 1, soundPath))
         return;
     const int32_t rate = RateForReplace(row, soundPath);
-    OnCurrentBank(
-        [&] { table_.SetRecords(ReplaceWave(bankPath_, soundPath, table_.Records(), row, progress_, rate)); });
+    OnCurrentBank([&] {
+        history_.Record("Replace sound " + std::to_string(row + 1), [&] {
+            table_.SetRecords(ReplaceWave(bankPath_, soundPath, table_.Records(), row, progress_, rate));
+        });
+    });
 }
 
 std::optional<std::pair<std::string, int>> TEditor::ExtractAll()
@@ -62,8 +67,11 @@ std::optional<std::pair<std::string, int>> TEditor::ReplaceFromFolder()
         throw TBankError("Nothing to replace: no file in " + *folder +
                          " is named \"Sound N.wav\" for a sample N of the bank");
     // One rewrite for every file; the rows change only once the new files are in place.
-    OnCurrentBank(
-        [&] { table_.SetRecords(ReplaceSamples(bankPath_, files.Replacements, progress_, &table_.Records())); });
+    OnCurrentBank([&] {
+        history_.Record("Replace from folder", [&] {
+            table_.SetRecords(ReplaceSamples(bankPath_, files.Replacements, progress_, &table_.Records()));
+        });
+    });
     return std::make_pair(*folder, static_cast<int>(files.Replacements.size()));
 }
 

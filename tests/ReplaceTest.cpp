@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <memory>
 
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
@@ -46,7 +47,8 @@ TEST_F(ReplaceTest, MiddleSampleWithLongerEqualAndShorterAudio)
 {
     for (std::size_t newSize : {12u, 8u, 2u, 0u}) {
         SetUp();
-        TEditorRig fresh;
+        auto rigOwner = std::make_unique<TEditorRig>();
+        TEditorRig& fresh = *rigOwner;
         fresh.Dialogs.Answers = {dir / "b.raw"};
         fresh.Editor.Load();
         fresh.Table.Select(1);
@@ -67,6 +69,8 @@ TEST_F(ReplaceTest, MiddleSampleWithLongerEqualAndShorterAudio)
         EXPECT_EQ(fresh.Table.Records(), expected);
         EXPECT_EQ(fresh.Table.CaptionOf(1), "Sound 2.wav");
         EXPECT_EQ(fresh.Table.SelectedRow(), 1);
+        // What the undo history kept goes with the editor.
+        rigOwner.reset();
         EXPECT_EQ(dir.Names(), std::vector<std::string>({"b.raw", "b.sdt", "new.wav"}));
     }
 }

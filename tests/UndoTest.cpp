@@ -1,0 +1,301 @@
+// Undo and Redo through the editor: every command taken back leaves both
+// bank files byte for byte as before it and the table showing them; Redo
+// puts it back; a failing step of either leaves the bank as it was; what the
+// history keeps beside the bank is bounded and goes when the bank does.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+
+#include "bank/BankError.h"
+#include "bank/BankTransaction.h"
+#include "operations/OpenBank.h"
+#include "operations/ReplaceWave.h"
+#include "FakePorts.h"
+#include "FaultCases.h"
+#include "TestFiles.h"
+
+namespace {
+
+struct TShown {
+    TBankSnapshot Bank;
+    std::vector<TIndexRecord> Rows;
+    bool operator==(const TShown&) const = default;
+};
+
+// A loaded bank of three samples (6, 8 and 4 bytes) and WAVs of every length a command needs.
+class UndoTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        WriteBank(dir / "b.raw", {Pattern(6, 0), Pattern(8, 40), Pattern(4, 90)});
+        for (const auto& [name, size] : {std::pair{"same.wav", 8}, {"long.wav", 12}, {"short.wav", 2}, {"six.wav", 6}})
+            WriteBytes(dir / name, CanonicalWav(Pattern(static_cast<std::size_t>(size), static_cast<uint8_t>(size * 7)), 11025));
+        rig = std::make_unique<TEditorRig>();
+        rig->Dialogs.Answers = {dir / "b.raw"};
+        rig->Editor.Load();
+    }
+
+    TShown Shown() const { return {SnapshotBank(dir / "b.raw"), rig->Table.Records()}; }
+    // The bank as read from disk must be what the table shows.
+    void ExpectTableIsBank() const { EXPECT_EQ(rig->Table.Records(), LoadBankRecords(dir / "b.raw")); }
+
+    void Replace(int row, const std::string& wav)
+    {
+        rig->Table.Select(row);
+        rig->Dialogs.Answers = {dir / wav};
+        rig->Editor.Replace();
+    }
+    void Add(const std::string& wav)
+    {
+        rig->Table.Select(0);
+        rig->Dialogs.Answers = {dir / wav};
+        rig->Editor.Add();
+    }
+    void NewOverTheBank(const std::string& wav)
+    {
+        rig->Dialogs.Answers = {dir / "b.raw", dir / wav};
+        rig->Editor.New();
+    }
+    std::vector<std::string> HistoryFiles() const
+    {
+        std::vector<std::string> kept;
+        for (const std::string& name : dir.Names())
+            if (name.ends_with(".undo"))
+                kept.push_back(name);
+        return kept;
+    }
+
+    TTempDir dir;
+    std::unique_ptr<TEditorRig> rig;
+};
+
+struct TChange {
+    const char* Name;
+    std::function<void(UndoTest&)> Run;
+    const char* Label;
+};
+
+}  // namespace
+
+// Each command, in place or rewritten, undone and redone twice over.
+TEST_F(UndoTest, EachCommandIsUndoneAndRedoneByteForByte)
+{
+    const TChange changes[] = {
+        {"Replace, same length", [](UndoTest& t) { t.Replace(1, "same.wav"); }, "Replace sound 2"},
+        {"Replace, longer", [](UndoTest& t) { t.Replace(1, "long.wav"); }, "Replace sound 2"},
+        {"Replace, shorter", [](UndoTest& t) { t.Replace(0, "short.wav"); }, "Replace sound 1"},
+        {"Replace the last, longer", [](UndoTest& t) { t.Replace(2, "long.wav"); }, "Replace sound 3"},
+        {"Replace the last, shorter", [](UndoTest& t) { t.Replace(2, "short.wav"); }, "Replace sound 3"},
+        {"Add", [](UndoTest& t) { t.Add("long.wav"); }, "Add sound 4"},
+        {"New over the bank", [](UndoTest& t) { t.NewOverTheBank("long.wav"); }, "New bank"},
+    };
+    for (const TChange& change : changes) {
+        SCOPED_TRACE(change.Name);
+        TearDown();
+        rig.reset();
+        SetUp();
+        const TShown before = Shown();
+        change.Run(*this);
+        const TShown after = Shown();
+        ASSERT_NE(after.Bank, before.Bank);
+        EXPECT_EQ(rig->Editor.History().UndoLabel(), change.Label);
+        for (int round = 0; round < 2; ++round) {
+            rig->Editor.Undo();
+            EXPECT_EQ(Shown(), before);
+            ExpectTableIsBank();
+            EXPECT_FALSE(rig->Editor.History().CanUndo());
+            EXPECT_EQ(rig->Editor.History().RedoLabel(), change.Label);
+            rig->Editor.Redo();
+            EXPECT_EQ(Shown(), after);
+            ExpectTableIsBank();
+            EXPECT_EQ(rig->Editor.History().UndoLabel(), change.Label);
+        }
+        rig.reset();
+        EXPECT_TRUE(HistoryFiles().empty()) << "the history outlived its editor";
+    }
+}
+
+TEST_F(UndoTest, AMixedSequenceUndoneToTheStartGivesTheOriginalBank)
+{
+    const TShown original = Shown();
+    std::vector<TShown> states = {original};
+    const std::function<void()> steps[] = {
+        [&] { Replace(1, "same.wav"); }, [&] { Add("long.wav"); },      [&] { Replace(3, "short.wav"); },
+        [&] { Replace(0, "long.wav"); }, [&] { Replace(2, "same.wav"); }, [&] { Add("six.wav"); },
+        [&] { Replace(1, "six.wav"); },  [&] { NewOverTheBank("same.wav"); }, [&] { Add("short.wav"); },
+    };
+    for (const auto& step : steps) {
+        step();
+        states.push_back(Shown());
+    }
+    for (std::size_t k = states.size() - 1; k > 0; --k) {
+        rig->Editor.Undo();
+        EXPECT_EQ(Shown(), states[k - 1]) << "undoing step " << k;
+    }
+    EXPECT_FALSE(rig->Editor.History().CanUndo());
+    EXPECT_EQ(SnapshotBank(dir / "b.raw"), original.Bank);
+    for (std::size_t k = 1; k < states.size(); ++k) {
+        rig->Editor.Redo();
+        EXPECT_EQ(Shown(), states[k]) << "redoing step " << k;
+    }
+    // A new change after an undo ends the redo steps.
+    rig->Editor.Undo();
+    Replace(0, "six.wav");
+    EXPECT_FALSE(rig->Editor.History().CanRedo());
+}
+
+// Every file step of an Undo and of a Redo made to fail in turn: the bank is
+// wholly as it was, with the table, the kept files and the step itself
+// unchanged, so that it can be taken after all; or, when only reading the
+// table back failed, wholly taken.
+TEST_F(UndoTest, EveryFailingStepOfUndoAndRedoLeavesTheBankWhole)
+{
+    const TChange changes[] = {
+        {"in place", [](UndoTest& t) { t.Replace(1, "same.wav"); }, ""},
+        {"rewritten", [](UndoTest& t) { t.Replace(1, "long.wav"); }, ""},
+        {"last", [](UndoTest& t) { t.Replace(2, "short.wav"); }, ""},
+        {"added", [](UndoTest& t) { t.Add("six.wav"); }, ""},
+    };
+    for (const TChange& change : changes) {
+        for (const bool redo : {false, true}) {
+            const auto prepare = [&] {
+                rig.reset();
+                SetUp();
+                change.Run(*this);
+                if (redo)
+                    rig->Editor.Undo();
+            };
+            const auto take = [&] { redo ? rig->Editor.Redo() : rig->Editor.Undo(); };
+            prepare();
+            const int64_t steps = CountFileSteps(take);
+            const TShown taken = Shown();
+            ASSERT_GT(steps, 2);
+            int whole = 0, takenButUnread = 0;
+            for (const TFault& fault : kFaults) {
+                for (int64_t step = 1; step <= steps; ++step) {
+                    const std::string where = std::string(change.Name) + (redo ? ", redo, " : ", undo, ") +
+                                              fault.Name + " at step " + std::to_string(step);
+                    prepare();
+                    const TShown before = Shown();
+                    const std::vector<std::string> names = dir.Names();
+                    FaultInjection::Reset();
+                    fault.Arm(step);
+                    std::string error;
+                    try {
+                        take();
+                    } catch (...) {
+                        error = CurrentFailureMessage();
+                    }
+                    FaultInjection::Reset();
+                    EXPECT_EQ(error, fault.Text + ".") << where;
+                    if (SnapshotBank(dir / "b.raw") == taken.Bank) {
+                        ++takenButUnread;
+                        EXPECT_TRUE(rig->Table.Records().empty()) << where;
+                        continue;
+                    }
+                    ++whole;
+                    EXPECT_EQ(Shown(), before) << where;
+                    EXPECT_EQ(dir.Names(), names) << where;
+                    take();
+                    EXPECT_EQ(Shown(), taken) << where << ": the step could not be taken afterwards";
+                }
+            }
+            // Only the last few steps, reading the index back, come after the commit.
+            EXPECT_LE(takenButUnread, 4 * static_cast<int>(std::size(kFaults))) << change.Name;
+            EXPECT_GT(whole, takenButUnread) << change.Name;
+        }
+    }
+}
+
+TEST_F(UndoTest, ABankChangedByAnotherProgramIsNotRolledBack)
+{
+    Replace(1, "long.wav");
+    // Another program adds a sample.
+    TEditorRig other;
+    other.Dialogs.Answers = {dir / "b.raw"};
+    other.Editor.Load();
+    other.Table.Select(0);
+    other.Dialogs.Answers = {dir / "six.wav"};
+    other.Editor.Add();
+    const TBankSnapshot changed = SnapshotBank(dir / "b.raw");
+    try {
+        rig->Editor.Undo();
+        ADD_FAILURE() << "undone";
+    } catch (const TBankError& e) {
+        EXPECT_EQ(std::string(e.what()), "The bank " + dir / "b.raw" +
+                                             " was changed by another program; its changes made here can no longer "
+                                             "be undone");
+    }
+    EXPECT_EQ(SnapshotBank(dir / "b.raw"), changed);
+    EXPECT_EQ(rig->Table.Count(), 4);
+    EXPECT_FALSE(rig->Editor.History().CanUndo());
+}
+
+TEST_F(UndoTest, TheHistoryIsBoundedInStepsAndInBytes)
+{
+    std::vector<TShown> states = {Shown()};
+    for (int k = 0; k < 25; ++k) {
+        Replace(k % 3, k % 2 ? "same.wav" : "long.wav");
+        states.push_back(Shown());
+    }
+    EXPECT_EQ(rig->Editor.History().Steps(), TUndoHistory::kMostSteps);
+    // The steps kept still go back exactly, the newest first.
+    for (std::size_t k = states.size() - 1; rig->Editor.History().CanUndo(); --k) {
+        rig->Editor.Undo();
+        EXPECT_EQ(Shown(), states[k - 1]);
+    }
+    EXPECT_EQ(SnapshotBank(dir / "b.raw"), states[states.size() - 1 - TUndoHistory::kMostSteps].Bank);
+
+    // No more bytes than the bank holds, when that is the larger bound; the latest step always.
+    TUndoHistory history(0);
+    history.Bind(dir / "b.raw");
+    const TBankSnapshot before = SnapshotBank(dir / "b.raw");
+    for (const char* wav : {"long.wav", "short.wav", "long.wav"}) {
+        history.Record("Replace", [&] { ReplaceSamples(dir / "b.raw", {{0, dir / wav}}); });
+        EXPECT_TRUE(history.BytesKept() <= FileSize(dir / "b.raw") + FileSize(dir / "b.sdt") || history.Steps() == 1);
+    }
+    EXPECT_EQ(history.Steps(), 1u);
+    history.Record("Replace", [&] { ReplaceSamples(dir / "b.raw", {{2, dir / "long.wav"}}); });
+    EXPECT_GE(history.Steps(), 1u);
+    history.Undo();
+    EXPECT_NE(SnapshotBank(dir / "b.raw"), before);
+}
+
+TEST_F(UndoTest, KeptFilesGoWithTheBankAndThoseOfADeadProcessWithTheNextCommand)
+{
+    Replace(1, "long.wav");  // keeps both old files
+    Add("six.wav");          // keeps their old lengths only
+    Replace(0, "six.wav");   // keeps the old bytes of sample 1 and of its record
+    EXPECT_EQ(HistoryFiles().size(), 4u);
+    // Another bank loaded: this one's history is gone.
+    WriteBank(dir / "c.raw", {Pattern(4, 1)});
+    rig->Dialogs.Answers = {dir / "c.raw"};
+    rig->Editor.Load();
+    EXPECT_TRUE(HistoryFiles().empty());
+
+    // A process that dies with a history: its files are removed by the next
+    // command on the bank, and never used.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        rig->Dialogs.Answers = {dir / "b.raw"};
+        rig->Editor.Load();
+        Replace(1, "same.wav");
+        ::_exit(HistoryFiles().size() == 2 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(HistoryFiles().size(), 2u);
+    // A live process's history stays.
+    rig->Dialogs.Answers = {dir / "b.raw"};
+    rig->Editor.Load();
+    Replace(0, "six.wav");
+    RecoverBank(dir / "b.raw");
+    EXPECT_EQ(HistoryFiles().size(), 2u);
+    EXPECT_TRUE(rig->Editor.History().CanUndo());
+    rig->Editor.Undo();
+}
