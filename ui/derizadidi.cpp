@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontDatabase>
@@ -130,6 +131,7 @@ TMainForm::TMainForm(IFileDialogs& dialogs, ISoundOutput& sound, IErrorBox& erro
     RestoreWindowState();
     SetBelowList(soundPanel_);
     connect(this, &TMainForm::StatusNote, soundPanel_, &TSoundPanel::ShowNote);
+    SetUpUndo();
 }
 
 TMainForm::~TMainForm()
@@ -333,6 +335,31 @@ void TMainForm::RunCommand(const std::function<void()>& command)
     --commandsRunning_;
     if (commandsRunning_ == 0)
         WatchBank();
+    UpdateUndoActions();
+}
+
+void TMainForm::SetUpUndo()
+{
+    undoAction_ = new QAction(this);
+    undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redoAction_ = new QAction(this);
+    redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction* action : {undoAction_, redoAction_}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    connect(undoAction_, &QAction::triggered, this, [this] { RunCommand([this] { editor_.Undo(); }); });
+    connect(redoAction_, &QAction::triggered, this, [this] { RunCommand([this] { editor_.Redo(); }); });
+    UpdateUndoActions();
+}
+
+void TMainForm::UpdateUndoActions()
+{
+    const TUndoHistory& history = editor_.History();
+    undoAction_->setText(QStringLiteral("Undo ") + QString::fromStdString(history.UndoLabel()));
+    undoAction_->setEnabled(history.CanUndo());
+    redoAction_->setText(QStringLiteral("Redo ") + QString::fromStdString(history.RedoLabel()));
+    redoAction_->setEnabled(history.CanRedo());
 }
 
 void TMainForm::EnableSampleCommands()

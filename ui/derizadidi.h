@@ -96,6 +96,11 @@ public:
     void Label1MouseMove();
     void Label1MouseLeave();
 
+    // Undo (Ctrl+Z) and Redo (Ctrl+Shift+Z, Ctrl+Y) of the loaded bank's
+    // changes, named after the step they take ("Undo Replace sound 3").
+    QAction* UndoAction() const { return undoAction_; }
+    QAction* RedoAction() const { return redoAction_; }
+
 signals:
     // A few words on what just happened that the list does not show: the
     // bank loaded again after another program changed it, a folder written.
@@ -137,6 +142,8 @@ private:
     // The view follows the table's selection after the rows were read again.
     void ShowTableSelection();
     void ScrollToLastRowIfAdded(int rowsBefore);
+    void SetUpUndo();
+    void UpdateUndoActions();
     void ShowPlaying(int64_t played, int64_t size, int32_t rate);
     void ShowStopped();
     // Space or Enter on a row, and a double click, play it.
@@ -179,4 +186,6 @@ private:
     int commandsRunning_ = 0;        // a reload waits until none is
 
     TSoundPanel* const soundPanel_;  // below the list when the window is tall enough
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
 };
