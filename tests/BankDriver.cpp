@@ -3,6 +3,12 @@
 //   bank_driver replace DATA WAV ROW [--die-before-step N]
 //   bank_driver new DATA WAV [--die-before-step N]
 //   bank_driver add DATA WAV [--die-before-step N]
+//   bank_driver undo-replace DATA WAV ROW [--die-before-step N]
+//   bank_driver redo-replace DATA WAV ROW [--die-before-step N]
+//
+// undo-replace replaces the sample with an undo history and takes it back;
+// redo-replace also puts it back again. Their steps, and the step to die
+// before, are counted from the start of that last Undo or Redo.
 //
 // ROW counts from 0. On success it prints the number of file steps it took;
 // with --die-before-step it kills itself just before step N (see
@@ -23,17 +29,25 @@
 #include "operations/ReplaceWave.h"
 #include "bank/BankTransaction.h"
 #include "bank/SafeRewrite.h"
+#include "bank/UndoHistory.h"
 
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
+    int64_t dieAt = 0;
     if (args.size() >= 2 && args[args.size() - 2] == "--die-before-step") {
-        FaultInjection::KillAt(std::stoll(args.back()));
+        dieAt = std::stoll(args.back());
         args.resize(args.size() - 2);
     }
+    const auto armKill = [&] {
+        FaultInjection::Reset();
+        if (dieAt > 0)
+            FaultInjection::KillAt(dieAt);
+    };
+    armKill();
     const auto usage = [] {
-        std::cerr << "usage: bank_driver replace DATA WAV ROW | new DATA WAV | add DATA WAV"
-                     " [--die-before-step N]\n";
+        std::cerr << "usage: bank_driver replace DATA WAV ROW | new DATA WAV | add DATA WAV |"
+                     " undo-replace DATA WAV ROW | redo-replace DATA WAV ROW [--die-before-step N]\n";
         return 2;
     };
     if (args.size() < 3)
@@ -51,6 +65,18 @@ int main(int argc, char** argv)
             NewBank(dataPath, wavPath);
         else if (command == "add" && args.size() == 3)
             AppendWave(dataPath, wavPath);
+        else if ((command == "undo-replace" || command == "redo-replace") && args.size() == 4) {
+            FaultInjection::Reset();
+            TUndoHistory history;
+            history.Bind(dataPath);
+            history.Record("Replace", [&] {
+                ReplaceWave(dataPath, wavPath, ReadIndex(IndexPathOf(dataPath)), std::stoi(args[3]));
+            });
+            if (command == "redo-replace")
+                history.Undo();
+            armKill();
+            command == "undo-replace" ? history.Undo() : history.Redo();
+        }
         else
             return usage();
     } catch (...) {

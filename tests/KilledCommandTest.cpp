@@ -176,6 +176,94 @@ INSTANTIATE_TEST_SUITE_P(Commands, KilledBeforeAFileStep,
                          [](const auto& test) { return test.param.Name(); });
 
 // ---------------------------------------------------------------------------
+// A kill just before each file step of an Undo or a Redo of a Replace: after
+// recovery the bank is wholly as before that step or wholly after it, and
+// the dead process's history is gone.
+
+namespace {
+
+struct TUndoCase {
+    const char* Name;
+    bool Redo;
+    std::size_t WavBytes;  // for sample 2 of 600, 800 and 400 bytes
+    const char* Row;
+};
+
+void PrintTo(const TUndoCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class KilledUndoStep : public ::testing::TestWithParam<TUndoCase> {
+protected:
+    void WriteOldBank()
+    {
+        fs::remove_all(bank.Path());
+        fs::create_directory(bank.Path());
+        WriteBank(bank / "b.raw", {Pattern(600, 1), Pattern(800, 2), Pattern(400, 3)});
+        WriteBytes(bank / "in.wav", CanonicalWav(Pattern(GetParam().WavBytes, 9), 8000));
+    }
+
+    int RunDriver(const char* command, const std::vector<std::string>& tail)
+    {
+        std::vector<std::string> line = {BANK_DRIVER, command, bank / "b.raw", bank / "in.wav", GetParam().Row};
+        line.insert(line.end(), tail.begin(), tail.end());
+        return WaitForProcess(StartProcess(line, logs / "out", logs / "err"));
+    }
+
+    TTempDir bank;
+    TTempDir logs;
+};
+
+}  // namespace
+
+TEST_P(KilledUndoStep, LeavesTheBankBeforeOrAfterTheStep)
+{
+    const char* command = GetParam().Redo ? "redo-replace" : "undo-replace";
+    WriteOldBank();
+    const TBankSnapshot original = SnapshotBank(bank / "b.raw");
+    ASSERT_TRUE(ExitedWith(RunDriver("replace", {}), 0)) << ReadText(logs / "err");
+    const TBankSnapshot replaced = SnapshotBank(bank / "b.raw");
+    ASSERT_NE(replaced, original);
+    // Before an Undo the bank is replaced; before a Redo it is the original.
+    const TBankSnapshot before = GetParam().Redo ? original : replaced;
+    const TBankSnapshot after = GetParam().Redo ? replaced : original;
+
+    WriteOldBank();
+    ASSERT_TRUE(ExitedWith(RunDriver(command, {}), 0)) << ReadText(logs / "err");
+    ASSERT_EQ(SnapshotBank(bank / "b.raw"), after);
+    const int steps = std::stoi(ReadText(logs / "out"));
+    int endedBefore = 0, endedAfter = 0;
+    for (int step = 1; step <= steps; ++step) {
+        WriteOldBank();
+        ASSERT_TRUE(KilledBySigkill(RunDriver(command, {"--die-before-step", std::to_string(step)})))
+            << "step " << step << ": " << ReadText(logs / "err");
+        RecoverBank(bank / "b.raw");
+        const TBankSnapshot recovered = SnapshotBank(bank / "b.raw");
+        if (recovered == before)
+            ++endedBefore;
+        else if (recovered == after)
+            ++endedAfter;
+        else
+            ADD_FAILURE() << "a mixed bank after a kill before step " << step << " of " << steps;
+        const TLeftovers leftovers = LeftoversIn(bank.Path());
+        EXPECT_EQ(leftovers.Other + leftovers.Temporary, 0) << "step " << step << ": something outlived recovery";
+    }
+    std::cout << "  " << GetParam().Name << ": killed before each of " << steps << " file steps: " << endedBefore
+              << " before, " << endedAfter << " after\n";
+    EXPECT_GT(endedBefore, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, KilledUndoStep,
+                         ::testing::Values(TUndoCase{"undoInPlace", false, 800, "1"},
+                                           TUndoCase{"undoRewrite", false, 1000, "1"},
+                                           TUndoCase{"undoLast", false, 100, "2"},
+                                           TUndoCase{"redoInPlace", true, 800, "1"},
+                                           TUndoCase{"redoRewrite", true, 1000, "1"},
+                                           TUndoCase{"redoLast", true, 100, "2"}),
+                         [](const auto& test) { return std::string(test.param.Name); });
+
+// ---------------------------------------------------------------------------
 // A kill before each file step, and then the folder moved, renamed to a name
 // with a tab and a newline, or copied (and the original changed afterwards):
 // the journal names only the bank's own files within its folder, so each
