@@ -8,10 +8,12 @@
 //   bank_bench add BANK WAV
 //   bank_bench replace BANK ROW WAV
 //   bank_bench new BANK WAV
+//   bank_bench replace-undo BANK ROW WAV  (Replace, then Undo and Redo of it, each timed)
 //
 // ROW counts from 1. Every command but new loads BANK first, as the window
 // needs a loaded bank; the load is timed apart. Prints one line:
 //   <command> load_ms=<ms> command_ms=<ms> maxrss_kib=<KiB>
+// (replace-undo adds undo_ms=<ms> redo_ms=<ms>)
 
 #include <sys/resource.h>
 
@@ -113,7 +115,7 @@ bool Parse(int argc, char** argv, TCommandLine& line)
         line.Path = argv[3];
         return true;
     }
-    if (c == "play" || c == "extract" || c == "replace") {
+    if (c == "play" || c == "extract" || c == "replace" || c == "replace-undo") {
         if (argc != (c == "play" ? 4 : 5))
             return false;
         line.Row = std::stoi(argv[3]);
@@ -143,6 +145,8 @@ int main(int argc, char** argv)
     TEditor editor(table, dialogs, buttons, sound);
     double loadMs = 0;
     double commandMs = 0;
+    double undoMs = -1;
+    double redoMs = -1;
     try {
         if (line.Command != "new") {
             dialogs.Answer(line.Bank);
@@ -164,7 +168,7 @@ int main(int argc, char** argv)
         } else if (line.Command == "add") {
             dialogs.Answer(line.Path);
             editor.Add();
-        } else if (line.Command == "replace") {
+        } else if (line.Command == "replace" || line.Command == "replace-undo") {
             dialogs.Answer(line.Path);
             editor.Replace();
         } else if (line.Command == "new") {
@@ -174,11 +178,22 @@ int main(int argc, char** argv)
         }
         if (line.Command != "load")
             commandMs = command.Milliseconds();
+        if (line.Command == "replace-undo") {
+            const TStopwatch undo;
+            editor.Undo();
+            undoMs = undo.Milliseconds();
+            const TStopwatch redo;
+            editor.Redo();
+            redoMs = redo.Milliseconds();
+        }
     } catch (const std::exception&) {
         std::fprintf(stderr, "bank_bench: %s\n", CurrentFailureMessage().c_str());
         return 1;
     }
-    std::printf("%s load_ms=%.1f command_ms=%.1f maxrss_kib=%ld rows=%d\n", line.Command.c_str(), loadMs, commandMs,
+    std::printf("%s load_ms=%.1f command_ms=%.1f maxrss_kib=%ld rows=%d", line.Command.c_str(), loadMs, commandMs,
                 PeakResidentKiB(), table.Count());
+    if (undoMs >= 0)
+        std::printf(" undo_ms=%.1f redo_ms=%.1f", undoMs, redoMs);
+    std::printf("\n");
     return 0;
 }
