@@ -117,8 +117,16 @@ void TUndoHistory::KeepOldBytes(const std::string& target, const std::vector<TBy
 
 void TUndoHistory::StampNow(TStep& step) const
 {
-    step.Data = IdentityOf(files_->DataPath());
-    step.Index = IdentityOf(files_->IndexPath());
+    const auto stamp = [](const std::string& path) {
+        TStamp now;
+        now.Identity = IdentityOf(path);
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0)
+            now.Inode = static_cast<uint64_t>(st.st_ino);
+        return now;
+    };
+    step.Data = stamp(files_->DataPath());
+    step.Index = stamp(files_->IndexPath());
 }
 
 void TUndoHistory::Record(const std::string& label, const std::function<void()>& change)

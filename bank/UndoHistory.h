@@ -73,11 +73,20 @@ private:
         int64_t Length = 0;
         int64_t KeptBytes = 0;
     };
+    // A bank file as this process last left it: another program's rewrite
+    // changes its inode, an append or cut its length, and most other changes
+    // its first or last 64 KiB. (Its modification time is not compared: it
+    // was seen to move after this process's own changes had been stamped.)
+    struct TStamp {
+        std::optional<TFileIdentity> Identity;
+        uint64_t Inode = 0;
+        friend bool operator==(const TStamp&, const TStamp&) = default;
+    };
     struct TStep {
         std::string Label;
         std::vector<TImage> Images;
-        std::optional<TFileIdentity> Data;  // the bank as the step expects it
-        std::optional<TFileIdentity> Index;
+        TStamp Data;  // the bank as the step expects it
+        TStamp Index;
     };
 
     void KeepOldFile(const std::string& target, const std::string& oldPath) override;

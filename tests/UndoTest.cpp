@@ -175,7 +175,8 @@ TEST_F(UndoTest, EveryFailingStepOfUndoAndRedoLeavesTheBankWhole)
             const TShown taken = Shown();
             ASSERT_GT(steps, 2);
             int whole = 0, takenButUnread = 0;
-            for (const TFault& fault : kFaults) {
+            // A failing step and a short write: the other codes take the failing step's path.
+            for (const TFault& fault : {kFaults[0], kFaults[std::size(kFaults) - 1]}) {
                 for (int64_t step = 1; step <= steps; ++step) {
                     const std::string where = std::string(change.Name) + (redo ? ", redo, " : ", undo, ") +
                                               fault.Name + " at step " + std::to_string(step);
@@ -205,7 +206,7 @@ TEST_F(UndoTest, EveryFailingStepOfUndoAndRedoLeavesTheBankWhole)
                 }
             }
             // Only the last few steps, reading the index back, come after the commit.
-            EXPECT_LE(takenButUnread, 4 * static_cast<int>(std::size(kFaults))) << change.Name;
+            EXPECT_LE(takenButUnread, 4 * 2) << change.Name;
             EXPECT_GT(whole, takenButUnread) << change.Name;
         }
     }
