@@ -81,9 +81,17 @@ std::string TUndoHistory::Adopt(const std::string& path)
     return kept;
 }
 
+bool TUndoHistory::OfThisBank(const std::string& target)
+{
+    if (target == files_->DataPath() || target == files_->IndexPath())
+        return true;
+    incomplete_ = true;  // a change to some other bank: this history cannot follow it
+    return false;
+}
+
 void TUndoHistory::KeepOldFile(const std::string& target, const std::string& oldPath)
 {
-    if (!collecting_)
+    if (!collecting_ || !OfThisBank(target))
         return;
     TImage image{target, true, {}, {}, 0, 0};
     if (!oldPath.empty())
@@ -99,7 +107,7 @@ void TUndoHistory::KeepOldFile(const std::string& target, const std::string& old
 void TUndoHistory::KeepOldBytes(const std::string& target, const std::vector<TByteRange>& regions, int64_t oldLength,
                                 const std::string& savedPath)
 {
-    if (!collecting_)
+    if (!collecting_ || !OfThisBank(target))
         return;
     TImage image{target, false, {}, regions, oldLength, 0};
     if (image.Regions.empty() || image.Regions.back().Offset + image.Regions.back().Length != oldLength)

@@ -92,6 +92,7 @@ private:
     void KeepOldFile(const std::string& target, const std::string& oldPath) override;
     void KeepOldBytes(const std::string& target, const std::vector<TByteRange>& regions, int64_t oldLength,
                       const std::string& savedPath) override;
+    bool OfThisBank(const std::string& target);
     std::string Adopt(const std::string& path);
     // Takes `step` under the bank's lock; returns the step that takes it back.
     TStep Take(const TStep& step);

@@ -180,7 +180,13 @@ void TEditor::New()
     if (*dataPath != bankPath_)
         history_.Bind(*dataPath);
     TIndexRecord record;
-    history_.Record("New bank", [&] { record = NewBank(*dataPath, *wavPath, progress_); });
+    try {
+        history_.Record("New bank", [&] { record = NewBank(*dataPath, *wavPath, progress_); });
+    } catch (...) {
+        if (*dataPath != bankPath_)
+            history_.Bind(bankPath_);
+        throw;
+    }
     bankPath_ = *dataPath;
     table_.Clear();
     table_.AddRecord(record);

@@ -6,10 +6,15 @@
 #include "bank/InPlaceChange.h"
 #include "operations/BankLimits.h"
 
+namespace {
+constexpr std::size_t kMostInPlaceSamples = 4096;
+}  // namespace
+
 bool FitsInPlace(const std::vector<TIndexRecord>& records, const std::map<int, TSoundSource>& sources,
                  int64_t dataSize)
 {
-    if (sources.empty())
+    // Past a few thousand stretches the journal would grow long: one rewrite is as good.
+    if (sources.empty() || sources.size() > kMostInPlaceSamples)
         return false;
     int64_t running = 0;
     for (const TIndexRecord& record : records) {

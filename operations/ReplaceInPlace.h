@@ -18,7 +18,8 @@
 
 // Whether the replacements (0-based row -> its new audio) can be written in
 // place: the samples lie back to back from the start of the data file to its
-// end, and each replaced one keeps its length, except the last sample.
+// end, each replaced one keeps its length, except the last sample, and there
+// are no more than a few thousand of them.
 bool FitsInPlace(const std::vector<TIndexRecord>& records, const std::map<int, TSoundSource>& sources,
                  int64_t dataSize);
 
