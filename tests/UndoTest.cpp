@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -55,6 +56,17 @@ public:
         rig->Dialogs.Answers = {dir / wav};
         rig->Editor.Add();
     }
+    // "Sound N.wav" files for the given samples, of the given lengths, in a folder of their own.
+    void ReplaceFromFolder(const std::vector<std::pair<int, std::size_t>>& samples)
+    {
+        const std::string folder = dir / ("from" + std::to_string(++folders));
+        std::filesystem::create_directories(folder);
+        for (const auto& [number, bytes] : samples)
+            WriteBytes(folder + "/Sound " + std::to_string(number) + ".wav",
+                       CanonicalWav(Pattern(bytes, static_cast<uint8_t>(number * 31)), 11025));
+        rig->Dialogs.Answers = {folder};
+        rig->Editor.ReplaceFromFolder();
+    }
     void NewOverTheBank(const std::string& wav)
     {
         rig->Dialogs.Answers = {dir / "b.raw", dir / wav};
@@ -71,6 +83,7 @@ public:
 
     TTempDir dir;
     std::unique_ptr<TEditorRig> rig;
+    int folders = 0;
 };
 
 struct TChange {
@@ -91,6 +104,13 @@ TEST_F(UndoTest, EachCommandIsUndoneAndRedoneByteForByte)
         {"Replace the last, longer", [](UndoTest& t) { t.Replace(2, "long.wav"); }, "Replace sound 3"},
         {"Replace the last, shorter", [](UndoTest& t) { t.Replace(2, "short.wav"); }, "Replace sound 3"},
         {"Add", [](UndoTest& t) { t.Add("long.wav"); }, "Add sound 4"},
+        {"Add a dropped file", [](UndoTest& t) { t.rig->Editor.AddFiles({t.dir / "six.wav"}); }, "Add sound 4"},
+        {"Replace with a dropped file", [](UndoTest& t) { t.rig->Editor.ReplaceWithFile(0, t.dir / "short.wav"); },
+         "Replace sound 1"},
+        {"Replace from folder, in place", [](UndoTest& t) { t.ReplaceFromFolder({{1, 6}, {2, 8}, {3, 30}}); },
+         "Replace from folder"},
+        {"Replace from folder, rewritten", [](UndoTest& t) { t.ReplaceFromFolder({{1, 2}, {3, 4}}); },
+         "Replace from folder"},
         {"New over the bank", [](UndoTest& t) { t.NewOverTheBank("long.wav"); }, "New bank"},
     };
     for (const TChange& change : changes) {
