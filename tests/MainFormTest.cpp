@@ -864,7 +864,7 @@ TEST_F(MainFormWindowTest, TheListsMenuHoldsTheSampleAndWholeBankCommands)
         if (!action->isSeparator())
             texts << action->text();
     EXPECT_EQ(texts, QStringList({"Play", "Extract...", "Replace...", "Extract all to folder...",
-                                  "Replace from folder..."}));
+                                  "Replace from folder...", "Undo", "Redo"}));
 
     Choose(1, "Play");
     ASSERT_EQ(Sound.Played.size(), 1u);
@@ -880,6 +880,12 @@ TEST_F(MainFormWindowTest, TheListsMenuHoldsTheSampleAndWholeBankCommands)
     EXPECT_EQ(Dialogs.Log.back().Question, TFileQuestion::SoundToReplace);
     EXPECT_EQ(Dialogs.Log.back().SampleNumber, 3);
     EXPECT_EQ(RowTexts(2), QStringList({"Sound 3.wav", "8", "30", "16000", "0", "-1"}));
+
+    // The change can be taken back from the same menu.
+    ASSERT_NE(MenuAction("Undo Replace sound 3"), nullptr);
+    Choose(2, "Undo Replace sound 3");
+    EXPECT_EQ(RowTexts(2), QStringList({"Sound 3.wav", "6", "30", "8000", "0", "-1"}));
+    EXPECT_NE(MenuAction("Redo Replace sound 3"), nullptr);
     EXPECT_TRUE(Errors.Log.empty());
 }
 

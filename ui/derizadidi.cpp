@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
@@ -350,15 +351,20 @@ void TMainForm::SetUpUndo()
     }
     connect(undoAction_, &QAction::triggered, this, [this] { RunCommand([this] { editor_.Undo(); }); });
     connect(redoAction_, &QAction::triggered, this, [this] { RunCommand([this] { editor_.Redo(); }); });
+    listMenu_->addSeparator();
+    listMenu_->addActions({undoAction_, redoAction_});
     UpdateUndoActions();
 }
 
 void TMainForm::UpdateUndoActions()
 {
     const TUndoHistory& history = editor_.History();
-    undoAction_->setText(QStringLiteral("Undo ") + QString::fromStdString(history.UndoLabel()));
+    const auto text = [](const char* verb, const std::string& step) {
+        return step.empty() ? QString::fromLatin1(verb) : QStringLiteral("%1 %2").arg(verb, QString::fromStdString(step));
+    };
+    undoAction_->setText(text("Undo", history.UndoLabel()));
     undoAction_->setEnabled(history.CanUndo());
-    redoAction_->setText(QStringLiteral("Redo ") + QString::fromStdString(history.RedoLabel()));
+    redoAction_->setText(text("Redo", history.RedoLabel()));
     redoAction_->setEnabled(history.CanRedo());
 }
 
