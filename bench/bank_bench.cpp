@@ -25,47 +25,9 @@
 
 #include "bank/BankError.h"
 #include "operations/Editor.h"
+#include "FakePorts.h"
 
 namespace {
-
-class TAnsweredDialogs : public IFileDialogs {
-public:
-    void Answer(const std::string& path) { answers_.push_back(path); }
-
-    std::optional<std::string> ChooseFile(TFileQuestion, int) override { return Next(); }
-    std::optional<std::string> ChooseSaveFile(int, const std::string&) override { return Next(); }
-    // "new" remakes the bank it was given, as it always has.
-    bool AskToReplaceBank(const std::string&, int) override { return true; }
-
-private:
-    std::optional<std::string> Next()
-    {
-        if (answers_.empty())
-            return std::nullopt;
-        std::string path = answers_.front();
-        answers_.pop_front();
-        return path;
-    }
-    std::deque<std::string> answers_;
-};
-
-class TNoButtons : public ICommandButtons {
-public:
-    void EnableSampleCommands() override {}
-};
-
-// Reads the sample as a sound output does, block by block, and drops it: the
-// cost measured is reading it.
-class TSilentOutput : public ISoundOutput {
-public:
-    void Play(ISampleStream& sample, TPlaybackControl&) override
-    {
-        std::vector<uint8_t> block(64 * 1024);
-        while (const std::size_t got = sample.Read(block.data(), block.size()))
-            bytes += got;
-    }
-    std::size_t bytes = 0;
-};
 
 class TStopwatch {
 public:
@@ -139,9 +101,9 @@ int main(int argc, char** argv)
     }
 
     TSampleTable table;
-    TAnsweredDialogs dialogs;
-    TNoButtons buttons;
-    TSilentOutput sound;
+    TScriptedDialogs dialogs;  // "new" remakes the bank it was given, as it always has
+    TRecordingButtons buttons;
+    TDrainingSound sound;
     TEditor editor(table, dialogs, buttons, sound);
     double loadMs = 0;
     double commandMs = 0;
@@ -149,7 +111,7 @@ int main(int argc, char** argv)
     double redoMs = -1;
     try {
         if (line.Command != "new") {
-            dialogs.Answer(line.Bank);
+            dialogs.Answers.push_back(line.Bank);
             const TStopwatch load;
             editor.Load();
             loadMs = load.Milliseconds();
@@ -163,17 +125,17 @@ int main(int argc, char** argv)
         } else if (line.Command == "play") {
             editor.Play();
         } else if (line.Command == "extract") {
-            dialogs.Answer(line.Path);
+            dialogs.Answers.push_back(line.Path);
             editor.Extract();
         } else if (line.Command == "add") {
-            dialogs.Answer(line.Path);
+            dialogs.Answers.push_back(line.Path);
             editor.Add();
         } else if (line.Command == "replace" || line.Command == "replace-undo") {
-            dialogs.Answer(line.Path);
+            dialogs.Answers.push_back(line.Path);
             editor.Replace();
         } else if (line.Command == "new") {
-            dialogs.Answer(line.Bank);
-            dialogs.Answer(line.Path);
+            dialogs.Answers.push_back(line.Bank);
+            dialogs.Answers.push_back(line.Path);
             editor.New();
         }
         if (line.Command != "load")

@@ -115,6 +115,19 @@ public:
     }
 };
 
+// Reads each sample block by block and keeps nothing, as an output that plays
+// it would: what playing costs is the reading.
+class TDrainingSound : public ISoundOutput {
+public:
+    std::size_t Bytes = 0;
+    void Play(ISampleStream& sample, TPlaybackControl&) override
+    {
+        std::vector<uint8_t> block(64 * 1024);
+        while (const std::size_t got = sample.Read(block.data(), block.size()))
+            Bytes += got;
+    }
+};
+
 // A window-less editor with scripted ports.
 struct TEditorRig {
     TSampleTable Table;
