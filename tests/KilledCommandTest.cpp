@@ -99,26 +99,38 @@ void PrintTo(const TDriverCase& driverCase, std::ostream* out)
     *out << driverCase.Name();
 }
 
-class KilledBeforeAFileStep : public ::testing::TestWithParam<TDriverCase> {
+// The bank driver killed at a file step, on a bank of samples of 600, 800
+// and 400 bytes and a WAV of the case's `WavBytes` of audio, made anew for each run.
+template <typename Case>
+class KilledDriverTest : public ::testing::TestWithParam<Case> {
 protected:
     void WriteOldBank()
     {
         fs::remove_all(bank.Path());
         fs::create_directory(bank.Path());
         WriteBank(bank / "b.raw", {Pattern(600, 1), Pattern(800, 2), Pattern(400, 3)});
-        WriteBytes(bank / "in.wav", CanonicalWav(Pattern(GetParam().WavBytes, 9), 8000));
+        WriteBytes(bank / "in.wav", CanonicalWav(Pattern(this->GetParam().WavBytes, 9), 8000));
     }
 
-    int RunDriver(const std::vector<std::string>& tail)
+    // BANK_DRIVER COMMAND DATA WAV, then `arguments`; its raw wait status.
+    int RunDriverCommand(const std::string& command, const std::vector<std::string>& arguments)
     {
-        std::vector<std::string> command = {BANK_DRIVER, GetParam().Command, bank / "b.raw", bank / "in.wav"};
-        command.insert(command.end(), GetParam().Extra.begin(), GetParam().Extra.end());
-        command.insert(command.end(), tail.begin(), tail.end());
-        return WaitForProcess(StartProcess(command, logs / "out", logs / "err"));
+        std::vector<std::string> line = {BANK_DRIVER, command, bank / "b.raw", bank / "in.wav"};
+        line.insert(line.end(), arguments.begin(), arguments.end());
+        return WaitForProcess(StartProcess(line, logs / "out", logs / "err"));
     }
 
     TTempDir bank;
     TTempDir logs;
+};
+
+class KilledBeforeAFileStep : public KilledDriverTest<TDriverCase> {
+protected:
+    int RunDriver(std::vector<std::string> tail)
+    {
+        tail.insert(tail.begin(), GetParam().Extra.begin(), GetParam().Extra.end());
+        return RunDriverCommand(GetParam().Command, tail);
+    }
 };
 
 }  // namespace
@@ -194,25 +206,13 @@ void PrintTo(const TUndoCase& c, std::ostream* out)
     *out << c.Name;
 }
 
-class KilledUndoStep : public ::testing::TestWithParam<TUndoCase> {
+class KilledUndoStep : public KilledDriverTest<TUndoCase> {
 protected:
-    void WriteOldBank()
+    int RunDriver(const char* command, std::vector<std::string> tail)
     {
-        fs::remove_all(bank.Path());
-        fs::create_directory(bank.Path());
-        WriteBank(bank / "b.raw", {Pattern(600, 1), Pattern(800, 2), Pattern(400, 3)});
-        WriteBytes(bank / "in.wav", CanonicalWav(Pattern(GetParam().WavBytes, 9), 8000));
+        tail.insert(tail.begin(), GetParam().Row);
+        return RunDriverCommand(command, tail);
     }
-
-    int RunDriver(const char* command, const std::vector<std::string>& tail)
-    {
-        std::vector<std::string> line = {BANK_DRIVER, command, bank / "b.raw", bank / "in.wav", GetParam().Row};
-        line.insert(line.end(), tail.begin(), tail.end());
-        return WaitForProcess(StartProcess(line, logs / "out", logs / "err"));
-    }
-
-    TTempDir bank;
-    TTempDir logs;
 };
 
 }  // namespace
