@@ -1,10 +1,12 @@
 #!/bin/sh
-# make-manual.sh PAGE.md OUT.1: the man page made from its Markdown page, so that the two never disagree.
+# make-manual.sh PAGE.md OUT.1 [GO_MD2MAN]: the man page made from its Markdown page, so that the two never
+# disagree. GO_MD2MAN is the converter to run (the build passes the one it found); go-md2man on PATH otherwise.
 # The page's first line, "# NAME — summary", becomes the title line and the NAME section.
 # Section headings ("## Files") are upper-cased, as man pages have them.
 set -eu
 source=$1
 out=$2
+convert=${3:-go-md2man}
 first=$(head -n 1 "$source")
 name=${first#\# }
 name=${name%% —*}
@@ -14,6 +16,6 @@ upper=$(printf '%s' "$name" | tr '[:lower:]' '[:upper:]')
     printf '%% %s 1 "" "%s" "User Commands"\n\n' "$upper" "$name"
     printf '# NAME\n\n%s \\- %s\n\n' "$name" "$summary"
     tail -n +2 "$source" | sed 's/^## .*/\U&/'
-} | go-md2man -out "$out"
+} | "$convert" -out "$out"
 # A line that starts with an apostrophe would be read as a request; \& in front keeps it text.
 sed -i "s/^'/\\\\\&'/" "$out"
