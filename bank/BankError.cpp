@@ -25,6 +25,10 @@ std::string IoErrorText(TIoCode code)
     case IoCode::ReadBeyondEnd: return "Read beyond end of file";
     case IoCode::DiskFull: return "Disk full";
     case IoCode::InvalidNumericInput: return "Invalid numeric input";
+    // Codes other programs show as a bare number; the reason goes beside it.
+    case IoCode::NoSpace: return "I/O error 112: the disk is full";
+    case IoCode::NegativeSeek: return "I/O error 131: a position before the start of the file";
+    case IoCode::DeviceError: return "I/O error 1117: the device reported an error";
     default: return "I/O error " + std::to_string(static_cast<int>(code));
     }
 }

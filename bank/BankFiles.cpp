@@ -45,32 +45,38 @@ std::string TBankFiles::IndexName() const
 
 bool TBankFiles::IsTemporaryOf(const std::string& name, const std::string& fileName)
 {
-    const std::string prefix = "." + StripLeadingDots(fileName) + ".";
-    if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
-        name.compare(name.size() - 4, 4, ".tmp") != 0)
-        return false;
-    const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-    return middle.find_first_not_of("0123456789") == std::string::npos;
+    return IsNumberedHiddenNameOf(name, fileName, ".tmp");
 }
 
-std::string TBankFiles::HistoryName(long pid, uint64_t n) const
+std::string TBankFiles::HistoryName(const std::string& owner, uint64_t n) const
 {
-    return "." + dataName_ + "." + std::to_string(pid) + "." + std::to_string(n) + ".undo";
+    return HiddenStem(dataName_) + "." + owner + "." + std::to_string(n) + ".undo";
 }
 
-long TBankFiles::HistoryOwnerOf(const std::string& name) const
+std::string TBankFiles::OwnerMarkName(const std::string& owner) const
 {
-    const std::string prefix = "." + dataName_ + ".";
-    const std::string suffix = ".undo";
-    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-        return 0;
-    const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    const auto dot = middle.find('.');
-    if (dot == std::string::npos || dot == 0 || dot > 9 || dot + 1 == middle.size() ||
-        middle.find_first_not_of("0123456789.") != std::string::npos || middle.find('.', dot + 1) != std::string::npos)
-        return 0;
-    return std::stol(middle.substr(0, dot));
+    return HiddenStem(dataName_) + "." + owner + ".owner";
+}
+
+std::string TBankFiles::HistoryOwnerOf(const std::string& name) const
+{
+    constexpr std::size_t kOwner = 16;
+    const std::string prefix = HiddenStem(dataName_) + ".";
+    if (name.size() < prefix.size() + kOwner + 1 || name.compare(0, prefix.size(), prefix) != 0)
+        return {};
+    const std::string owner = name.substr(prefix.size(), kOwner);
+    const std::string rest = name.substr(prefix.size() + kOwner);
+    if (owner.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return {};
+    if (rest == ".owner")
+        return owner;
+    // ".<n>.undo"
+    if (rest.size() < 7 || rest[0] != '.' || !rest.ends_with(".undo"))
+        return {};
+    const std::string n = rest.substr(1, rest.size() - 6);
+    if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos)
+        return {};
+    return owner;
 }
 
 void TBankFiles::RequireChangeable() const

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "bank/HiddenNames.h"
+
 class TBankFiles {
 public:
     // The bank whose data file is `dataPath`; its index is IndexPathOf(dataPath).
@@ -25,18 +27,22 @@ public:
     std::string IndexName() const;
 
     std::string PathOf(const std::string& name) const { return folder_ + "/" + name; }
-    std::string LockPath() const { return PathOf("." + dataName_ + ".lock"); }
+    // The hidden names below all begin with the data file's own stem (HiddenNames.h).
+    std::string LockPath() const { return PathOf(HiddenStem(dataName_) + ".lock"); }
     std::string JournalPath() const { return PathOf(JournalName()); }
-    std::string JournalName() const { return "." + dataName_ + ".commit"; }
+    std::string JournalName() const { return HiddenStem(dataName_) + ".commit"; }
     // Where an old bank file is set aside while its new version goes in.
-    static std::string AsideName(const std::string& fileName) { return "." + fileName + ".rollback"; }
-    // Whether `name` is a temporary file written for `fileName` (".NAME.<digits>.tmp").
+    static std::string AsideName(const std::string& fileName) { return HiddenStem(fileName) + ".rollback"; }
+    // Whether `name` is a temporary file written for `fileName` ("<stem>.<digits>.tmp").
     static bool IsTemporaryOf(const std::string& name, const std::string& fileName);
-    // A version of a bank file kept by the undo history of process `pid`:
-    // ".DATA.<pid>.<n>.undo", DATA the data file's name.
-    std::string HistoryName(long pid, uint64_t n) const;
-    // The process whose history file `name` is, when it is one of this bank's; 0 otherwise.
-    long HistoryOwnerOf(const std::string& name) const;
+    // A version of a bank file kept by the undo history whose owner mark is
+    // `owner` (16 hex digits): "<stem>.<owner>.<n>.undo".
+    std::string HistoryName(const std::string& owner, uint64_t n) const;
+    // The mark a live undo history holds locked: "<stem>.<owner>.owner".
+    std::string OwnerMarkName(const std::string& owner) const;
+    // The owner of the history file or owner mark `name`, when it is one of
+    // this bank's; empty otherwise.
+    std::string HistoryOwnerOf(const std::string& name) const;
 
     // Refuses what a change must not write to: a data file name without an
     // extension (its index name would be shared with other banks or lie

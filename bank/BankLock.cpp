@@ -26,33 +26,42 @@ bool CannotWriteFolder(int err)
 
 // The lock file, opened for locking; -1 when the folder cannot hold one and
 // a reader may go on without it.
+// A lock file this program did not make (a link, a folder, a FIFO) is named, not taken.
+void RefuseOddLockFile(const std::string& path, const std::string& dataPath, int fd)
+{
+    struct stat st {};
+    if ((fd >= 0 ? ::fstat(fd, &st) : ::lstat(path.c_str(), &st)) != 0 || S_ISREG(st.st_mode))
+        return;
+    if (fd >= 0)
+        ::close(fd);
+    throw TBankError("The lock file " + path + " of the bank " + dataPath + " is " +
+                     (S_ISLNK(st.st_mode) ? "a symbolic link" : S_ISDIR(st.st_mode) ? "a folder" : "not a regular file") +
+                     ", which this program never makes; remove it, then try again");
+}
+
 int OpenLockFile(const std::string& path, TLockMode mode, const std::string& dataPath)
 {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd >= 0)
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    if (fd >= 0) {
+        RefuseOddLockFile(path, dataPath, fd);
         return fd;
+    }
     const int createError = errno;
     if (CannotWriteFolder(createError)) {
         // Someone else's lock file may still be opened for reading; flock needs no more.
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd >= 0)
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd >= 0) {
+            RefuseOddLockFile(path, dataPath, fd);
             return fd;
+        }
         if (errno == ENOENT && mode == TLockMode::Shared)
             return -1;
     }
     // A missing folder is the bank's problem, not its lock file's.
     if (createError == ENOENT || createError == ENOTDIR)
         throw IoErrorFromErrno(createError, dataPath);
+    RefuseOddLockFile(path, dataPath, -1);
     throw IoErrorFromErrno(createError, path);
-}
-
-// Whether the locked file is still the one the path names: an exclusive
-// holder may have removed it while this process waited.
-bool StillInPlace(int fd, const std::string& path)
-{
-    struct stat held {}, named {};
-    return ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
-           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 }  // namespace
@@ -100,7 +109,7 @@ TBankLock::TBankLock(const TBankFiles& files, TLockMode mode) : path_(files.Lock
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        if (StillInPlace(fd, path_)) {
+        if (StillNamedBy(fd, path_)) {
             fd_ = fd;
             return;
         }

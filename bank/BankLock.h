@@ -13,8 +13,9 @@
 //
 // Waiting has a bound: past it the lock fails with a message that says which
 // bank it waited for. A lock file that cannot be made or opened is an error,
-// never skipped, except for a reader where the folder cannot be written at
-// all: no one can change such a bank, so there is no one to wait for.
+// never skipped, except for a reader who cannot write the folder while no
+// lock file is there: such a reader goes on without the lock and checks,
+// after reading, that the bank did not change meanwhile (ReadBank).
 
 #include <chrono>
 #include <string>
@@ -33,6 +34,9 @@ public:
     TBankLock& operator=(const TBankLock&) = delete;
 
     TLockMode Mode() const { return mode_; }
+    // False for a reader in a folder it cannot write, where no lock file
+    // was there to take: it must check what it read (ReadBank).
+    bool Held() const { return fd_ >= 0; }
     // Turns a shared lock exclusive if no one else holds the bank, without
     // waiting. On false the lock may be lost: call only when done reading.
     bool TryExclusive() noexcept;

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,8 @@
 
 #include "bank/BankError.h"
 #include "bank/FileSteps.h"
+#include "bank/HiddenFileTrust.h"
+#include "bank/OwnerMark.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ TUndo PlanRewrite(const TBankFiles& files, const TJournalStep& step)
     const std::string target = files.PathOf(step.Target);
     const std::string incoming = files.PathOf(step.Incoming);
     const std::string aside = files.PathOf(step.Aside);
+    RequireTrusted(files, incoming);
+    RequireTrusted(files, aside);
     const std::optional<TFileIdentity> now = IdentityOf(target);
     TUndo undo{TUndo::TKind::Remove, target, {}, 0, {incoming, aside}, {}};
     if (step.HadOld && now == step.Old) {
@@ -87,6 +90,7 @@ TUndo PlanOverwrite(const TBankFiles& files, const TJournalStep& step)
 {
     const std::string target = files.PathOf(step.Target);
     const std::string saved = files.PathOf(step.Saved);
+    RequireTrusted(files, saved);
     struct stat st {};
     if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
         st.st_size < std::min(step.OldLength, step.NewLength) || st.st_size > std::max(step.OldLength, step.NewLength))
@@ -176,10 +180,11 @@ void RunUndo(const std::vector<TUndo>& plan)
             break;
         }
     }
-    if (!plan.empty())
-        SyncFolderQuietly(plan.front().Target);
     if (failure != 0)
         throw IoErrorFromErrno(failure, failedOn);
+    // The old names must be on the disk before the journal goes.
+    if (!plan.empty())
+        SyncFolder(plan.front().Target);
     for (const TUndo& undo : plan)
         for (const std::string& leftover : undo.Leftovers)
             RemoveFileQuietly(leftover);
@@ -221,24 +226,26 @@ void RemoveBankLeftovers(const TBankFiles& files)
     std::vector<std::string> targets = {files.DataName(), files.JournalName()};
     if (!files.IndexName().empty())
         targets.push_back(files.IndexName());
-    for (std::size_t k = 0; k < targets.size(); ++k)
-        if (targets[k] != files.JournalName())
-            RemoveFileQuietly(files.PathOf(TBankFiles::AsideName(targets[k])));
-    DIR* folder = ::opendir(files.Folder().c_str());
-    if (!folder)
-        return;  // a folder that may be searched but not listed: nothing to find
     std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(folder)) {
-        const std::string name = entry->d_name;
-        for (const std::string& target : targets)
-            if (TBankFiles::IsTemporaryOf(name, target))
+    for (const std::string& target : targets)
+        if (target != files.JournalName() && FileExists(files.PathOf(TBankFiles::AsideName(target))))
+            stale.push_back(files.PathOf(TBankFiles::AsideName(target)));
+    if (DIR* folder = ::opendir(files.Folder().c_str())) {
+        while (const dirent* entry = ::readdir(folder)) {
+            const std::string name = entry->d_name;
+            for (const std::string& target : targets)
+                if (TBankFiles::IsTemporaryOf(name, target))
+                    stale.push_back(files.PathOf(name));
+            // An undo history whose owner is gone (its mark no longer locked): never to be used again.
+            if (const std::string owner = files.HistoryOwnerOf(name);
+                !owner.empty() && !MarkHeld(files.PathOf(files.OwnerMarkName(owner))))
                 stale.push_back(files.PathOf(name));
-        // An undo history whose process is gone: never to be used again.
-        if (const long owner = files.HistoryOwnerOf(name);
-            owner > 0 && ::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH)
-            stale.push_back(files.PathOf(name));
+        }
+        ::closedir(folder);
     }
-    ::closedir(folder);
+    // A folder that may be searched but not listed has nothing more to find.
+    for (const std::string& path : stale)
+        RequireTrusted(files, path);
     for (const std::string& path : stale)
         RemoveFileQuietly(path);
 }
@@ -279,6 +286,7 @@ void RecoverBankLocked(const TBankFiles& files)
         struct stat st {};
         if (::lstat(files.JournalPath().c_str(), &st) == 0 && !S_ISREG(st.st_mode))
             RefuseRecovery(files, "is not a regular file");
+        RequireTrusted(files, files.JournalPath());
         TJournal journal;
         try {
             journal = DecodeJournal(ReadJournalBytes(files));
@@ -286,8 +294,8 @@ void RecoverBankLocked(const TBankFiles& files)
             RefuseRecovery(files, std::string("it is damaged (") + damage.what() + ")");
         }
         UndoChange(files, journal);
-        RemoveFileQuietly(files.JournalPath());
-        SyncFolderQuietly(files.JournalPath());
+        RemoveFile(files.JournalPath());
+        SyncFolder(files.JournalPath());
     }
     RemoveBankLeftovers(files);
 }

@@ -9,9 +9,11 @@
 //
 // A reader takes the shared lock just long enough to read what it needs and
 // open the data file (ReadBank), so it sees the bank wholly before or wholly
-// after any change, and never holds back a change while it plays or copies.
+// after any change, and never holds back a change while it plays or copies;
+// the data file it reads on is kept from changes in place (ReaderShare.h).
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,7 @@ public:
 
 private:
     TBankFiles files_;
-    TBankLock lock_;
+    std::optional<TBankLock> lock_;
 };
 
 // Runs `read` on the bank's files under its shared lock, after repairing

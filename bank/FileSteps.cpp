@@ -14,6 +14,7 @@
 
 #include "bank/BankError.h"
 #include "bank/FaultInjection.h"
+#include "bank/HiddenNames.h"
 
 using FaultInjection::EnterStep;
 using FaultInjection::TStepKind;
@@ -87,6 +88,7 @@ std::string FolderOf(const std::string& path)
 TFile::TFile(TFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       path_(std::move(other.path_)),
+      namedInErrors_(std::move(other.namedInErrors_)),
       position_(other.position_),
       writeBehind_(other.writeBehind_),
       stream_(other.stream_)
@@ -100,6 +102,7 @@ TFile& TFile::operator=(TFile&& other) noexcept
             ::close(fd_);
         fd_ = std::exchange(other.fd_, -1);
         path_ = std::move(other.path_);
+        namedInErrors_ = std::move(other.namedInErrors_);
         position_ = other.position_;
         writeBehind_ = other.writeBehind_;
         stream_ = other.stream_;
@@ -115,7 +118,7 @@ TFile::~TFile()
 
 void TFile::Fail(int err) const
 {
-    throw IoErrorFromErrno(err, path_);
+    throw IoErrorFromErrno(err, NamedInErrors());
 }
 
 TFile TFile::OpenExisting(const std::string& path, TFileAccess access)
@@ -146,19 +149,21 @@ TFile TFile::Create(const std::string& path)
     return TFile(fd, path);
 }
 
-TFile TFile::CreateTemporaryBeside(const std::string& target)
+TFile TFile::CreateTemporaryBeside(const std::string& target, unsigned mode)
 {
     EnterStep(TStepKind::Other);
     const std::string folder = FolderOf(target);
-    const std::string base = StripLeadingDots(target.substr(target.find_last_of('/') + 1));
+    const std::string stem = HiddenStem(target.substr(target.find_last_of('/') + 1));
     static thread_local std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string path = folder + "/." + base + "." + std::to_string(random() % 1000000000) + ".tmp";
+        const std::string path = folder + "/" + stem + "." + std::to_string(random() % 1000000000) + ".tmp";
         const int fd = RetryOnInterrupt(
-            [&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
+            [&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode)); });
         if (fd >= 0) {
             TFile file(fd, path);
             file.writeBehind_ = true;
+            // A failure names the file this one becomes: the temporary name means nothing to a user.
+            file.namedInErrors_ = target;
             return file;
         }
         if (errno != EEXIST)
@@ -185,7 +190,7 @@ void TFile::Seek(int64_t position)
 {
     EnterStep(TStepKind::Other);
     if (position < 0)
-        throw TIoError(IoCode::NegativeSeek, path_);
+        throw TIoError(IoCode::NegativeSeek, NamedInErrors());
     position_ = position;
 }
 
@@ -193,7 +198,7 @@ void TFile::ReadExactly(void* buffer, int64_t count)
 {
     EnterStep(TStepKind::Other);
     if (count < 0)
-        throw TIoError(IoCode::NegativeSeek, path_);
+        throw TIoError(IoCode::NegativeSeek, NamedInErrors());
     auto* out = static_cast<uint8_t*>(buffer);
     int64_t done = 0;
     while (done < count) {
@@ -207,7 +212,7 @@ void TFile::ReadExactly(void* buffer, int64_t count)
     }
     position_ += done;
     if (done < count)
-        throw TIoError(IoCode::ReadBeyondEnd, path_);
+        throw TIoError(IoCode::ReadBeyondEnd, NamedInErrors());
 }
 
 void TFile::WriteExactly(const void* buffer, int64_t count)
@@ -231,7 +236,7 @@ void TFile::WriteExactly(const void* buffer, int64_t count)
         StartWriteback(fd_, position_, done);
     position_ += done;
     if (done < count)
-        throw TIoError(IoCode::DiskFull, path_);
+        throw TIoError(IoCode::DiskFull, NamedInErrors());
 }
 
 void TFile::Truncate(int64_t length)
@@ -281,7 +286,7 @@ void CopyBytes(TFile& from, int64_t fromOffset, TFile& to, int64_t count, const 
 {
     const int64_t shortAt = EnterStep(TStepKind::Write, count);
     if (count < 0 || fromOffset < 0)
-        throw TIoError(IoCode::NegativeSeek, from.Path());
+        throw TIoError(IoCode::NegativeSeek, from.NamedInErrors());
     const int64_t wanted = shortAt >= 0 ? shortAt : count;
     int64_t done = 0;
     // A pipe or device takes its bytes in order, through write().
@@ -302,7 +307,7 @@ void CopyBytes(TFile& from, int64_t fromOffset, TFile& to, int64_t count, const 
                 continue;
             }
             if (n < 0)
-                throw IoErrorFromErrno(errno, to.Path());
+                throw IoErrorFromErrno(errno, to.NamedInErrors());
             if (n == 0)
                 break;  // the source ended
         } else {
@@ -311,7 +316,7 @@ void CopyBytes(TFile& from, int64_t fromOffset, TFile& to, int64_t count, const 
             n = RetryOnInterrupt(
                 [&] { return ::pread(from.Descriptor(), block.get(), static_cast<size_t>(chunk), fromOffset + done); });
             if (n < 0)
-                throw IoErrorFromErrno(errno, from.Path());
+                throw IoErrorFromErrno(errno, from.NamedInErrors());
             if (n == 0)
                 break;
             int64_t written = 0;
@@ -323,9 +328,9 @@ void CopyBytes(TFile& from, int64_t fromOffset, TFile& to, int64_t count, const 
                                                  to.Position() + done + written);
                 });
                 if (w < 0)
-                    throw IoErrorFromErrno(errno, to.Path());
+                    throw IoErrorFromErrno(errno, to.NamedInErrors());
                 if (w == 0)
-                    throw TIoError(IoCode::DiskFull, to.Path());
+                    throw TIoError(IoCode::DiskFull, to.NamedInErrors());
                 written += w;
             }
         }
@@ -337,9 +342,9 @@ void CopyBytes(TFile& from, int64_t fromOffset, TFile& to, int64_t count, const 
     }
     to.position_ += done;
     if (done < wanted)
-        throw TIoError(IoCode::ReadBeyondEnd, from.Path());
+        throw TIoError(IoCode::ReadBeyondEnd, from.NamedInErrors());
     if (done < count)
-        throw TIoError(IoCode::DiskFull, to.Path());
+        throw TIoError(IoCode::DiskFull, to.NamedInErrors());
 }
 
 bool FileExists(const std::string& path)
@@ -386,9 +391,33 @@ void CheckWritable(const std::string& path)
         throw IoErrorFromErrno(errno, path);
 }
 
+bool StillNamedBy(int fd, const std::string& path)
+{
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
 void RemoveFileQuietly(const std::string& path)
 {
     ::unlink(path.c_str());
+}
+
+void SyncFolder(const std::string& path)
+{
+    const std::string folder = FolderOf(path);
+    const int fd = RetryOnInterrupt([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (fd < 0)
+        throw IoErrorFromErrno(errno, folder);
+    if (RetryOnInterrupt([&] { return ::fsync(fd); }) != 0) {
+        const int err = errno;
+        ::close(fd);
+        // A folder on a filesystem that cannot flush folders holds its names already.
+        if (err == EINVAL || err == EROFS)
+            return;
+        throw IoErrorFromErrno(err, folder);
+    }
+    ::close(fd);
 }
 
 void SyncFolderQuietly(const std::string& path)
@@ -404,10 +433,4 @@ std::string ResolvedPath(const std::string& path)
 {
     std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
     return real ? std::string(real.get()) : path;
-}
-
-std::string StripLeadingDots(const std::string& name)
-{
-    const auto first = name.find_first_not_of('.');
-    return first == std::string::npos ? name : name.substr(first);
 }

@@ -38,8 +38,10 @@ public:
     static TFile FromDescriptor(int fd, std::string path, bool stream);
     // Creates the file, or empties an existing one, for reading and writing.
     static TFile Create(const std::string& path);
-    // Creates a new, empty file named ".NAME.<number>.tmp" in the folder of `target`.
-    static TFile CreateTemporaryBeside(const std::string& target);
+    // Creates a new, empty file named "<stem>.<number>.tmp" in the folder of
+    // `target`, the stem that of its name (HiddenNames.h), with permissions
+    // `mode` less the umask.
+    static TFile CreateTemporaryBeside(const std::string& target, unsigned mode = 0666);
 
     int64_t Size();
     bool AtEnd();
@@ -55,6 +57,8 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     int Descriptor() const { return fd_; }
     const std::string& Path() const { return path_; }
+    // The file a failure names: for a temporary file, the file it is written for.
+    const std::string& NamedInErrors() const { return namedInErrors_.empty() ? path_ : namedInErrors_; }
 
 private:
     friend void CopyBytes(TFile&, int64_t, TFile&, int64_t, const TProgressFn&);
@@ -63,6 +67,7 @@ private:
 
     int fd_ = -1;
     std::string path_;
+    std::string namedInErrors_;
     int64_t position_ = 0;
     // Temporary files are flushed once complete: their writes start at once,
     // so that the flush finds most of the bytes already on the disk.
@@ -90,6 +95,14 @@ void RemoveFile(const std::string& path);
 // Fails with 5 when the file exists but may not be written by this process.
 void CheckWritable(const std::string& path);
 
+// Flushes the names in the folder of `path` to the disk (renames, removals);
+// a failure raises TIoError naming the folder. Not counted as a file step.
+void SyncFolder(const std::string& path);
+
+// Whether the open file `fd` is still the file `path` names (not removed or
+// replaced since it was opened).
+bool StillNamedBy(int fd, const std::string& path);
+
 // Unchecked clean-up, never counted and never failing.
 void RemoveFileQuietly(const std::string& path);
 void SyncFolderQuietly(const std::string& path);
@@ -97,6 +110,4 @@ void SyncFolderQuietly(const std::string& path);
 // The real file a path names, following symbolic links; the path itself
 // when it does not exist yet.
 std::string ResolvedPath(const std::string& path);
-// "name" for ".name" or "..name": temporary files beside a hidden file keep one dot.
-std::string StripLeadingDots(const std::string& name);
 std::string FolderOf(const std::string& path);

@@ -3,10 +3,22 @@
 #include "bank/BankError.h"
 #include "bank/BankRecovery.h"
 #include "bank/BeforeImageKeeper.h"
+#include "bank/ReaderShare.h"
 
 TInPlaceChange::TInPlaceChange(const TBankFiles& files, const std::vector<TInPlaceTarget>& targets)
     : files_(files), journal_{files.DataName(), {}}
 {
+    bool beingRead = false;
+    for (const TInPlaceTarget& target : targets)
+        beingRead = !TakeForWritingInPlace(*target.File) || beingRead;
+    if (beingRead) {
+        for (const TInPlaceTarget& target : targets) {
+            copies_.push_back(std::make_unique<TReplacement>(target.File->Path()));
+            CopyBytes(*target.File, 0, copies_.back()->File(), target.OldLength);
+            changed_.push_back(target.File);
+        }
+        return;
+    }
     try {
         for (const TInPlaceTarget& target : targets) {
             TJournalStep step;
@@ -20,7 +32,7 @@ TInPlaceChange::TInPlaceChange(const TBankFiles& files, const std::vector<TInPla
                 throw TIoError(IoCode::ReadBeyondEnd, target.File->Path());
             step.OldFingerprint = untouched->Fingerprint;
 
-            TFile saved = TFile::CreateTemporaryBeside(target.File->Path());
+            TFile saved = TFile::CreateTemporaryBeside(target.File->Path(), 0600);
             saved_.push_back(saved.Path());
             step.Saved = FileNameOf(saved.Path());
             for (const TByteRange& region : target.Regions)
@@ -57,15 +69,29 @@ TInPlaceChange::~TInPlaceChange()
     }
 }
 
+TFile& TInPlaceChange::File(std::size_t k)
+{
+    return copies_.empty() ? *changed_.at(k) : copies_.at(k)->File();
+}
+
 void TInPlaceChange::Commit()
 {
+    if (!copies_.empty()) {
+        std::vector<TReplacement*> replacements;
+        for (const auto& copy : copies_)
+            replacements.push_back(copy.get());
+        for (TFile* file : changed_)
+            file->Close();
+        committed_ = true;
+        CommitRewrite(files_, replacements);
+        return;
+    }
     for (TFile* file : changed_) {
         file->Flush();
         file->Close();
     }
-    RemoveFile(files_.JournalPath());  // the commit point
+    const std::exception_ptr unconfirmed = RemoveJournalAsCommit(files_.JournalPath(), files_.DataPath());
     committed_ = true;
-    SyncFolderQuietly(files_.JournalPath());
     if (IBeforeImageKeeper* keeper = CurrentBeforeImageKeeper())
         for (std::size_t k = 0; k < journal_.Steps.size(); ++k) {
             const TJournalStep& step = journal_.Steps[k];
@@ -73,4 +99,6 @@ void TInPlaceChange::Commit()
         }
     for (const std::string& path : saved_)
         RemoveFileQuietly(path);
+    if (unconfirmed)
+        std::rethrow_exception(unconfirmed);
 }

@@ -221,7 +221,8 @@ TJournal DecodeJournal(std::string_view bytes)
 void WriteJournal(const std::string& path, const TJournal& journal)
 {
     const std::string bytes = EncodeJournal(journal);
-    TFile file = TFile::CreateTemporaryBeside(path);
+    // Only its owner may write it: recovery trusts no journal others could have written.
+    TFile file = TFile::CreateTemporaryBeside(path, 0600);
     const std::string temp = file.Path();
     try {
         file.WriteExactly(bytes.data(), static_cast<int64_t>(bytes.size()));
@@ -232,5 +233,24 @@ void WriteJournal(const std::string& path, const TJournal& journal)
         RemoveFileQuietly(temp);
         throw;
     }
-    SyncFolderQuietly(path);
+    try {
+        SyncFolder(path);
+    } catch (...) {
+        // Not known to be on the disk: the change must not go on trusting it.
+        RemoveFileQuietly(path);
+        throw;
+    }
+}
+
+std::exception_ptr RemoveJournalAsCommit(const std::string& path, const std::string& dataPath)
+{
+    RemoveFile(path);
+    try {
+        SyncFolder(path);
+    } catch (const std::exception& failure) {
+        return std::make_exception_ptr(TBankError("The bank " + dataPath +
+                                                  " was changed, but the disk did not confirm the change (" +
+                                                  FailureText(failure) + "); check the disk before trusting the bank"));
+    }
+    return nullptr;
 }

@@ -2,56 +2,64 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <sys/file.h>
+
 #include <cerrno>
+#include <random>
 
 #include "bank/BankError.h"
 #include "bank/BankFiles.h"
 #include "bank/FaultInjection.h"
+#include "bank/HiddenNames.h"
 
 namespace {
 
-std::atomic<unsigned> temporaryCount{0};
+constexpr const char* kTemporarySuffix = ".out.tmp";
 
-// ".NAME.<pid>-<n>.tmp": the owner's process id, so the next run can tell a dead owner's file.
-std::string TemporaryPrefix(const std::string& name)
+// "<stem>.<digits>.out.tmp", locked by its writer for as long as it lives
+// (OwnerMark.h explains why not by process id).
+bool IsTemporaryOutputOf(const std::string& found, const std::string& name)
 {
-    return "." + name + ".";
+    return IsNumberedHiddenNameOf(found, name, kTemporarySuffix);
 }
 
-void RemoveDeadOwnersFiles(const std::string& folder, const std::string& name)
+// Removes the temporary files of writers that died before their output was
+// complete: those of our own whose lock can be taken.
+void RemoveDeadWritersFiles(const std::string& folder, const std::string& name)
 {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return;
-    const std::string prefix = TemporaryPrefix(name);
     std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string found = entry->d_name;
-        if (found.size() <= prefix.size() + 4 || found.compare(0, prefix.size(), prefix) != 0 ||
-            !found.ends_with(".tmp"))
-            continue;
-        const std::string middle = found.substr(prefix.size(), found.size() - prefix.size() - 4);
-        const auto dash = middle.find('-');
-        if (dash == 0 || dash == std::string::npos || middle.find_first_not_of("0123456789-") != std::string::npos)
-            continue;
-        const long owner = std::stol(middle.substr(0, dash));
-        if (owner > 0 && ::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH)
-            stale.push_back(folder + "/" + found);
-    }
+    while (const dirent* entry = ::readdir(dir))
+        if (IsTemporaryOutputOf(entry->d_name, name))
+            stale.push_back(folder + "/" + entry->d_name);
     ::closedir(dir);
-    for (const std::string& path : stale)
-        RemoveFileQuietly(path);
+    for (const std::string& path : stale) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            RemoveFileQuietly(path);
+        ::close(fd);
+    }
 }
 
 std::string NewTemporaryName(const std::string& folder, const std::string& name)
 {
-    return folder + "/" + TemporaryPrefix(name) + std::to_string(::getpid()) + "-" +
-           std::to_string(temporaryCount++) + ".tmp";
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    return folder + "/" + HiddenStem(name) + "." + std::to_string(random() % 1000000000) + kTemporarySuffix;
+}
+
+// Marks the writer's file as alive; see RemoveDeadWritersFiles.
+void HoldWhileWriting(int fd)
+{
+    ::flock(fd, LOCK_EX | LOCK_NB);
 }
 
 bool SameFile(const std::string& a, const std::string& b)
@@ -69,6 +77,10 @@ TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>
     for (const std::string& own : protectedFiles)
         if (SameFile(path, own))
             throw TBankError("The output file " + path + " is one of the bank's own files");
+    if (IsHiddenWorkingName(FileNameOf(FileExists(path) ? ResolvedPath(path) : path)))
+        throw TBankError("The output file " + path +
+                         " has the name of a bank's hidden working file (a lock, journal or kept copy); choose "
+                         "another name");
 
     FaultInjection::EnterStep(FaultInjection::TStepKind::Other);
     if (path == "-") {
@@ -95,15 +107,25 @@ TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>
     target_ = FileExists(path) ? ResolvedPath(path) : path;
     const std::string folder = FolderOf(target_);
     const std::string name = FileNameOf(target_);
-    RemoveDeadOwnersFiles(folder, name);
+    RemoveDeadWritersFiles(folder, name);
     int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd >= 0) {
         unnamed_ = true;
+        HoldWhileWriting(fd);
     } else {
-        tempPath_ = NewTemporaryName(folder, name);
-        fd = ::open(tempPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0)
-            throw IoErrorFromErrno(errno, errno == EEXIST ? tempPath_ : path);
+        for (int attempt = 0; fd < 0; ++attempt) {
+            tempPath_ = NewTemporaryName(folder, name);
+            fd = ::open(tempPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && (errno != EEXIST || attempt == 100))
+                throw IoErrorFromErrno(errno, path);
+            if (fd < 0)
+                continue;
+            HoldWhileWriting(fd);
+            if (!StillNamedBy(fd, tempPath_)) {
+                ::close(fd);  // taken for a dead writer's before it was held
+                fd = -1;
+            }
+        }
     }
     file_ = TFile::FromDescriptor(fd, unnamed_ ? path : tempPath_, false);
 }

@@ -110,6 +110,7 @@ void CommitRewrite(const TBankFiles& files, const std::vector<TReplacement*>& re
 
     // Where each old file is once its new version is in place.
     std::vector<std::string> oldPaths(replacements.size());
+    std::exception_ptr unconfirmed;
     try {
         for (std::size_t k = 0; k < replacements.size(); ++k) {
             const TJournalStep& step = journal.Steps[k];
@@ -125,15 +126,15 @@ void CommitRewrite(const TBankFiles& files, const std::vector<TReplacement*>& re
                 oldPaths[k] = incoming;
             }
         }
-        SyncFolderQuietly(files.JournalPath());
-        RemoveFile(files.JournalPath());  // the commit point
+        // The new names must be on the disk before the journal that could undo them goes.
+        SyncFolder(files.JournalPath());
+        unconfirmed = RemoveJournalAsCommit(files.JournalPath(), files.DataPath());
     } catch (...) {
         UndoQuietly(files, journal);
         throw;
     }
     for (TReplacement* r : replacements)
         r->committed_ = true;
-    SyncFolderQuietly(files.JournalPath());
     if (IBeforeImageKeeper* keeper = CurrentBeforeImageKeeper())
         for (std::size_t k = 0; k < replacements.size(); ++k)
             keeper->KeepOldFile(replacements[k]->target_, oldPaths[k]);
@@ -142,6 +143,8 @@ void CommitRewrite(const TBankFiles& files, const std::vector<TReplacement*>& re
         RemoveFileQuietly(files.PathOf(step.Incoming));
         RemoveFileQuietly(files.PathOf(step.Aside));
     }
+    if (unconfirmed)
+        std::rethrow_exception(unconfirmed);
 }
 
 TAppendJournal::TAppendJournal(const TBankFiles& files, const std::vector<TAppendTarget>& targets)
@@ -175,10 +178,11 @@ void TAppendJournal::Commit()
         file->Flush();
         file->Close();
     }
-    RemoveFile(files_.JournalPath());
+    const std::exception_ptr unconfirmed = RemoveJournalAsCommit(files_.JournalPath(), files_.DataPath());
     committed_ = true;
-    SyncFolderQuietly(files_.JournalPath());
     if (IBeforeImageKeeper* keeper = CurrentBeforeImageKeeper())
         for (const TJournalStep& step : journal_.Steps)
             keeper->KeepOldBytes(files_.PathOf(step.Target), {}, step.OldLength, {});
+    if (unconfirmed)
+        std::rethrow_exception(unconfirmed);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "bank/BankError.h"
+#include "bank/BankRecovery.h"
 #include "bank/BankTransaction.h"
 #include "bank/InPlaceChange.h"
 #include "bank/SafeRewrite.h"
@@ -34,6 +35,7 @@ TUndoHistory::~TUndoHistory()
 void TUndoHistory::Bind(const std::string& dataPath)
 {
     Forget();
+    mark_.reset();
     files_.reset();
     try {
         files_ = TBankFiles::Of(dataPath);
@@ -75,7 +77,14 @@ int64_t TUndoHistory::BytesKept() const
 
 std::string TUndoHistory::Adopt(const std::string& path)
 {
-    const std::string kept = files_->PathOf(files_->HistoryName(static_cast<long>(::getpid()), nextKept++));
+    if (!mark_) {
+        try {
+            mark_ = std::make_unique<TOwnerMark>(*files_);
+        } catch (const std::exception&) {
+            return {};  // nowhere to keep it: the history ends
+        }
+    }
+    const std::string kept = files_->PathOf(files_->HistoryName(mark_->Owner(), nextKept++));
     if (::rename(path.c_str(), kept.c_str()) != 0)
         return {};
     return kept;
@@ -125,14 +134,7 @@ void TUndoHistory::KeepOldBytes(const std::string& target, const std::vector<TBy
 
 void TUndoHistory::StampNow(TStep& step) const
 {
-    const auto stamp = [](const std::string& path) {
-        TStamp now;
-        now.Identity = IdentityOf(path);
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0)
-            now.Inode = static_cast<uint64_t>(st.st_ino);
-        return now;
-    };
+    const auto stamp = [](const std::string& path) { return TStamp{IdentityOf(path), StampOf(path)}; };
     step.Data = stamp(files_->DataPath());
     step.Index = stamp(files_->IndexPath());
 }
@@ -180,7 +182,7 @@ void TUndoHistory::Trim()
     }
 }
 
-TUndoHistory::TStep TUndoHistory::Take(const TStep& step)
+TUndoHistory::TStep TUndoHistory::Take(TStep& step, TStep* below)
 {
     TBankChange change(files_->DataPath());
     TStep now{step.Label, {}, {}, {}};
@@ -222,7 +224,7 @@ TUndoHistory::TStep TUndoHistory::Take(const TStep& step)
             TInPlaceChange inPlace(*files_, targets);
             for (std::size_t k = 0; k < step.Images.size(); ++k) {
                 const TImage& image = step.Images[k];
-                TFile& file = opened[k];
+                TFile& file = inPlace.File(k);
                 if (!image.Kept.empty()) {
                     TFile kept = TFile::OpenExisting(image.Kept, TFileAccess::ReadOnly);
                     int64_t at = 0;
@@ -246,6 +248,12 @@ TUndoHistory::TStep TUndoHistory::Take(const TStep& step)
     } catch (...) {
         collecting_ = nullptr;
         Discard(back);
+        // Our own rollback put the bytes back but moved the files' times.
+        try {
+            if (!JournalPresent(*files_))
+                StampNow(step);
+        } catch (...) {
+        }
         throw;
     }
     collecting_ = nullptr;
@@ -256,6 +264,9 @@ TUndoHistory::TStep TUndoHistory::Take(const TStep& step)
         return back;
     }
     StampNow(back);
+    // The next step below expects the bank as this one left it, stamped while still locked.
+    if (below)
+        StampNow(*below);
     return back;
 }
 
@@ -263,7 +274,7 @@ void TUndoHistory::Undo()
 {
     if (undo_.empty())
         return;
-    TStep back = Take(undo_.back());
+    TStep back = Take(undo_.back(), undo_.size() > 1 ? &undo_[undo_.size() - 2] : nullptr);
     if (back.Images.empty())
         return;  // the history was forgotten
     undo_.pop_back();
@@ -274,7 +285,7 @@ void TUndoHistory::Redo()
 {
     if (redo_.empty())
         return;
-    TStep forward = Take(redo_.back());
+    TStep forward = Take(redo_.back(), redo_.size() > 1 ? &redo_[redo_.size() - 2] : nullptr);
     if (forward.Images.empty())
         return;
     redo_.pop_back();

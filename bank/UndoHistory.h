@@ -5,7 +5,8 @@
 // A change run through Record() hands over what it replaced (BeforeImageKeeper.h)
 // instead of deleting it: a rewrite's old files whole, an in-place change's
 // saved bytes, an append's old lengths. They are kept beside the bank under
-// its own hidden names (".DATA.<pid>.<n>.undo"), on the same filesystem, so
+// its own hidden names ("<stem>.<owner>.<n>.undo", the owner
+// a mark this history holds locked while it lives, OwnerMark.h), on the same filesystem, so
 // that taking a whole-file step back is a few renames. Undo and Redo are
 // themselves changes made under the bank's lock and journal (SafeRewrite.h,
 // InPlaceChange.h): killed or failing at any step, the bank is wholly before
@@ -16,11 +17,12 @@
 // Bounded: at most kMostSteps steps (undo and redo together), and no more
 // bytes kept than the bank's two files hold or kLeastBytesKept, whichever is
 // larger, save that the latest step is always kept; the oldest steps go first. Forget(), Bind() and the
-// destructor remove every kept file; those of a process that died are
-// removed by the next command on the bank (BankRecovery.h).
+// destructor remove every kept file; those of a process that died (its mark no
+// longer locked) are removed by the next command on the bank (BankRecovery.h).
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +30,9 @@
 #include "bank/BankFiles.h"
 #include "bank/BeforeImageKeeper.h"
 #include "bank/FileIdentity.h"
+#include "bank/FileStamp.h"
 #include "bank/Journal.h"
+#include "bank/OwnerMark.h"
 
 class TUndoHistory : private IBeforeImageKeeper {
 public:
@@ -73,13 +77,13 @@ private:
         int64_t Length = 0;
         int64_t KeptBytes = 0;
     };
-    // A bank file as this process last left it: another program's rewrite
-    // changes its inode, an append or cut its length, and most other changes
-    // its first or last 64 KiB. (Its modification time is not compared: it
-    // was seen to move after this process's own changes had been stamped.)
+    // A bank file as this process last left it: its identity (length and
+    // first and last 64 KiB) and its stamp (inode, length, modification and
+    // change times to the nanosecond), so that another program's change in
+    // place that keeps the length and both ends is still seen.
     struct TStamp {
         std::optional<TFileIdentity> Identity;
-        uint64_t Inode = 0;
+        std::optional<TFileStamp> Stamp;
         friend bool operator==(const TStamp&, const TStamp&) = default;
     };
     struct TStep {
@@ -94,8 +98,9 @@ private:
                       const std::string& savedPath) override;
     bool OfThisBank(const std::string& target);
     std::string Adopt(const std::string& path);
-    // Takes `step` under the bank's lock; returns the step that takes it back.
-    TStep Take(const TStep& step);
+    // Takes `step` under the bank's lock; returns the step that takes it
+    // back, and stamps `below` (the step to be taken after it) as it leaves the bank.
+    TStep Take(TStep& step, TStep* below);
     void StampNow(TStep& step) const;
     void Trim();
     static void Discard(TStep& step);
@@ -103,6 +108,7 @@ private:
 
     int64_t leastBytesKept_;
     std::optional<TBankFiles> files_;
+    std::unique_ptr<TOwnerMark> mark_;  // held while kept files carry its name
     std::vector<TStep> undo_;  // newest last
     std::vector<TStep> redo_;  // newest last
     std::vector<TImage>* collecting_ = nullptr;

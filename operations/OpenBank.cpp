@@ -2,6 +2,7 @@
 
 #include "operations/BankLimits.h"
 #include "bank/BankTransaction.h"
+#include "bank/ReaderShare.h"
 #include "operations/StaleBank.h"
 
 #include <optional>
@@ -17,6 +18,8 @@ TOpenSample OpenDataFor(const TBankFiles& files, const TIndexRecord& record)
 {
     TOpenSample sample{record, TFile::OpenExisting(files.DataPath(), TFileAccess::ReadOnly),
                        {files.DataPath(), files.IndexPath()}};
+    // Read after the lock goes, so no change may write into it in place meanwhile.
+    ShareForReading(sample.Data, files);
     CheckSampleInside(record, sample.Data.Size(), 0, files.DataPath());
     return sample;
 }

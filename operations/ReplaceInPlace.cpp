@@ -60,12 +60,14 @@ std::vector<TIndexRecord> ReplaceInPlace(const TBankFiles& files, TFile& data, T
     const TByteRange indexRegion{firstRow * int64_t(kIndexRecordSize),
                                  (lastRow - firstRow + 1) * int64_t(kIndexRecordSize)};
     TInPlaceChange change(files, {dataTarget, {&index, oldIndexLength, oldIndexLength, {indexRegion}}});
+    TFile& dataOut = change.File(0);
+    TFile& indexOut = change.File(1);
 
     int64_t base = 0;
     for (auto& [row, source] : sources) {
         TIndexRecord& record = records[static_cast<std::size_t>(row)];
-        data.Seek(record.Offset);
-        source.CopyTo(data, [&](int64_t done) {
+        dataOut.Seek(record.Offset);
+        source.CopyTo(dataOut, [&](int64_t done) {
             if (progress)
                 progress(base + done, total);
         });
@@ -75,9 +77,9 @@ std::vector<TIndexRecord> ReplaceInPlace(const TBankFiles& files, TFile& data, T
         record.SampleRate = source.SampleRate();
     }
     if (dataTarget.NewLength < oldDataLength)
-        data.Truncate(dataTarget.NewLength);
-    index.Seek(indexRegion.Offset);
-    WriteIndexRecords(index, std::span(records).subspan(static_cast<std::size_t>(firstRow),
+        dataOut.Truncate(dataTarget.NewLength);
+    indexOut.Seek(indexRegion.Offset);
+    WriteIndexRecords(indexOut, std::span(records).subspan(static_cast<std::size_t>(firstRow),
                                                          static_cast<std::size_t>(lastRow - firstRow + 1)));
     change.Commit();
     return records;

@@ -17,8 +17,8 @@ TEST(IoErrorText, GivesTheTextOfEachCode)
         {IoCode::ReadBeyondEnd, "Read beyond end of file"},
         {IoCode::DiskFull, "Disk full"},
         {IoCode::InvalidNumericInput, "Invalid numeric input"},
-        {IoCode::NoSpace, "I/O error 112"},
-        {IoCode::DeviceError, "I/O error 1117"},
+        {IoCode::NoSpace, "I/O error 112: the disk is full"},
+        {IoCode::DeviceError, "I/O error 1117: the device reported an error"},
     };
     for (const auto& [code, text] : cases)
         EXPECT_EQ(IoErrorText(code), text) << text;

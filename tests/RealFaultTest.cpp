@@ -39,7 +39,7 @@ constexpr int32_t kRate = 22050;
 
 bool IsNoSpaceText(const std::string& message)
 {
-    return message == "I/O error 112." || message == "Disk full.";
+    return message == "I/O error 112: the disk is full." || message == "Disk full.";
 }
 
 // The same audio as 16-bit stereo with equal channels, so that importing it
@@ -392,8 +392,11 @@ TEST(ReadOnlyFilesystemRepair, ABankLeftHalfChangedIsReportedNotReadMixed)
     try {
         rig.Editor.Load();
         ADD_FAILURE() << "a half-changed bank was loaded";
-    } catch (const TIoError& e) {
-        EXPECT_EQ(std::string(e.what()), "File access denied");
+    } catch (const TBankError& e) {
+        // The journal is named, not only the file it could not write.
+        EXPECT_TRUE(std::string(e.what()).starts_with("The bank " + disk / "b.raw" + " was left half-changed, and its journal " +
+                                                      disk / ".b.raw.commit" + " cannot be followed here"))
+            << e.what();
     }
     EXPECT_EQ(rig.Table.Count(), 0);
 }

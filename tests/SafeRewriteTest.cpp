@@ -160,13 +160,17 @@ TEST_F(SafeRewriteTest, RecoveryDropsWhatFinishedOrDeadCommandsLeft)
     WriteBytes(dir / ".a.raw.rollback", {1});
     WriteBytes(dir / ".a.raw.4711.tmp", {1});
     WriteBytes(dir / ".a.sdt.815.tmp", {1});
-    WriteBytes(dir / ".a.raw.commit.42.tmp", {1});
+    WriteBytes(dir / "..a.raw.commit.42.tmp", {1});
     WriteBytes(dir / ".a.raw.lock", {});
     WriteBytes(dir / ".a.raw.mine.tmp", {1});  // not ours
     WriteBytes(dir / ".b.raw.4711.tmp", {1});  // another bank's
+    WriteBytes(dir / "..a.raw.4711.tmp", {1});  // the hidden bank .a.raw's
+    WriteBytes(dir / "..a.raw.rollback", {1});
+    WriteBytes(dir / ".a.raw.commit.42.tmp", {1});  // a file a.raw.commit's
     RecoverBank(dir / "a.raw");
     EXPECT_EQ(ReadBytes(dir / "a.raw"), TBytes({7}));
-    EXPECT_EQ(dir.Names(), std::vector<std::string>({".a.raw.mine.tmp", ".b.raw.4711.tmp", "a.raw", "a.sdt"}));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>({"..a.raw.4711.tmp", "..a.raw.rollback", ".a.raw.commit.42.tmp",
+                                                     ".a.raw.mine.tmp", ".b.raw.4711.tmp", "a.raw", "a.sdt"}));
 }
 
 TEST_F(SafeRewriteTest, UncommittedReplacementLeavesNoTemporaryFile)

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,15 +147,16 @@ TEST_F(BankSafetyCli, AKilledExtractLeavesNothingBehind)
 
 TEST_F(BankSafetyCli, ExtractRemovesTheTemporaryFilesOfDeadExtractsOnly)
 {
-    // Where a filesystem has no unnamed files, Extract names its temporary
-    // file after its process; a dead process's file goes with the next run.
-    const pid_t dead = 4194303;  // above any pid this machine hands out
-    ASSERT_NE(::kill(dead, 0), 0);
-    WriteBytes(dir / (".out.wav." + std::to_string(dead) + "-0.tmp"), {1});
-    WriteBytes(dir / (".out.wav." + std::to_string(::getpid()) + "-0.tmp"), {2});  // alive: kept
+    // Where a filesystem has no unnamed files, Extract writes under a
+    // temporary name it holds locked; a file no one holds is a dead writer's,
+    // whatever process ids say (another pid namespace sees other ones).
+    WriteBytes(dir / ".out.wav.11.out.tmp", {1});
+    WriteBytes(dir / ".out.wav.22.out.tmp", {2});
+    const int held = ::open((dir / ".out.wav.22.out.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
     EXPECT_EQ(Run({"extract", bank, "1", dir / "out.wav"}).ExitStatus, 0);
-    EXPECT_EQ(dir.Names(), std::vector<std::string>({".out.wav." + std::to_string(::getpid()) + "-0.tmp", "b.raw",
-                                                     "b.sdt", "in.wav", "out.wav"}));
+    ::close(held);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>({".out.wav.22.out.tmp", "b.raw", "b.sdt", "in.wav", "out.wav"}));
 }
 
 TEST_F(BankSafetyCli, AJournalThatCannotBeReadIsAnErrorNotAnAbsence)
@@ -171,7 +173,9 @@ TEST_F(BankSafetyCli, AJournalThatCannotBeReadIsAnErrorNotAnAbsence)
                                                               SOUNDBANK_EXECUTABLE, "list", bank});
     EXPECT_EQ(result.ExitStatus, 1);
     EXPECT_EQ(result.Out, "");
-    EXPECT_TRUE(result.Err.starts_with("soundbank: File access denied: ")) << result.Err;
+    EXPECT_TRUE(result.Err.starts_with("soundbank: The bank " + bank + " was left half-changed, and its journal " +
+                                       journal + " cannot be followed here"))
+        << result.Err;
     EXPECT_EQ(SnapshotBank(bank), before);
     EXPECT_EQ(ReadBytes(dir / ".b.raw.rollback"), Pattern(9, 1));
     EXPECT_EQ(ReadBytes(journal), TBytes({1, 2, 3}));
