@@ -3,11 +3,14 @@
 // puts it back; a failing step of either leaves the bank as it was; what the
 // history keeps beside the bank is bounded and goes when the bank does.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <functional>
 #include <memory>
 
@@ -15,6 +18,7 @@
 #include "bank/BankTransaction.h"
 #include "operations/OpenBank.h"
 #include "operations/ReplaceWave.h"
+#include "ChildProcess.h"
 #include "FakePorts.h"
 #include "FaultCases.h"
 #include "TestFiles.h"
@@ -254,6 +258,46 @@ TEST_F(UndoTest, ABankChangedByAnotherProgramIsNotRolledBack)
     EXPECT_EQ(SnapshotBank(dir / "b.raw"), changed);
     EXPECT_EQ(rig->Table.Count(), 4);
     EXPECT_FALSE(rig->Editor.History().CanUndo());
+}
+
+// Another program's change in place that keeps the length, the inode and
+// both 64 KiB ends the fingerprint reads: the times give it away.
+TEST_F(UndoTest, AChangeInTheMiddleOfTheBankByAnotherProgramIsNotRolledBack)
+{
+    WriteBank(dir / "b.raw", {Pattern(100'000, 1), Pattern(200'000, 2), Pattern(100'000, 3)});
+    rig->Dialogs.Answers = {dir / "b.raw"};
+    rig->Editor.Load();
+    Replace(0, "long.wav");
+    // Later (the files' times move in steps of a clock tick), another program writes sample 2's middle.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    {
+        const int fd = ::open((dir / "b.raw").c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const TBytes other = Pattern(1000, 77);
+        ASSERT_EQ(::pwrite(fd, other.data(), other.size(), 150'000), 1000);
+        ::close(fd);
+    }
+    const TBankSnapshot changed = SnapshotBank(dir / "b.raw");
+    EXPECT_THROW(rig->Editor.Undo(), TBankError);
+    EXPECT_EQ(SnapshotBank(dir / "b.raw"), changed);
+    EXPECT_FALSE(rig->Editor.History().CanUndo());
+}
+
+// A command in another pid namespace (a container, a sandboxed app) sees no
+// process with this one's id: the history's files stay all the same.
+TEST_F(UndoTest, ACommandInAnotherPidNamespaceLeavesALiveHistoryAlone)
+{
+    if (::geteuid() != 0 || !std::filesystem::exists("/usr/bin/unshare"))
+        GTEST_SKIP() << "needs root and unshare for a pid namespace of its own";
+    Replace(1, "long.wav");
+    const std::vector<std::string> kept = HistoryFiles();
+    ASSERT_EQ(kept.size(), 2u);
+    const TRunResult listed = RunProcess("/usr/bin/unshare", {"--pid", "--fork", "--mount-proc", SOUNDBANK_EXECUTABLE,
+                                                              "list", dir / "b.raw"});
+    ASSERT_EQ(listed.ExitStatus, 0) << listed.Err;
+    EXPECT_EQ(HistoryFiles(), kept);
+    rig->Editor.Undo();
+    EXPECT_EQ(rig->Table.Records()[1].Size, 8);
 }
 
 TEST_F(UndoTest, TheHistoryIsBoundedInStepsAndInBytes)

@@ -172,8 +172,9 @@ TEST_F(HostileFolder, BanksWhoseNamesDifferByALeadingDotKeepTheirHiddenFilesApar
     WriteBank(hidden, {Pattern(600, 7), Pattern(800, 9)}, 8000);
     const TBankSnapshot hiddenBefore = SnapshotBank(hidden);
     WriteBytes(dir / "long.wav", CanonicalWav(Pattern(1000, 3), 8000));
-    // Killed between journaling its rewrite and putting the new files in place.
-    const TRunResult killed = RunUnderStrace({"-e", "trace=renameat2", "-e", "inject=renameat2:signal=SIGKILL:when=1"},
+    // Killed between putting its new data file in place and its new index: the old data file lies
+    // under a temporary name.
+    const TRunResult killed = RunUnderStrace({"-e", "trace=renameat2", "-e", "inject=renameat2:signal=SIGKILL:when=2"},
                                              SOUNDBANK_EXECUTABLE, {"replace", hidden, "1", dir / "long.wav"});
     ASSERT_NE(killed.ExitStatus, 0);
     ASSERT_TRUE(fs::exists(dir / "..b.raw.commit"));

@@ -1,0 +1,186 @@
+// Readers racing changes, and flushes that fail: a reader gets a sample
+// wholly as it was when it started (or a clear failure), whatever a change
+// does meanwhile and whether or not it could take the lock; a change whose
+// flush fails is a failed change.
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kHeader = 44;
+
+TRunResult Soundbank(const std::vector<std::string>& args)
+{
+    return RunProcess(SOUNDBANK_EXECUTABLE, args);
+}
+
+TBytes AudioOf(const std::string& wavPath)
+{
+    const TBytes wav = ReadBytes(wavPath);
+    return wav.size() < kHeader ? TBytes{} : TBytes(wav.begin() + kHeader, wav.end());
+}
+
+bool WaitForSize(const std::string& path, int64_t size)
+{
+    for (int k = 0; k < 3000; ++k) {
+        std::error_code error;
+        if (static_cast<int64_t>(fs::file_size(path, error)) >= size && !error)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// How many times the command flushes a file or folder when nothing fails.
+int CountFlushes(const std::vector<std::string>& args)
+{
+    TTempDir logs;
+    std::vector<std::string> all = {"-f", "-o", logs / "trace", "-e", "trace=fsync", SOUNDBANK_EXECUTABLE};
+    all.insert(all.end(), args.begin(), args.end());
+    if (RunProcess("/usr/bin/strace", all).ExitStatus != 0)
+        return -1;
+    std::ifstream trace(logs / "trace");
+    int count = 0;
+    for (std::string line; std::getline(trace, line);)
+        count += line.find("fsync(") != std::string::npos ? 1 : 0;
+    return count;
+}
+
+class ReaderRace : public ::testing::Test {
+protected:
+    TTempDir dir;
+    const std::string bank = dir / "b.raw";
+};
+
+}  // namespace
+
+// An extract slowed down block by block while the same sample is replaced:
+// the replace does not wait for it, and the extract gets the old sample whole.
+TEST_F(ReaderRace, AnExtractGetsTheSampleAsItWasWhileItIsReplaced)
+{
+    if (!StraceInstalled())
+        GTEST_SKIP() << "strace is not installed";
+    constexpr std::size_t kSample = 8 << 20;
+    const struct {
+        const char* Name;
+        std::size_t NewSize;
+    } cases[] = {{"the same length, written in place", kSample}, {"the last sample, shorter", kSample / 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TBytes old = Pattern(kSample, 11);
+        WriteBank(bank, {old}, 22050);
+        WriteBytes(dir / "new.wav", CanonicalWav(Pattern(c.NewSize, 99), 22050));
+        const std::string out = dir / "out.wav";
+        const int reader = StartProcess({"strace", "-f", "-o", "/dev/null", "-e", "trace=pread64", "-e",
+                                         "inject=pread64:delay_enter=300000:when=2+", SOUNDBANK_EXECUTABLE, "extract",
+                                         bank, "1", "-"},
+                                        out, dir / "err.txt");
+        ASSERT_TRUE(WaitForSize(out, kHeader + 1)) << "the extract never started writing";
+        const TRunResult replaced = Soundbank({"replace", bank, "1", dir / "new.wav"});
+        EXPECT_EQ(replaced.ExitStatus, 0) << replaced.Err;
+        const int status = WaitForProcess(reader);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadBytes(dir / "err.txt").size();
+        EXPECT_TRUE(AudioOf(out) == old) << "the extract saw the replace";
+        EXPECT_EQ(ReadBytes(bank), Pattern(c.NewSize, 99));
+        EXPECT_EQ(Soundbank({"list", bank}).ExitStatus, 0);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>({"b.raw", "b.sdt", "err.txt", "new.wav", "out.wav"}));
+    }
+}
+
+// A user who may read the bank but not write its folder takes no lock: held
+// between reading the index and opening the data file while the bank's owner
+// rewrites it, the reader still gets sample 2 wholly old or wholly new.
+TEST_F(ReaderRace, AReaderWithoutTheLockSeesTheBankBeforeOrAfterARewrite)
+{
+    if (!StraceInstalled() || ::geteuid() != 0 || !fs::exists("/usr/bin/setpriv"))
+        GTEST_SKIP() << "needs strace, root and setpriv";
+    const TBytes first = Pattern(4000, 1), second = Pattern(6000, 2), longer = Pattern(9000, 3);
+    WriteBank(bank, {first, second}, 8000);
+    WriteBytes(dir / "long.wav", CanonicalWav(longer, 8000));
+    ::chmod(dir.Path().c_str(), 0755);
+    fs::create_directory(dir / "out");
+    ::chmod((dir / "out").c_str(), 01777);
+    const std::string out = dir / "out/two.wav";
+    const int reader = StartProcess({"strace", "-f", "-o", "/dev/null", "-P", bank, "-e", "trace=openat", "-e",
+                                     "inject=openat:delay_enter=1500000", "/usr/bin/setpriv", "--reuid=2001",
+                                     "--regid=2001", "--clear-groups", SOUNDBANK_EXECUTABLE, "extract", bank, "2", out},
+                                    dir / "out/stdout", dir / "out/stderr");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const TRunResult replaced = Soundbank({"replace", bank, "1", dir / "long.wav"});
+    ASSERT_EQ(replaced.ExitStatus, 0) << replaced.Err;
+    const int status = WaitForProcess(reader);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(AudioOf(out) == second) << "sample 2 came out mixed with the rewritten bank";
+}
+
+// Every flush of a change made to fail in turn (as a failing disk would):
+// the command fails unless no flush was failed; the bank is old or new, and
+// old whenever the failure came before the commit point.
+TEST_F(ReaderRace, AFailedFlushIsAFailedChange)
+{
+    if (!StraceInstalled())
+        GTEST_SKIP() << "strace is not installed";
+    WriteBytes(dir / "same.wav", CanonicalWav(Pattern(8, 70), 8000));
+    WriteBytes(dir / "long.wav", CanonicalWav(Pattern(30, 80), 8000));
+    const struct {
+        const char* Name;
+        std::vector<std::string> Args;
+    } commands[] = {
+        {"add", {"add", bank, dir / "long.wav"}},
+        {"replace, rewritten", {"replace", bank, "1", dir / "long.wav"}},
+        {"replace, in place", {"replace", bank, "2", dir / "same.wav"}},
+        {"new over the bank", {"new", bank, dir / "long.wav"}},
+    };
+    for (const auto& command : commands) {
+        WriteBank(bank, {Pattern(6, 0), Pattern(8, 40)}, 8000);
+        const TBankSnapshot old = SnapshotBank(bank);
+        ASSERT_EQ(Soundbank(command.Args).ExitStatus, 0) << command.Name;
+        const TBankSnapshot changed = SnapshotBank(bank);
+        const std::vector<std::string> names = dir.Names();
+        WriteBank(bank, {Pattern(6, 0), Pattern(8, 40)}, 8000);
+        const int flushes = CountFlushes(command.Args);
+        ASSERT_GT(flushes, 2) << command.Name;
+        for (int flush = 1; flush <= flushes + 1; ++flush) {
+            SCOPED_TRACE(std::string(command.Name) + ", flush " + std::to_string(flush) + " fails");
+            WriteBank(bank, {Pattern(6, 0), Pattern(8, 40)}, 8000);
+            const TRunResult run = RunUnderStrace(
+                {"-e", "trace=fsync", "-e", "inject=fsync:error=EIO:when=" + std::to_string(flush)},
+                SOUNDBANK_EXECUTABLE, command.Args);
+            const TBankSnapshot now = SnapshotBank(bank);
+            if (flush > flushes) {
+                EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+                EXPECT_EQ(now, changed);
+                continue;
+            }
+            EXPECT_EQ(run.ExitStatus, 1) << run.Err;
+            EXPECT_TRUE(now == old || now == changed);
+            if (now == changed) {
+                EXPECT_NE(run.Err.find("was changed, but the disk did not confirm the change"), std::string::npos)
+                    << run.Err;
+            }
+            EXPECT_EQ(Soundbank({"list", bank}).ExitStatus, 0);
+            EXPECT_EQ(dir.Names(), names);
+        }
+    }
+    // The case first seen: the folder's flush after the journal appears.
+    WriteBank(bank, {Pattern(6, 0), Pattern(8, 40)}, 8000);
+    const TBankSnapshot old = SnapshotBank(bank);
+    const TRunResult run = RunUnderStrace({"-e", "trace=fsync", "-e", "inject=fsync:error=EIO:when=2"},
+                                          SOUNDBANK_EXECUTABLE, {"add", bank, dir / "long.wav"});
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_EQ(SnapshotBank(bank), old);
+}
