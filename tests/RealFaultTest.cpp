@@ -264,9 +264,18 @@ TEST_F(RealDiskFull, EveryCommandFailsCleanlyWhenTheBankNearlyFillsTheDisk)
     for (const TRealCommand& command : kCommands) {
         world.Rewrite();
         const TDiskBank::TState before = world.State();
-        const std::string error = RunAndCatch([&] { command.Run(world); });
+        std::string error, failedOn;
+        try {
+            command.Run(world);
+        } catch (const std::exception& failure) {
+            error = CurrentFailureMessage();
+            failedOn = FailurePath(failure);
+        }
         EXPECT_TRUE(IsNoSpaceText(error)) << command.Name << ": " << error;
         EXPECT_TRUE(world.State() == before) << command.Name;
+        // The file named is one the user knows, not a temporary file already gone.
+        EXPECT_FALSE(failedOn.empty() || failedOn.substr(failedOn.find_last_of('/') + 1).starts_with("."))
+            << command.Name << ": " << failedOn;
     }
 }
 
