@@ -5,7 +5,8 @@
 // it refuses names a bank cannot safely have, takes the bank's exclusive
 // lock, finishes what a killed command left, and reads the index it builds
 // on inside the lock, so that it never works from a stale copy. Its files are
-// then written through SafeRewrite.h and committed before the lock goes.
+// then written through SafeRewrite.h, AppendJournal.h or InPlaceChange.h and
+// committed (JournaledChange.h) before the lock goes.
 //
 // A reader takes the shared lock just long enough to read what it needs and
 // open the data file (ReadBank), so it sees the bank wholly before or wholly

@@ -1,12 +1,11 @@
 #include "bank/InPlaceChange.h"
 
 #include "bank/BankError.h"
-#include "bank/BankRecovery.h"
 #include "bank/BeforeImageKeeper.h"
 #include "bank/ReaderShare.h"
 
 TInPlaceChange::TInPlaceChange(const TBankFiles& files, const std::vector<TInPlaceTarget>& targets)
-    : files_(files), journal_{files.DataName(), {}}
+    : files_(files), change_(files)
 {
     bool beingRead = false;
     for (const TInPlaceTarget& target : targets)
@@ -19,6 +18,7 @@ TInPlaceChange::TInPlaceChange(const TBankFiles& files, const std::vector<TInPla
         }
         return;
     }
+    TJournal journal{files.DataName(), {}};
     try {
         for (const TInPlaceTarget& target : targets) {
             TJournalStep step;
@@ -44,28 +44,14 @@ TInPlaceChange::TInPlaceChange(const TBankFiles& files, const std::vector<TInPla
             if (!identity)
                 throw TIoError(IoCode::FileNotFound, saved_.back());
             step.SavedIdentity = *identity;
-            journal_.Steps.push_back(std::move(step));
+            journal.Steps.push_back(std::move(step));
             changed_.push_back(target.File);
         }
-        WriteJournal(files_.JournalPath(), journal_);
-        journaled_ = true;
+        change_.Begin(std::move(journal));
     } catch (...) {
         for (const std::string& path : saved_)
             RemoveFileQuietly(path);
         throw;
-    }
-}
-
-TInPlaceChange::~TInPlaceChange()
-{
-    if (committed_ || !journaled_)
-        return;
-    // A journal whose undo cannot be done stays for the next command.
-    try {
-        UndoChange(files_, journal_);
-        RemoveFileQuietly(files_.JournalPath());
-        SyncFolderQuietly(files_.JournalPath());
-    } catch (...) {
     }
 }
 
@@ -82,23 +68,16 @@ void TInPlaceChange::Commit()
             replacements.push_back(copy.get());
         for (TFile* file : changed_)
             file->Close();
-        committed_ = true;
         CommitRewrite(files_, replacements);
         return;
     }
-    for (TFile* file : changed_) {
-        file->Flush();
-        file->Close();
-    }
-    const std::exception_ptr unconfirmed = RemoveJournalAsCommit(files_.JournalPath(), files_.DataPath());
-    committed_ = true;
-    if (IBeforeImageKeeper* keeper = CurrentBeforeImageKeeper())
-        for (std::size_t k = 0; k < journal_.Steps.size(); ++k) {
-            const TJournalStep& step = journal_.Steps[k];
-            keeper->KeepOldBytes(changed_[k]->Path(), step.Regions, step.OldLength, saved_[k]);
-        }
-    for (const std::string& path : saved_)
-        RemoveFileQuietly(path);
-    if (unconfirmed)
-        std::rethrow_exception(unconfirmed);
+    change_.Commit(changed_, [&] {
+        if (IBeforeImageKeeper* keeper = CurrentBeforeImageKeeper())
+            for (std::size_t k = 0; k < change_.Journal().Steps.size(); ++k) {
+                const TJournalStep& step = change_.Journal().Steps[k];
+                keeper->KeepOldBytes(changed_[k]->Path(), step.Regions, step.OldLength, saved_[k]);
+            }
+        for (const std::string& path : saved_)
+            RemoveFileQuietly(path);
+    });
 }

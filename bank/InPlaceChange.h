@@ -24,6 +24,7 @@
 #include "bank/BankFiles.h"
 #include "bank/FileSteps.h"
 #include "bank/Journal.h"
+#include "bank/JournaledChange.h"
 #include "bank/SafeRewrite.h"
 
 // One bank file changed in place: the stretches of it about to be written
@@ -43,8 +44,7 @@ public:
     TInPlaceChange(const TBankFiles& files, const std::vector<TInPlaceTarget>& targets);
     TInPlaceChange(const TInPlaceChange&) = delete;
     TInPlaceChange& operator=(const TInPlaceChange&) = delete;
-    // Not committed: puts every saved byte back and the old lengths.
-    ~TInPlaceChange();
+    // Not committed, it puts every saved byte back and the old lengths.
 
     // Where the new bytes of target `k` go: the bank file, or its copy.
     TFile& File(std::size_t k);
@@ -56,10 +56,8 @@ public:
 
 private:
     TBankFiles files_;
-    TJournal journal_;
     std::vector<TFile*> changed_;
     std::vector<std::string> saved_;
     std::vector<std::unique_ptr<TReplacement>> copies_;
-    bool journaled_ = false;
-    bool committed_ = false;
+    TJournaledChange change_;  // last: its undo runs before the files above go
 };

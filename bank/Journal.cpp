@@ -241,16 +241,3 @@ void WriteJournal(const std::string& path, const TJournal& journal)
         throw;
     }
 }
-
-std::exception_ptr RemoveJournalAsCommit(const std::string& path, const std::string& dataPath)
-{
-    RemoveFile(path);
-    try {
-        SyncFolder(path);
-    } catch (const std::exception& failure) {
-        return std::make_exception_ptr(TBankError("The bank " + dataPath +
-                                                  " was changed, but the disk did not confirm the change (" +
-                                                  FailureText(failure) + "); check the disk before trusting the bank"));
-    }
-    return nullptr;
-}

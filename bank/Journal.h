@@ -17,7 +17,6 @@
 // and a checksum of its own, so that a damaged journal is never obeyed.
 
 #include <cstdint>
-#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -86,10 +85,3 @@ TJournal DecodeJournal(std::string_view bytes);
 // into place, then flushes the folder: a journal that exists is complete. A
 // failure leaves no journal, and nothing of the change has been done yet.
 void WriteJournal(const std::string& path, const TJournal& journal);
-
-// The commit point of a journaled change, whose files are already flushed:
-// removes the journal and flushes the folder. A failure to remove it raises
-// (the change is still to be undone); a failure to flush after it is the
-// change standing unconfirmed, returned for the caller to raise once it has
-// finished its own work after the commit.
-[[nodiscard]] std::exception_ptr RemoveJournalAsCommit(const std::string& path, const std::string& dataPath);

@@ -6,21 +6,9 @@
 
 #include "bank/BankError.h"
 #include "bank/BeforeImageKeeper.h"
-#include "bank/BankRecovery.h"
+#include "bank/JournaledChange.h"
 
 namespace {
-
-// Undoes a change that failed in this process; a journal whose undo cannot
-// be done stays for the next command.
-void UndoQuietly(const TBankFiles& files, const TJournal& journal)
-{
-    try {
-        UndoChange(files, journal);
-        RemoveFileQuietly(files.JournalPath());
-        SyncFolderQuietly(files.JournalPath());
-    } catch (...) {
-    }
-}
 
 TFileIdentity RequireIdentity(const std::string& path)
 {
@@ -106,83 +94,37 @@ void CommitRewrite(const TBankFiles& files, const std::vector<TReplacement*>& re
     }
     for (const TJournalStep& step : journal.Steps)
         RemoveFileQuietly(files.PathOf(step.Aside));
-    WriteJournal(files.JournalPath(), journal);
+    TJournaledChange change(files);
+    change.Begin(std::move(journal));
 
     // Where each old file is once its new version is in place.
     std::vector<std::string> oldPaths(replacements.size());
-    std::exception_ptr unconfirmed;
-    try {
-        for (std::size_t k = 0; k < replacements.size(); ++k) {
-            const TJournalStep& step = journal.Steps[k];
-            const std::string& target = replacements[k]->target_;
-            const std::string& incoming = replacements[k]->tempPath_;
-            if (step.HadOld && !ExchangeFiles(incoming, target)) {
-                RenameFile(target, files.PathOf(step.Aside));
-                RenameFile(incoming, target);
-                oldPaths[k] = files.PathOf(step.Aside);
-            } else if (!step.HadOld) {
-                RenameFile(incoming, target);
-            } else {
-                oldPaths[k] = incoming;
-            }
+    for (std::size_t k = 0; k < replacements.size(); ++k) {
+        const TJournalStep& step = change.Journal().Steps[k];
+        const std::string& target = replacements[k]->target_;
+        const std::string& incoming = replacements[k]->tempPath_;
+        if (step.HadOld && !ExchangeFiles(incoming, target)) {
+            RenameFile(target, files.PathOf(step.Aside));
+            RenameFile(incoming, target);
+            oldPaths[k] = files.PathOf(step.Aside);
+        } else if (!step.HadOld) {
+            RenameFile(incoming, target);
+        } else {
+            oldPaths[k] = incoming;
         }
-        // The new names must be on the disk before the journal that could undo them goes.
-        SyncFolder(files.JournalPath());
-        unconfirmed = RemoveJournalAsCommit(files.JournalPath(), files.DataPath());
-    } catch (...) {
-        UndoQuietly(files, journal);
-        throw;
     }
-    for (TReplacement* r : replacements)
-        r->committed_ = true;
-    if (IBeforeImageKeeper* keeper = CurrentBeforeImageKeeper())
-        for (std::size_t k = 0; k < replacements.size(); ++k)
-            keeper->KeepOldFile(replacements[k]->target_, oldPaths[k]);
-    // The old files, now under the temporary or aside names.
-    for (const TJournalStep& step : journal.Steps) {
-        RemoveFileQuietly(files.PathOf(step.Incoming));
-        RemoveFileQuietly(files.PathOf(step.Aside));
-    }
-    if (unconfirmed)
-        std::rethrow_exception(unconfirmed);
-}
-
-TAppendJournal::TAppendJournal(const TBankFiles& files, const std::vector<TAppendTarget>& targets)
-    : files_(files), journal_{files.DataName(), {}}
-{
-    for (const TAppendTarget& target : targets) {
-        TJournalStep step;
-        step.Kind = TJournalStep::TKind::Append;
-        step.Target = FileNameOf(target.File->Path());
-        step.OldLength = target.OldLength;
-        step.NewLength = target.NewLength;
-        const auto before = IdentityOf(target.File->Path(), target.OldLength);
-        if (!before)
-            throw TIoError(IoCode::ReadBeyondEnd, target.File->Path());
-        step.OldFingerprint = before->Fingerprint;
-        journal_.Steps.push_back(std::move(step));
-        appended_.push_back(target.File);
-    }
-    WriteJournal(files_.JournalPath(), journal_);
-}
-
-TAppendJournal::~TAppendJournal()
-{
-    if (!committed_)
-        UndoQuietly(files_, journal_);
-}
-
-void TAppendJournal::Commit()
-{
-    for (TFile* file : appended_) {
-        file->Flush();
-        file->Close();
-    }
-    const std::exception_ptr unconfirmed = RemoveJournalAsCommit(files_.JournalPath(), files_.DataPath());
-    committed_ = true;
-    if (IBeforeImageKeeper* keeper = CurrentBeforeImageKeeper())
-        for (const TJournalStep& step : journal_.Steps)
-            keeper->KeepOldBytes(files_.PathOf(step.Target), {}, step.OldLength, {});
-    if (unconfirmed)
-        std::rethrow_exception(unconfirmed);
+    // The new names must be on the disk before the journal that could undo them goes.
+    SyncFolder(files.JournalPath());
+    change.Commit({}, [&] {
+        for (TReplacement* r : replacements)
+            r->committed_ = true;
+        if (IBeforeImageKeeper* keeper = CurrentBeforeImageKeeper())
+            for (std::size_t k = 0; k < replacements.size(); ++k)
+                keeper->KeepOldFile(replacements[k]->target_, oldPaths[k]);
+        // The old files, now under the temporary or aside names.
+        for (const TJournalStep& step : change.Journal().Steps) {
+            RemoveFileQuietly(files.PathOf(step.Incoming));
+            RemoveFileQuietly(files.PathOf(step.Aside));
+        }
+    });
 }

@@ -4,8 +4,7 @@
 //
 // A rewrite writes each new version to a temporary file beside its target
 // (TReplacement); CommitRewrite() journals them, puts them in place together
-// and removes the journal as its commit point. An append journals the files'
-// lengths first (TAppendJournal). On a failure the change is undone at once;
+// and commits (JournaledChange.h). On a failure the change is undone at once;
 // if the process dies, the next command undoes it from the journal (see
 // BankRecovery.h). Either way every file ends byte for byte as it was.
 
@@ -51,28 +50,3 @@ private:
 // network mounts); the folder is flushed before the journal goes. The old
 // files go to the thread's before-image keeper, if any (BeforeImageKeeper.h).
 void CommitRewrite(const TBankFiles& files, const std::vector<TReplacement*>& replacements);
-
-// One file a command appends to: its length now and the length it will reach.
-struct TAppendTarget {
-    TFile* File;
-    int64_t OldLength;
-    int64_t NewLength;
-};
-
-class TAppendJournal {
-public:
-    TAppendJournal(const TBankFiles& files, const std::vector<TAppendTarget>& targets);
-    TAppendJournal(const TAppendJournal&) = delete;
-    TAppendJournal& operator=(const TAppendJournal&) = delete;
-    // Not committed: cuts every file back to its old length.
-    ~TAppendJournal();
-
-    // The appends stand: flushes and closes every file, then removes the journal.
-    void Commit();
-
-private:
-    TBankFiles files_;
-    TJournal journal_;
-    std::vector<TFile*> appended_;
-    bool committed_ = false;
-};

@@ -5,7 +5,7 @@
 #include "bank/FileSteps.h"
 #include "operations/ImportedSample.h"
 #include "bank/IndexFile.h"
-#include "bank/SafeRewrite.h"
+#include "bank/AppendJournal.h"
 #include "operations/StaleBank.h"
 #include "bank/SoundSource.h"
 

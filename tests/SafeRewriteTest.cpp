@@ -7,6 +7,7 @@
 #include "bank/BankTransaction.h"
 #include "bank/FaultInjection.h"
 #include "bank/Journal.h"
+#include "bank/AppendJournal.h"
 #include "bank/SafeRewrite.h"
 #include "TestFiles.h"
 
