@@ -27,25 +27,6 @@ struct TUndo {
     std::vector<TByteRange> Regions;     // WriteBack: where the saved bytes go
 };
 
-void CheckNames(const TBankFiles& files, const TJournal& journal)
-{
-    if (journal.DataName != files.DataName())
-        RefuseRecovery(files, "it belongs to another bank (" + journal.DataName + ")");
-    const std::string indexName = files.IndexName();
-    std::set<std::string> seen;
-    for (const TJournalStep& step : journal.Steps) {
-        if (step.Target != files.DataName() && (indexName.empty() || step.Target != indexName))
-            RefuseRecovery(files, "it names " + step.Target + ", which is not a file of this bank");
-        if (!seen.insert(step.Target).second)
-            RefuseRecovery(files, "it names " + step.Target + " twice");
-        if (step.Kind == TJournalStep::TKind::Rewrite &&
-            (!TBankFiles::IsTemporaryOf(step.Incoming, step.Target) || step.Aside != TBankFiles::AsideName(step.Target)))
-            RefuseRecovery(files, "it names a file that is not one of this bank's own");
-        if (step.Kind == TJournalStep::TKind::Overwrite && !TBankFiles::IsTemporaryOf(step.Saved, step.Target))
-            RefuseRecovery(files, "it names a file that is not one of this bank's own");
-    }
-}
-
 TUndo PlanRewrite(const TBankFiles& files, const TJournalStep& step)
 {
     const std::string target = files.PathOf(step.Target);
@@ -257,6 +238,25 @@ void RefuseRecovery(const TBankFiles& files, const std::string& reason)
                      ". Nothing was changed; move the journal away to keep the bank as it is now");
 }
 
+void CheckJournalNames(const TBankFiles& files, const TJournal& journal)
+{
+    if (journal.DataName != files.DataName())
+        RefuseRecovery(files, "it belongs to another bank (" + journal.DataName + ")");
+    const std::string indexName = files.IndexName();
+    std::set<std::string> seen;
+    for (const TJournalStep& step : journal.Steps) {
+        if (step.Target != files.DataName() && (indexName.empty() || step.Target != indexName))
+            RefuseRecovery(files, "it names " + step.Target + ", which is not a file of this bank");
+        if (!seen.insert(step.Target).second)
+            RefuseRecovery(files, "it names " + step.Target + " twice");
+        if (step.Kind == TJournalStep::TKind::Rewrite &&
+            (!TBankFiles::IsTemporaryOf(step.Incoming, step.Target) || step.Aside != TBankFiles::AsideName(step.Target)))
+            RefuseRecovery(files, "it names a file that is not one of this bank's own");
+        if (step.Kind == TJournalStep::TKind::Overwrite && !TBankFiles::IsTemporaryOf(step.Saved, step.Target))
+            RefuseRecovery(files, "it names a file that is not one of this bank's own");
+    }
+}
+
 bool JournalPresent(const TBankFiles& files)
 {
     struct stat st {};
@@ -269,7 +269,7 @@ bool JournalPresent(const TBankFiles& files)
 
 void UndoChange(const TBankFiles& files, const TJournal& journal)
 {
-    CheckNames(files, journal);
+    CheckJournalNames(files, journal);
     std::vector<TUndo> plan;
     for (const TJournalStep& step : journal.Steps)
         switch (step.Kind) {

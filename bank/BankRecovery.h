@@ -22,6 +22,11 @@ void RecoverBankLocked(const TBankFiles& files);
 // old files, temporary files. Call only while holding the exclusive lock.
 void RemoveBankLeftovers(const TBankFiles& files);
 
+// Refuses (TBankError, as RefuseRecovery) a journal of another bank, or one
+// naming a file that is not this bank's data or index file, or a temporary
+// or set-aside name that is not one of theirs.
+void CheckJournalNames(const TBankFiles& files, const TJournal& journal);
+
 // Takes a change back by its journal: every check first, then the undo.
 // Raises TBankError, having touched nothing, when a check fails.
 void UndoChange(const TBankFiles& files, const TJournal& journal);
