@@ -87,46 +87,19 @@ TUndo PlanOverwrite(const TBankFiles& files, const TJournalStep& step)
 }
 
 // Writes the saved bytes back over their stretches, gives the file its old
-// length and flushes it; true when all of that was done.
+// length and flushes it; true when all of that was done. Quiet steps: this
+// runs while a failure unwinds, and must not be stopped or counted by it.
 bool WriteBack(const TUndo& undo)
 {
-    const int from = ::open(undo.From.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    const int to = ::open(undo.Target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-    bool ok = from >= 0 && to >= 0;
-    std::vector<char> block(1 << 20);
-    off_t at = 0;
+    const TFile from = OpenQuietly(undo.From, TFileAccess::ReadOnly);
+    const TFile to = OpenQuietly(undo.Target, TFileAccess::ReadWrite);
+    bool ok = from.IsOpen() && to.IsOpen();
+    int64_t at = 0;
     for (const TByteRange& region : undo.Regions) {
-        for (int64_t done = 0; ok && done < region.Length;) {
-            const auto want = static_cast<std::size_t>(std::min<int64_t>(region.Length - done, int64_t(block.size())));
-            const ssize_t n = ::pread(from, block.data(), want, at);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                ok = false;
-                if (n == 0)
-                    errno = EIO;
-                break;
-            }
-            for (ssize_t written = 0; ok && written < n;) {
-                const ssize_t w = ::pwrite(to, block.data() + written, static_cast<std::size_t>(n - written),
-                                           region.Offset + done + written);
-                if (w < 0 && errno == EINTR)
-                    continue;
-                ok = w > 0;
-                written += std::max<ssize_t>(w, 0);
-            }
-            at += n;
-            done += n;
-        }
+        ok = ok && CopyRangeQuietly(from, at, to, region.Offset, region.Length);
+        at += region.Length;
     }
-    ok = ok && ::ftruncate(to, undo.Length) == 0 && ::fsync(to) == 0;
-    const int err = errno;
-    if (from >= 0)
-        ::close(from);
-    if (to >= 0)
-        ::close(to);
-    errno = err;
-    return ok;
+    return ok && CutAndFlushQuietly(to, undo.Length);
 }
 
 // Runs the planned steps; a failure is raised after trying them all.
@@ -150,10 +123,8 @@ void RunUndo(const std::vector<TUndo>& plan)
             note(::unlink(undo->Target.c_str()) == 0 || errno == ENOENT, undo->Target);
             break;
         case TUndo::TKind::Truncate: {
-            const int fd = ::open(undo->Target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-            note(fd >= 0 && ::ftruncate(fd, undo->Length) == 0 && ::fsync(fd) == 0, undo->Target);
-            if (fd >= 0)
-                ::close(fd);
+            const TFile file = OpenQuietly(undo->Target, TFileAccess::ReadWrite);
+            note(file.IsOpen() && CutAndFlushQuietly(file, undo->Length), undo->Target);
             break;
         }
         case TUndo::TKind::WriteBack:

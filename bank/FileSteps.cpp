@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "bank/BankError.h"
 #include "bank/FaultInjection.h"
@@ -389,6 +390,47 @@ void CheckWritable(const std::string& path)
     EnterStep(TStepKind::Other);
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
         throw IoErrorFromErrno(errno, path);
+}
+
+TFile OpenQuietly(const std::string& path, TFileAccess access)
+{
+    const int flags = (access == TFileAccess::ReadOnly ? O_RDONLY : O_WRONLY) | O_CLOEXEC | O_NOFOLLOW;
+    return TFile(RetryOnInterrupt([&] { return ::open(path.c_str(), flags); }), path);
+}
+
+bool CopyRangeQuietly(const TFile& from, int64_t fromOffset, const TFile& to, int64_t toOffset, int64_t count)
+{
+    std::vector<uint8_t> block(static_cast<std::size_t>(std::min(count, kCopyBlock)));
+    for (int64_t done = 0; done < count;) {
+        const auto want = static_cast<std::size_t>(std::min<int64_t>(count - done, kCopyBlock));
+        const ssize_t n =
+            RetryOnInterrupt([&] { return ::pread(from.Descriptor(), block.data(), want, fromOffset + done); });
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;  // the saved bytes end early
+            return false;
+        }
+        for (ssize_t written = 0; written < n;) {
+            const ssize_t w = RetryOnInterrupt([&] {
+                return ::pwrite(to.Descriptor(), block.data() + written, static_cast<std::size_t>(n - written),
+                                toOffset + done + written);
+            });
+            if (w <= 0) {
+                if (w == 0)
+                    errno = ENOSPC;
+                return false;
+            }
+            written += w;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool CutAndFlushQuietly(const TFile& file, int64_t length)
+{
+    return RetryOnInterrupt([&] { return ::ftruncate(file.Descriptor(), length); }) == 0 &&
+           RetryOnInterrupt([&] { return ::fsync(file.Descriptor()); }) == 0;
 }
 
 bool StillNamedBy(int fd, const std::string& path)

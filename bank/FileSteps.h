@@ -62,6 +62,7 @@ public:
 
 private:
     friend void CopyBytes(TFile&, int64_t, TFile&, int64_t, const TProgressFn&);
+    friend TFile OpenQuietly(const std::string&, TFileAccess);
     TFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
     [[noreturn]] void Fail(int err) const;
 
@@ -102,6 +103,13 @@ void SyncFolder(const std::string& path);
 // Whether the open file `fd` is still the file `path` names (not removed or
 // replaced since it was opened).
 bool StillNamedBy(int fd, const std::string& path);
+
+// Quiet steps, for taking a change back: unchecked (false, with errno set,
+// on failure) and never counted or armed by the fault seam, since they run
+// while a failure unwinds and must try every stretch whatever fails.
+TFile OpenQuietly(const std::string& path, TFileAccess access);  // not IsOpen() on failure
+bool CopyRangeQuietly(const TFile& from, int64_t fromOffset, const TFile& to, int64_t toOffset, int64_t count);
+bool CutAndFlushQuietly(const TFile& file, int64_t length);
 
 // Unchecked clean-up, never counted and never failing.
 void RemoveFileQuietly(const std::string& path);
