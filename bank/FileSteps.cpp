@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "bank/BankError.h"
-#include "bank/FaultInjection.h"
+#include "bank/FileStepSeam.h"
 #include "bank/HiddenNames.h"
 
-using FaultInjection::EnterStep;
-using FaultInjection::TStepKind;
+using FileStepSeam::TStepKind;
+using FileStepSeam::Enter;
 
 namespace {
 
@@ -124,7 +124,7 @@ void TFile::Fail(int err) const
 
 TFile TFile::OpenExisting(const std::string& path, TFileAccess access)
 {
-    EnterStep(TStepKind::Other);
+    Enter(TStepKind::Other);
     // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
     const int flags = (access == TFileAccess::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK;
     const int fd = RetryOnInterrupt([&] { return ::open(path.c_str(), flags); });
@@ -143,7 +143,7 @@ TFile TFile::OpenExisting(const std::string& path, TFileAccess access)
 
 TFile TFile::Create(const std::string& path)
 {
-    EnterStep(TStepKind::Other);
+    Enter(TStepKind::Other);
     const int fd = RetryOnInterrupt([&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); });
     if (fd < 0)
         throw IoErrorFromErrno(errno, path);
@@ -152,7 +152,7 @@ TFile TFile::Create(const std::string& path)
 
 TFile TFile::CreateTemporaryBeside(const std::string& target, unsigned mode)
 {
-    EnterStep(TStepKind::Other);
+    Enter(TStepKind::Other);
     const std::string folder = FolderOf(target);
     const std::string stem = HiddenStem(target.substr(target.find_last_of('/') + 1));
     static thread_local std::mt19937_64 random{std::random_device{}()};
@@ -175,7 +175,7 @@ TFile TFile::CreateTemporaryBeside(const std::string& target, unsigned mode)
 
 int64_t TFile::Size()
 {
-    EnterStep(TStepKind::Other);
+    Enter(TStepKind::Other);
     struct stat st {};
     if (::fstat(fd_, &st) != 0)
         Fail(errno);
@@ -189,7 +189,7 @@ bool TFile::AtEnd()
 
 void TFile::Seek(int64_t position)
 {
-    EnterStep(TStepKind::Other);
+    Enter(TStepKind::Other);
     if (position < 0)
         throw TIoError(IoCode::NegativeSeek, NamedInErrors());
     position_ = position;
@@ -197,7 +197,7 @@ void TFile::Seek(int64_t position)
 
 void TFile::ReadExactly(void* buffer, int64_t count)
 {
-    EnterStep(TStepKind::Other);
+    Enter(TStepKind::Other);
     if (count < 0)
         throw TIoError(IoCode::NegativeSeek, NamedInErrors());
     auto* out = static_cast<uint8_t*>(buffer);
@@ -218,7 +218,7 @@ void TFile::ReadExactly(void* buffer, int64_t count)
 
 void TFile::WriteExactly(const void* buffer, int64_t count)
 {
-    const int64_t shortAt = EnterStep(TStepKind::Write, count);
+    const int64_t shortAt = Enter(TStepKind::Write, count);
     const int64_t wanted = shortAt >= 0 ? shortAt : count;
     const auto* in = static_cast<const uint8_t*>(buffer);
     int64_t done = 0;
@@ -242,14 +242,14 @@ void TFile::WriteExactly(const void* buffer, int64_t count)
 
 void TFile::Truncate(int64_t length)
 {
-    EnterStep(TStepKind::Other);
+    Enter(TStepKind::Other);
     if (RetryOnInterrupt([&] { return ::ftruncate(fd_, length); }) != 0)
         Fail(errno);
 }
 
 void TFile::Flush()
 {
-    EnterStep(TStepKind::Other);
+    Enter(TStepKind::Other);
     if (RetryOnInterrupt([&] { return ::fsync(fd_); }) != 0)
         Fail(errno);
 }
@@ -263,7 +263,7 @@ TFile TFile::FromDescriptor(int fd, std::string path, bool stream)
 
 void TFile::SetMode(unsigned mode)
 {
-    EnterStep(TStepKind::Other);
+    Enter(TStepKind::Other);
     if (::fchmod(fd_, static_cast<mode_t>(mode)) != 0)
         Fail(errno);
 }
@@ -274,7 +274,7 @@ void TFile::Close()
     if (fd < 0)
         return;
     try {
-        EnterStep(TStepKind::Other);
+        Enter(TStepKind::Other);
     } catch (...) {
         ::close(fd);
         throw;
@@ -285,7 +285,7 @@ void TFile::Close()
 
 void CopyBytes(TFile& from, int64_t fromOffset, TFile& to, int64_t count, const TProgressFn& progress)
 {
-    const int64_t shortAt = EnterStep(TStepKind::Write, count);
+    const int64_t shortAt = Enter(TStepKind::Write, count);
     if (count < 0 || fromOffset < 0)
         throw TIoError(IoCode::NegativeSeek, from.NamedInErrors());
     const int64_t wanted = shortAt >= 0 ? shortAt : count;
@@ -356,14 +356,14 @@ bool FileExists(const std::string& path)
 
 void RenameFile(const std::string& from, const std::string& to)
 {
-    EnterStep(TStepKind::Other);
+    Enter(TStepKind::Other);
     if (::rename(from.c_str(), to.c_str()) != 0)
         throw IoErrorFromErrno(errno, to);
 }
 
 bool ExchangeFiles(const std::string& a, const std::string& b)
 {
-    EnterStep(TStepKind::Other);
+    Enter(TStepKind::Other);
     if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0)
         return true;
     if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == ENOTSUP)
@@ -373,21 +373,21 @@ bool ExchangeFiles(const std::string& a, const std::string& b)
 
 void LinkFile(const std::string& existing, const std::string& newPath)
 {
-    EnterStep(TStepKind::Other);
+    Enter(TStepKind::Other);
     if (::link(existing.c_str(), newPath.c_str()) != 0)
         throw IoErrorFromErrno(errno, newPath);
 }
 
 void RemoveFile(const std::string& path)
 {
-    EnterStep(TStepKind::Other);
+    Enter(TStepKind::Other);
     if (::unlink(path.c_str()) != 0)
         throw IoErrorFromErrno(errno, path);
 }
 
 void CheckWritable(const std::string& path)
 {
-    EnterStep(TStepKind::Other);
+    Enter(TStepKind::Other);
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
         throw IoErrorFromErrno(errno, path);
 }

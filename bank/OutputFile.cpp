@@ -12,7 +12,7 @@
 
 #include "bank/BankError.h"
 #include "bank/BankFiles.h"
-#include "bank/FaultInjection.h"
+#include "bank/FileStepSeam.h"
 #include "bank/HiddenNames.h"
 
 namespace {
@@ -82,7 +82,7 @@ TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>
                          " has the name of a bank's hidden working file (a lock, journal or kept copy); choose "
                          "another name");
 
-    FaultInjection::EnterStep(FaultInjection::TStepKind::Other);
+    FileStepSeam::Enter(FileStepSeam::TStepKind::Other);
     if (path == "-") {
         const int fd = ::fcntl(1, F_DUPFD_CLOEXEC, 3);
         if (fd < 0)
@@ -149,7 +149,7 @@ void TOutputFile::Commit()
         file_.SetMode(st.st_mode & 07777);
     if (unnamed_) {
         // An unnamed file gets a name only now, complete, for the instant before the rename.
-        FaultInjection::EnterStep(FaultInjection::TStepKind::Other);
+        FileStepSeam::Enter(FileStepSeam::TStepKind::Other);
         tempPath_ = NewTemporaryName(FolderOf(target_), FileNameOf(target_));
         const std::string self = "/proc/self/fd/" + std::to_string(file_.Descriptor());
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath_.c_str(), AT_SYMLINK_FOLLOW) != 0) {

@@ -24,7 +24,7 @@
 #include "operations/NewBank.h"
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
-#include "bank/FaultInjection.h"
+#include "support/FaultInjection.h"
 #include "operations/ReadIndex.h"
 #include "operations/ReplaceWave.h"
 #include "bank/BankTransaction.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bank/FaultInjection.h"
+#include "support/FaultInjection.h"
 
 struct TFault {
     const char* Name;

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "bank/BankError.h"
-#include "bank/FaultInjection.h"
+#include "support/FaultInjection.h"
 #include "bank/FileSteps.h"
 #include "TestFiles.h"
 

@@ -26,7 +26,7 @@
 #include "operations/CheckBank.h"
 #include "operations/ExtractToWave.h"
 #include "FakePorts.h"
-#include "bank/FaultInjection.h"
+#include "support/FaultInjection.h"
 #include "operations/ReadIndex.h"
 #include "operations/ReplaceWave.h"
 #include "ScratchFilesystem.h"

@@ -5,7 +5,7 @@
 #include "bank/BankError.h"
 #include "bank/BankLock.h"
 #include "bank/BankTransaction.h"
-#include "bank/FaultInjection.h"
+#include "support/FaultInjection.h"
 #include "bank/Journal.h"
 #include "bank/AppendJournal.h"
 #include "bank/SafeRewrite.h"

@@ -11,7 +11,7 @@
 #include <limits>
 
 #include "bank/BankError.h"
-#include "bank/FaultInjection.h"
+#include "support/FaultInjection.h"
 #include "bank/LittleEndian.h"
 #include "TestFiles.h"
 #include "bank/WaveError.h"

@@ -1,8 +1,10 @@
-#include "bank/FaultInjection.h"
+#include "support/FaultInjection.h"
 
 #include <signal.h>
 
 #include <atomic>
+
+#include "bank/FileStepSeam.h"
 
 namespace FaultInjection {
 namespace {
@@ -50,7 +52,9 @@ int64_t StepsTaken()
     return stepsTaken;
 }
 
-int64_t EnterStep(TStepKind kind, int64_t bytes)
+namespace {
+
+int64_t EnterStep(FileStepSeam::TStepKind kind, int64_t bytes)
 {
     const int64_t step = ++stepsTaken;
     if (step != armedStep.load())
@@ -60,7 +64,7 @@ int64_t EnterStep(TStepKind kind, int64_t bytes)
         ::raise(SIGKILL);
         break;
     case TAction::ShortWrite:
-        if (kind == TStepKind::Write)
+        if (kind == FileStepSeam::TStepKind::Write)
             return bytes / 2;
         break;
     case TAction::Fail:
@@ -68,5 +72,10 @@ int64_t EnterStep(TStepKind kind, int64_t bytes)
     }
     throw TIoError(armedCode);
 }
+
+// Counting starts with the first test that links this file.
+const bool installed = (FileStepSeam::Install(&EnterStep), true);
+
+}  // namespace
 
 }  // namespace FaultInjection

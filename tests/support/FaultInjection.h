@@ -1,8 +1,8 @@
 #pragma once
-// The seam through which tests make a chosen file step fail. Every file step
-// (open, create, size, at end, seek, read, write, copy, truncate, flush, link,
-// rename, close) counts itself here first; the armed step then does what it
-// was armed with instead of running:
+// Tests make a chosen file step fail. Every file step (open, create, size, at
+// end, seek, read, write, copy, truncate, flush, link, rename, close) counts
+// itself here first, through the product's seam (bank/FileStepSeam.h); the
+// armed step then does what it was armed with instead of running:
 //   - fail: raise TIoError with the armed code;
 //   - short write: a write or copy step does half its work and then fails
 //     with DiskFull (any other step fails with DiskFull outright);
@@ -30,12 +30,5 @@ void Reset();
 
 // Steps counted since the last Reset.
 int64_t StepsTaken();
-
-enum class TStepKind { Other, Write };
-
-// Called by every file step before it runs. Returns the number of bytes a
-// write-kind step should do before failing with DiskFull (short-write mode),
-// or -1 to run normally; throws TIoError for an armed failure.
-int64_t EnterStep(TStepKind kind, int64_t bytes = 0);
 
 }  // namespace FaultInjection
