@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bank/FileSteps.h"
@@ -27,7 +28,9 @@ public:
     int32_t SampleRate() const { return rate_; }
 
     // Decodes the whole file to 16-bit mono at out's position, in blocks of
-    // bounded size, and returns the bytes written. A file that ends before
+    // bounded size, and returns the bytes written. A WAV file's fact chunk,
+    // when it has one, says how many frames the sound has: the decoder's
+    // filling of the last block after them is left out. A file that ends before
     // its header says (or never says where it ends) fails with TIoError 100,
     // one whose data is damaged with a TWaveError "Damaged sound file: ...",
     // one that gives more than `maxBytes` with a TBankError.
@@ -41,6 +44,7 @@ private:
     std::string path_;
     std::unique_ptr<THandle> handle_;
     int32_t rate_ = 0;
+    std::optional<int64_t> factFrames_;  // a compressed WAV's own frame count
 };
 
 // The text for audio that would outgrow a bank, whatever its container.

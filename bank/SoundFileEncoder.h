@@ -15,6 +15,9 @@ bool IsEncodedByExtension(const std::string& path);
 
 // Encodes `size` bytes of 16-bit mono at `offset` of `data`, played at
 // `rate`, as the kind of file path's extension names, into the empty file
-// `out`. An odd last byte is not a whole sample and is left out.
+// `out`. An odd last byte is not a whole sample and is left out. A sample of
+// no samples gives a file its format's readers take as empty (a FLAC file
+// of 0 frames, an AIFF with an empty sound chunk, ...), or, for .mp3 and
+// .opus, which have no such file, is refused with a TWaveError.
 void EncodeSoundFile(TFile& data, int64_t offset, int64_t size, int32_t rate, const std::string& path, TFile& out,
                      const TProgressFn& progress = {});

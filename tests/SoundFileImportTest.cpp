@@ -223,7 +223,107 @@ const TLossyKind kLossy[] = {
     {"ms_adpcm", "x.wav", "sox tone16.wav -e ms-adpcm x.wav", "tone16.wav", 40},
 };
 
+// Where a RIFF chunk's size field stands in a WAV file (-1 when it has none).
+std::ptrdiff_t ChunkSizeField(const TBytes& wav, const char* id)
+{
+    for (std::size_t at = 12; at + 8 <= wav.size();) {
+        if (std::memcmp(&wav[at], id, 4) == 0)
+            return static_cast<std::ptrdiff_t>(at + 4);
+        const uint32_t size = GetLE32(&wav[at + 4]);
+        at += 8 + size + (size & 1);
+    }
+    return -1;
+}
+
+void SetRate(TBytes& wav, uint32_t rate)
+{
+    PutLE32(&wav[static_cast<std::size_t>(ChunkSizeField(wav, "fmt ")) + 8], rate);
+}
+
+// Byte surgery on a WAV file a peer tool wrote, for what the tools will not write.
+const std::function<void(TBytes&)> kAsMade = [](TBytes&) {};
+const std::function<void(TBytes&)> kRate0 = [](TBytes& wav) { SetRate(wav, 0); };
+const std::function<void(TBytes&)> kRateAllOnes = [](TBytes& wav) { SetRate(wav, 4294967295u); };
+const std::function<void(TBytes&)> kRateJustOver = [](TBytes& wav) { SetRate(wav, 2147483653u); };
+const std::function<void(TBytes&)> kStrayByte = [](TBytes& wav) {
+    const auto field = static_cast<std::size_t>(ChunkSizeField(wav, "data"));
+    PutLE32(&wav[field], GetLE32(&wav[field]) + 1);
+    wav.push_back(0x7F);
+    PutLE32(&wav[4], static_cast<uint32_t>(wav.size() - 8));
+};
+const std::function<void(TBytes&)> kStreamingSizes = [](TBytes& wav) {
+    PutLE32(&wav[static_cast<std::size_t>(ChunkSizeField(wav, "data"))], 0xFFFFFFFF);
+    PutLE32(&wav[4], 0xFFFFFFFF);
+};
+// As libsndfile writes GSM: the sound ends 10 frames into the last block.
+const std::function<void(TBytes&)> kFact15990 = [](TBytes& wav) {
+    PutLE32(&wav[static_cast<std::size_t>(ChunkSizeField(wav, "fact")) + 4], 15990);
+};
+const std::function<void(TBytes&)> kDataSize0 = [](TBytes& wav) {
+    PutLE32(&wav[static_cast<std::size_t>(ChunkSizeField(wav, "data"))], 0);
+};
+
+// A file made by a peer tool (then altered where the case needs what no tool
+// writes), and what that peer's own decoder makes of it as 16-bit mono.
+struct TPeerCase {
+    const char* Name;
+    const char* Make;                       // writes x.wav, x.flac, ... in the test folder
+    std::function<void(TBytes&)> Alter;
+    const char* File;
+    const char* PeerDecode;                 // writes peer.raw; "" when the file is refused
+    const char* Refusal;                    // what the refusal says; "" when the file is read
+};
+
+const TPeerCase kPeerCases[] = {
+    {"wav_rate_0", "sox tone16.wav -c 1 x.wav", kRate0, "x.wav", "",
+     "The WAV file's sample rate of 0 Hz is not one a sample can have (1 to 2147483647 Hz)"},
+    {"wav_rate_all_ones", "sox tone16.wav -c 1 x.wav", kRateAllOnes, "x.wav", "",
+     "The WAV file's sample rate of 4294967295 Hz is not one a sample can have (1 to 2147483647 Hz)"},
+    {"wav_rate_just_over", "sox tone24.wav x.wav", kRateJustOver, "x.wav", "",
+     "The WAV file's sample rate of 2147483653 Hz is not one a sample can have (1 to 2147483647 Hz)"},
+    {"gsm_wav_rate_all_ones", "sox tone16.wav -c 1 -r 8000 -e gsm-full-rate x.wav", kRateAllOnes, "x.wav", "",
+     "The WAV file's sample rate of 4294967295 Hz is not one a sample can have (1 to 2147483647 Hz)"},
+    {"wav_odd_data_length", "sox tone16.wav -c 1 x.wav", kStrayByte, "x.wav", "sox x.wav -t s16 peer.raw", ""},
+    {"wav_streaming_sizes", "sox tone16.wav -c 1 x.wav", kStreamingSizes, "x.wav", "sox x.wav -t s16 peer.raw", ""},
+    {"wav_data_size_0", "sox tone16.wav -c 1 x.wav", kDataSize0, "x.wav", "sox x.wav -t s16 peer.raw", ""},
+    {"gsm_wav_by_sox", "sox tone16.wav -c 1 -r 8000 -e gsm-full-rate x.wav", kAsMade, "x.wav",
+     "sox x.wav -t s16 peer.raw", ""},
+    {"gsm_wav_sound_ends_inside_a_block", "sox tone16.wav -c 1 -r 8000 -e gsm-full-rate x.wav", kFact15990,
+     "x.wav", "sox x.wav -t s16 peer.raw trim 0 15990s", ""},
+    {"empty_flac_by_sox", "sox tone16.wav -c 1 x.flac trim 0 0", kAsMade, "x.flac",
+     "flac --silent -d -f --force-raw-format --endian=little --sign=signed -o peer.raw x.flac", ""},
+    {"empty_ogg_vorbis_by_sox", "sox tone16.wav -c 1 x.ogg trim 0 0", kAsMade, "x.ogg", "sox x.ogg -t s16 peer.raw",
+     ""},
+    {"empty_opus_by_opusenc", "sox tone16.wav -c 1 -r 48000 e.wav trim 0 0 && opusenc --quiet e.wav x.opus",
+     kAsMade, "x.opus", "opusdec --quiet --rate 48000 x.opus peer.wav && sox peer.wav -t s16 peer.raw", ""},
+    {"empty_wav_by_sox", "sox tone16.wav -c 1 x.wav trim 0 0", kAsMade, "x.wav", "sox x.wav -t s16 peer.raw", ""},
+};
+
 }  // namespace
+
+TEST_F(SoundFileImportTest, PeerFilesComeInAsThePeersOwnDecodersReadThem)
+{
+    for (const TPeerCase& c : kPeerCases) {
+        SCOPED_TRACE(c.Name);
+        Sh(c.Make);
+        TBytes made = ReadBytes(dir / c.File);
+        c.Alter(made);
+        WriteBytes(dir / c.File, made);
+        if (*c.PeerDecode == '\0') {
+            try {
+                Imported(c.File);
+                ADD_FAILURE() << "read";
+            } catch (const TWaveError& e) {
+                EXPECT_EQ(std::string(e.what()), c.Refusal);
+                EXPECT_EQ(e.Path(), dir / c.File);
+            }
+            continue;
+        }
+        Sh(c.PeerDecode);
+        EXPECT_EQ(Imported(c.File), ReadBytes(dir / "peer.raw"));
+        std::filesystem::remove(dir / "peer.raw");
+    }
+}
 
 TEST_F(SoundFileImportTest, LosslessFilesGiveExactlyWhatTheSameWavGives)
 {
@@ -446,4 +546,64 @@ TEST_F(SoundFileImportTest, ExtractWritesTheKindOfFileItsNameAsksFor)
         EXPECT_EQ(std::string(e.what()).rfind("Cannot write the sound file: ", 0), 0u) << e.what();
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "out.opus"));
+}
+
+TEST_F(SoundFileImportTest, AnOddSizedSampleIsExtractedWithItsPadByte)
+{
+    const TBytes audio = Pattern(2001, 3);
+    const TIndexRecord r = WriteBank(bank, {audio}, 8000)[0];
+    Extract(r, dir / "odd.wav");
+    const TBytes wav = ReadBytes(dir / "odd.wav");
+    ASSERT_EQ(wav.size(), 44u + 2001 + 1);
+    EXPECT_EQ(GetLE32(&wav[4]), wav.size() - 8);   // the RIFF size counts the pad
+    EXPECT_EQ(GetLE32(&wav[40]), 2001u);           // the data size does not
+    EXPECT_EQ(wav.back(), 0);
+    EXPECT_EQ(TBytes(wav.begin() + 44, wav.end() - 1), audio);
+    // sox reads the whole frames and finds the file's end where the RIFF size says.
+    Sh("sox odd.wav -t s16 peer.raw 2>&1 | (! grep .)");
+    EXPECT_EQ(ReadBytes(dir / "peer.raw"), TBytes(audio.begin(), audio.end() - 1));
+}
+
+TEST_F(SoundFileImportTest, AnEmptySampleIsExtractedAsAnEmptyFileOrRefused)
+{
+    const TIndexRecord r = WriteBank(bank, {Pattern(4, 1), {}}, 22050)[1];
+    struct TCase {
+        const char* File;
+        const char* PeerCheck;  // passes on a file its readers take as empty; "" when refused
+    };
+    const TCase cases[] = {
+        {"e.flac", "flac --silent -t e.flac && test \"$(soxi -s e.flac)\" = 0"},
+        {"e.wav", "test \"$(soxi -s e.wav)\" = 0"},
+        {"e.caf", "test \"$(soxi -s e.caf)\" = 0"},
+        {"e.w64", "test \"$(soxi -s e.w64)\" = 0"},
+        {"e.au", "test \"$(soxi -s e.au)\" = 0"},
+        {"e.ogg", "test \"$(soxi -s e.ogg)\" = 0"},
+        {"e.aiff", "true"},  // sox reads no empty AIFF, its own included
+        {"e.mp3", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        if (*c.PeerCheck == '\0') {
+            try {
+                Extract(r, dir / c.File);
+                ADD_FAILURE() << "written";
+            } catch (const TWaveError& e) {
+                EXPECT_EQ(std::string(e.what()), std::string("Cannot write the sound file: the sample is empty, and no "
+                                                             "player reads an empty .mp3 file (write .wav or .flac "
+                                                             "instead)"));
+            }
+            EXPECT_FALSE(std::filesystem::exists(dir / c.File));
+            continue;
+        }
+        Extract(r, dir / c.File);
+        Sh(c.PeerCheck);
+        // And what we write we read back as the empty sample it was.
+        int32_t rate = 0;
+        EXPECT_EQ(Imported(c.File, &rate), TBytes{});
+        EXPECT_EQ(rate, 22050);
+    }
+    // Opus at a rate it takes: refused as well.
+    const TIndexRecord empty48 = WriteBank(bank, {{}}, 48000)[0];
+    EXPECT_THROW(Extract(empty48, dir / "e.opus"), TWaveError);
+    EXPECT_FALSE(std::filesystem::exists(dir / "e.opus"));
 }
