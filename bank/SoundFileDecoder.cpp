@@ -46,7 +46,7 @@ std::string WithoutFullStop(std::string text)
 
 [[noreturn]] void Unsupported(const std::string& reason, const std::string& path)
 {
-    throw TWaveError("Unsupported sound file: " + WithoutFullStop(reason), path);
+    throw TUnsupportedSoundFile("Unsupported sound file: " + WithoutFullStop(reason), path);
 }
 
 [[noreturn]] void Damaged(const std::string& reason, const std::string& path)

@@ -14,11 +14,18 @@
 #include <string>
 
 #include "bank/FileSteps.h"
+#include "bank/WaveError.h"
+
+// libsndfile's refusal of a file in no format it reads.
+class TUnsupportedSoundFile : public TWaveError {
+public:
+    using TWaveError::TWaveError;
+};
 
 class TSoundFileDecoder {
 public:
-    // A TWaveError "Unsupported sound file: <libsndfile's reason>", with the
-    // path, when the file is in no format libsndfile reads.
+    // A TUnsupportedSoundFile "Unsupported sound file: <libsndfile's reason>",
+    // with the path, when the file is in no format libsndfile reads.
     static TSoundFileDecoder Open(const std::string& path);
 
     TSoundFileDecoder(TSoundFileDecoder&&) noexcept;

@@ -120,10 +120,10 @@ TWaveLayout ParseWaveLayout(int64_t fileSize, const TWaveReadFn& read)
     constexpr int64_t kChunkHeaderBytes = 8;
     uint8_t riff[kRiffHeaderBytes];
     if (fileSize < kRiffHeaderBytes)
-        throw TUnsupportedWave("Not a WAV file");
+        throw TNotAWave("Not a WAV file");
     read(0, riff, sizeof riff);
     if (!(HasTag(riff, "RIFF") || HasTag(riff, "RIFX")) || !HasTag(riff + 8, "WAVE"))
-        throw TUnsupportedWave("Not a WAV file");
+        throw TNotAWave("Not a WAV file");
     const bool bigEndian = HasTag(riff, "RIFX");
 
     // The RIFF size is not trusted (streaming writers leave it 0 or wrong):

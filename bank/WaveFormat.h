@@ -34,6 +34,13 @@ public:
     using TWaveError::TWaveError;
 };
 
+// The first of those: the file is no RIFF/WAVE file at all, so the reader
+// has nothing to say about it that another decoder would not say better.
+class TNotAWave : public TUnsupportedWave {
+public:
+    using TUnsupportedWave::TUnsupportedWave;
+};
+
 inline constexpr uint16_t kWaveFormatPcm = 1;
 inline constexpr uint16_t kWaveFormatFloat = 3;
 inline constexpr uint16_t kWaveFormatExtensible = 0xFFFE;

@@ -276,13 +276,13 @@ struct TPeerCase {
 
 const TPeerCase kPeerCases[] = {
     {"wav_rate_0", "sox tone16.wav -c 1 x.wav", kRate0, "x.wav", "",
-     "The WAV file's sample rate of 0 Hz is not one a sample can have (1 to 2147483647 Hz)"},
+     "The WAV file's sample rate of 0 Hz is outside the 1 to 2147483647 Hz a sample can have"},
     {"wav_rate_all_ones", "sox tone16.wav -c 1 x.wav", kRateAllOnes, "x.wav", "",
-     "The WAV file's sample rate of 4294967295 Hz is not one a sample can have (1 to 2147483647 Hz)"},
+     "The WAV file's sample rate of 4294967295 Hz is outside the 1 to 2147483647 Hz a sample can have"},
     {"wav_rate_just_over", "sox tone24.wav x.wav", kRateJustOver, "x.wav", "",
-     "The WAV file's sample rate of 2147483653 Hz is not one a sample can have (1 to 2147483647 Hz)"},
+     "The WAV file's sample rate of 2147483653 Hz is outside the 1 to 2147483647 Hz a sample can have"},
     {"gsm_wav_rate_all_ones", "sox tone16.wav -c 1 -r 8000 -e gsm-full-rate x.wav", kRateAllOnes, "x.wav", "",
-     "The WAV file's sample rate of 4294967295 Hz is not one a sample can have (1 to 2147483647 Hz)"},
+     "The WAV file's sample rate of 4294967295 Hz is outside the 1 to 2147483647 Hz a sample can have"},
     {"wav_odd_data_length", "sox tone16.wav -c 1 x.wav", kStrayByte, "x.wav", "sox x.wav -t s16 peer.raw", ""},
     {"wav_streaming_sizes", "sox tone16.wav -c 1 x.wav", kStreamingSizes, "x.wav", "sox x.wav -t s16 peer.raw", ""},
     {"wav_data_size_0", "sox tone16.wav -c 1 x.wav", kDataSize0, "x.wav", "sox x.wav -t s16 peer.raw", ""},
@@ -296,6 +296,9 @@ const TPeerCase kPeerCases[] = {
      ""},
     {"empty_opus_by_opusenc", "sox tone16.wav -c 1 -r 48000 e.wav trim 0 0 && opusenc --quiet e.wav x.opus",
      kAsMade, "x.opus", "opusdec --quiet --rate 48000 x.opus peer.wav && sox peer.wav -t s16 peer.raw", ""},
+    // libsndfile 1.2 (Debian 12) reads FLAC of 8 to 24 bits only.
+    {"flac_32bit", "sox tone16.wav -c 1 -b 32 t32.wav && flac --silent -f -o x.flac t32.wav", kAsMade, "x.flac", "",
+     "Unsupported sound file: File contains data in an unimplemented format"},
     {"empty_wav_by_sox", "sox tone16.wav -c 1 x.wav trim 0 0", kAsMade, "x.wav", "sox x.wav -t s16 peer.raw", ""},
 };
 

@@ -384,13 +384,13 @@ TEST_F(WaveSourceTest, RefusesFilesItCannotUse)
         {"block_align_zero", withFormat({.Bits = 24, .BlockAlign = 0}),
          "The WAV file's block align (0) does not match 1 channel of 24 bits"},
         {"rate_0", withFormat({.Rate = 0}),
-         "The WAV file's sample rate of 0 Hz is not one a sample can have (1 to 2147483647 Hz)"},
+         "The WAV file's sample rate of 0 Hz is outside the 1 to 2147483647 Hz a sample can have"},
         {"rate_above_signed_32_bits", withFormat({.Rate = 2147483648u}),
-         "The WAV file's sample rate of 2147483648 Hz is not one a sample can have (1 to 2147483647 Hz)"},
+         "The WAV file's sample rate of 2147483648 Hz is outside the 1 to 2147483647 Hz a sample can have"},
         {"rate_all_ones", withFormat({.Channels = 2, .Bits = 24, .Rate = 4294967295u}),
-         "The WAV file's sample rate of 4294967295 Hz is not one a sample can have (1 to 2147483647 Hz)"},
+         "The WAV file's sample rate of 4294967295 Hz is outside the 1 to 2147483647 Hz a sample can have"},
         {"float_rate_0", withFormat({.Tag = 3, .Bits = 32, .Rate = 0}),
-         "The WAV file's sample rate of 0 Hz is not one a sample can have (1 to 2147483647 Hz)"},
+         "The WAV file's sample rate of 0 Hz is outside the 1 to 2147483647 Hz a sample can have"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

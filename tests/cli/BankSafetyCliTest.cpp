@@ -120,7 +120,7 @@ TEST_F(BankSafetyCli, ASoundThatIsNoRegularFileIsRefusedAtOnce)
         const TRunResult result = Run(args);
         EXPECT_EQ(result.ExitStatus, 1);
         if (args.back() == dir.Path())
-            EXPECT_EQ(result.Err, "soundbank: File access denied: " + dir.Path() + ".\n");
+            EXPECT_EQ(result.Err, "soundbank: " + dir.Path() + ": File access denied.\n");
         else
             EXPECT_EQ(result.Err, "soundbank: Not a regular file: " + dir / "fifo.wav.\n");
     }
@@ -171,7 +171,7 @@ TEST_F(BankSafetyCli, AJournalThatCannotBeReadIsAnErrorNotAnAbsence)
                                                               SOUNDBANK_EXECUTABLE, "list", bank});
     EXPECT_EQ(result.ExitStatus, 1);
     EXPECT_EQ(result.Out, "");
-    EXPECT_TRUE(result.Err.starts_with("soundbank: File access denied: ")) << result.Err;
+    EXPECT_TRUE(result.Err.ends_with(": File access denied.\n")) << result.Err;
     EXPECT_EQ(SnapshotBank(bank), before);
     EXPECT_EQ(ReadBytes(dir / ".b.raw.rollback"), Pattern(9, 1));
     EXPECT_EQ(ReadBytes(journal), TBytes({1, 2, 3}));
