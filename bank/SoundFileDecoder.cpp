@@ -11,6 +11,7 @@
 
 #include "bank/BankError.h"
 #include "bank/CompressedWaveFacts.h"
+#include "bank/Mp3Frames.h"
 #include "bank/SampleRateRange.h"
 #include "bank/WaveError.h"
 #include "bank/WaveConversion.h"
@@ -34,8 +35,6 @@ namespace {
 // Decoded input held at a time, whatever the channel count.
 constexpr int64_t kBlockBytes = 1 << 20;
 constexpr int kMaxChannels = 1024;  // libsndfile's own limit
-// MP3 frame counts are an estimate without a Xing header: two MPEG frames.
-constexpr sf_count_t kMpegSlackFrames = 2 * 1152;
 
 std::string WithoutFullStop(std::string text)
 {
@@ -127,6 +126,13 @@ TSoundFileDecoder TSoundFileDecoder::Open(const std::string& path)
     const TCompressedWaveFacts facts = ReadCompressedWaveFacts(decoder.file_);
     if (facts.SampleRate)
         RequireUsableSampleRate(*facts.SampleRate, "The WAV file", path);
+    // An MP3 goes to libmpg123 without libsndfile opening it first: its own
+    // libmpg123 handle would speak on stderr about what it finds.
+    if (StartsWithMp3Frames(decoder.file_)) {
+        decoder.mp3_ = std::make_unique<TMp3Decoder>(TMp3Decoder::Open(path));
+        decoder.rate_ = decoder.mp3_->SampleRate();
+        return decoder;
+    }
     decoder.handle_ = std::make_unique<THandle>();
     // Through the descriptor, libsndfile never sees the name, so it cannot
     // guess the format from an extension.
@@ -144,15 +150,18 @@ TSoundFileDecoder TSoundFileDecoder::Open(const std::string& path)
     const int container = info.format & SF_FORMAT_TYPEMASK;
     if (container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX)
         decoder.factFrames_ = facts.FactFrames;
+    if (container == SF_FORMAT_MPEG) {
+        decoder.mp3_ = std::make_unique<TMp3Decoder>(TMp3Decoder::Open(path));
+        decoder.rate_ = decoder.mp3_->SampleRate();
+    }
     return decoder;
 }
 
 int64_t TSoundFileDecoder::DecodeTo(TFile& out, int64_t maxBytes)
 {
-    SNDFILE* file = handle_->File;
-    const SF_INFO& info = handle_->Info;
-    const bool floating = IsFloating(info.format);
-    const int channels = info.channels;
+    SNDFILE* file = mp3_ ? nullptr : handle_->File;
+    const bool floating = mp3_ || IsFloating(handle_->Info.format);
+    const int channels = mp3_ ? mp3_->Channels() : handle_->Info.channels;
     const int valueBytes = floating ? 8 : 4;
     const int64_t blockFrames = std::max<int64_t>(1, kBlockBytes / (channels * valueBytes));
 
@@ -170,8 +179,9 @@ int64_t TSoundFileDecoder::DecodeTo(TFile& out, int64_t maxBytes)
     sf_count_t frames = 0;
     int64_t written = 0;
     for (;;) {
-        const sf_count_t n = floating ? sf_readf_double(file, doubles.data(), blockFrames)
-                                      : sf_readf_int(file, integers.data(), blockFrames);
+        const sf_count_t n = mp3_       ? mp3_->Read(doubles.data(), blockFrames)
+                             : floating ? sf_readf_double(file, doubles.data(), blockFrames)
+                                        : sf_readf_int(file, integers.data(), blockFrames);
         const sf_count_t wanted = factFrames_ ? std::min<sf_count_t>(n, *factFrames_ - frames) : n;
         if (wanted <= 0)
             break;
@@ -185,6 +195,11 @@ int64_t TSoundFileDecoder::DecodeTo(TFile& out, int64_t maxBytes)
         frames += wanted;
     }
 
+    // An MP3's length and checksum were checked against its LAME tag, if it
+    // has one, when it was opened; without one nothing says how long it is.
+    if (mp3_)
+        return written;
+    const SF_INFO& info = handle_->Info;
     if (sf_error(file) != SF_ERR_NO_ERROR)
         Damaged(sf_strerror(file), path_);
     // All the frames a fact chunk states were there: a last block that the
@@ -209,11 +224,10 @@ int64_t TSoundFileDecoder::DecodeTo(TFile& out, int64_t maxBytes)
     // A FLAC stream may leave its length unset (one of no frames does, and
     // so may an encoder that streams); its frames carry their own checks.
     const int container = info.format & SF_FORMAT_TYPEMASK;
-    const bool mpeg = container == SF_FORMAT_MPEG;
     if (info.frames == SF_COUNT_MAX) {
         if (container != SF_FORMAT_FLAC)
             throw TIoError(IoCode::ReadBeyondEnd, path_);
-    } else if (frames + (mpeg ? kMpegSlackFrames : 0) < info.frames) {
+    } else if (frames < info.frames) {
         throw TIoError(IoCode::ReadBeyondEnd, path_);
     }
     return written;

@@ -1,7 +1,8 @@
 #pragma once
 // Sound files that the WAV reader does not take, read through libsndfile:
-// FLAC, Ogg Vorbis, Opus, MP3, AIFF, CAF, W64, RF64, WAV with µ-law, A-law,
-// ADPCM or GSM audio, and whatever else libsndfile knows.
+// FLAC, Ogg Vorbis, Opus, AIFF, CAF, W64, RF64, WAV with µ-law, A-law,
+// ADPCM or GSM audio, and whatever else libsndfile knows; and MP3, which is
+// read through libmpg123 itself (Mp3Decoder.h).
 // The format is found from the file's bytes, never from its name.
 //
 // The audio becomes 16-bit mono by the WAV reader's own rules: integer
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "bank/FileSteps.h"
+#include "bank/Mp3Decoder.h"
 #include "bank/WaveError.h"
 
 // libsndfile's refusal of a file in no format it reads.
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<THandle> handle_;
     int32_t rate_ = 0;
     std::optional<int64_t> factFrames_;  // a compressed WAV's own frame count
+    std::unique_ptr<TMp3Decoder> mp3_;   // MP3 is decoded by libmpg123 itself
 };
 
 // The text for audio that would outgrow a bank, whatever its container.

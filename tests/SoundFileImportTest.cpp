@@ -263,6 +263,18 @@ const std::function<void(TBytes&)> kDataSize0 = [](TBytes& wav) {
     PutLE32(&wav[static_cast<std::size_t>(ChunkSizeField(wav, "data"))], 0);
 };
 
+// 40 bytes inverted in the middle, where the frames are.
+const std::function<void(TBytes&)> kFlip40 = [](TBytes& bytes) {
+    for (std::size_t k = 0; k < 40; ++k)
+        bytes[bytes.size() / 2 + k] ^= 0xFF;
+};
+
+// How our samples must match the peer's: byte for byte, or, where the two
+// decoders round differently (libmpg123's floats against lame's own 16-bit
+// decoder), starting at the same sample, as long to within one MPEG frame
+// and with the same sound.
+enum class TMatch { Exact, Aligned };
+
 // A file made by a peer tool (then altered where the case needs what no tool
 // writes), and what that peer's own decoder makes of it as 16-bit mono.
 struct TPeerCase {
@@ -272,7 +284,30 @@ struct TPeerCase {
     const char* File;
     const char* PeerDecode;                 // writes peer.raw; "" when the file is refused
     const char* Refusal;                    // what the refusal says; "" when the file is read
+    TMatch Match = TMatch::Exact;
 };
+
+// The lag in samples (within ±2000) at which `got` best matches `reference`:
+// positive when `got` starts later.
+int BestLag(const std::vector<int16_t>& reference, const std::vector<int16_t>& got)
+{
+    int best = 0;
+    double bestNoise = -1;
+    for (int lag = -2000; lag <= 2000; ++lag) {
+        double noise = 0;
+        for (std::size_t k = 2000; k + 2000 < reference.size(); k += 3) {
+            const auto at = static_cast<std::ptrdiff_t>(k) + lag;
+            const double d = at >= 0 && at < std::ssize(got) ? double(got[static_cast<std::size_t>(at)]) - reference[k]
+                                                             : double(reference[k]);
+            noise += d * d;
+        }
+        if (bestNoise < 0 || noise < bestNoise) {
+            bestNoise = noise;
+            best = lag;
+        }
+    }
+    return best;
+}
 
 const TPeerCase kPeerCases[] = {
     {"wav_rate_0", "sox tone16.wav -c 1 x.wav", kRate0, "x.wav", "",
@@ -299,6 +334,17 @@ const TPeerCase kPeerCases[] = {
     // libsndfile 1.2 (Debian 12) reads FLAC of 8 to 24 bits only.
     {"flac_32bit", "sox tone16.wav -c 1 -b 32 t32.wav && flac --silent -f -o x.flac t32.wav", kAsMade, "x.flac", "",
      "Unsupported sound file: File contains data in an unimplemented format"},
+    // MP3 without a LAME tag: lame -t, and lame's own output below 32 kHz.
+    {"mp3_without_tag", "lame --quiet -t tone16.wav x.mp3", kAsMade, "x.mp3",
+     "lame --quiet --decode x.mp3 peer.wav && sox peer.wav -t s16 peer.raw remix -", "", TMatch::Aligned},
+    {"mp3_22050_hz", "sox tone16.wav -r 22050 t22.wav && lame --quiet t22.wav x.mp3", kAsMade, "x.mp3",
+     "lame --quiet --decode x.mp3 peer.wav && sox peer.wav -t s16 peer.raw remix -", "", TMatch::Aligned},
+    {"mp3_8000_hz_mono", "sox tone16.wav -c 1 -r 8000 t8.wav && lame --quiet t8.wav x.mp3", kAsMade, "x.mp3",
+     "lame --quiet --decode x.mp3 peer.wav && sox peer.wav -t s16 peer.raw", "", TMatch::Aligned},
+    {"mp3_with_tag", "lame --quiet tone16.wav x.mp3", kAsMade, "x.mp3",
+     "lame --quiet --decode x.mp3 peer.wav && sox peer.wav -t s16 peer.raw remix -", "", TMatch::Aligned},
+    {"mp3_damaged", "lame --quiet tone16.wav x.mp3", kFlip40, "x.mp3", "",
+     "Damaged sound file: the MP3 audio does not match the checksum in its LAME tag"},
     {"empty_wav_by_sox", "sox tone16.wav -c 1 x.wav trim 0 0", kAsMade, "x.wav", "sox x.wav -t s16 peer.raw", ""},
 };
 
@@ -323,8 +369,19 @@ TEST_F(SoundFileImportTest, PeerFilesComeInAsThePeersOwnDecodersReadThem)
             continue;
         }
         Sh(c.PeerDecode);
-        EXPECT_EQ(Imported(c.File), ReadBytes(dir / "peer.raw"));
+        const TBytes peer = ReadBytes(dir / "peer.raw");
         std::filesystem::remove(dir / "peer.raw");
+        const TBytes ours = Imported(c.File);
+        if (c.Match == TMatch::Exact) {
+            EXPECT_EQ(ours, peer);
+            continue;
+        }
+        const std::vector<int16_t> reference = Samples(peer), got = Samples(ours);
+        EXPECT_EQ(BestLag(reference, got), 0);
+        EXPECT_NEAR(double(got.size()), double(reference.size()), 1152);
+        const double snr = SnrDb(reference, got);
+        EXPECT_GE(snr, 40);
+        RecordProperty(std::string(c.Name) + "_snr_against_peer", std::to_string(snr));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -291,6 +292,20 @@ TEST_F(SoundbankCli, AFileThatIsNoWavIsNamedAsGiven)
     TBytes cutFlac = ReadBytes(dir / "long.flac");
     cutFlac.resize(cutFlac.size() / 2);
     WriteBytes(dir / "cut.flac", cutFlac);
+    // MP3s with 40 bytes of their frames inverted, with and without a LAME tag.
+    std::vector<int16_t> chirp;
+    for (int i = 0; i < 3 * 44100; ++i)
+        chirp.push_back(static_cast<int16_t>(12000 * std::sin(0.02 * i + 1e-6 * i * i)));
+    Wav("chirp.wav", Pcm16(chirp), 44100);
+    ASSERT_EQ(std::system(("cd '" + dir.Path() + "' && lame --quiet chirp.wav tag.mp3 && lame --quiet -t chirp.wav "
+                           "notag.mp3").c_str()),
+              0);
+    for (const char* name : {"tag.mp3", "notag.mp3"}) {
+        TBytes mp3 = ReadBytes(dir / name);
+        for (std::size_t k = 0; k < 40; ++k)
+            mp3[mp3.size() / 2 + k] ^= 0xFF;
+        WriteBytes(dir / (std::string("damaged-") + name), mp3);
+    }
     TRunOptions inFolder;
     inFolder.WorkingDirectory = dir.Path();
 
@@ -302,6 +317,10 @@ TEST_F(SoundbankCli, AFileThatIsNoWavIsNamedAsGiven)
         {{"add", "bank.raw", "cut.wav"}, "soundbank: cut.wav: Read beyond end of file.\n", 2},
         {{"add", "bank.raw", "cut.flac"}, "soundbank: cut.flac: Read beyond end of file.\n", 2},
         {{"add", "bank.raw", "f16.wav"}, "soundbank: f16.wav: Unsupported WAV format: 16-bit float.\n", 2},
+        {{"add", "bank.raw", "damaged-tag.mp3"},
+         "soundbank: damaged-tag.mp3: Damaged sound file: the MP3 audio does not match the checksum in its LAME "
+         "tag.\n",
+         2},
         {{"add", "bank.raw", "r0.wav"},
          "soundbank: r0.wav: The WAV file's sample rate of 0 Hz is outside the 1 to 2147483647 Hz a sample can have.\n",
          2},
@@ -325,6 +344,13 @@ TEST_F(SoundbankCli, AFileThatIsNoWavIsNamedAsGiven)
         EXPECT_EQ(result.Err, c.Err);
         EXPECT_EQ(ReadBytes(IndexPathOf(bank)).size(), static_cast<std::size_t>(c.SamplesAfter) * 20u);
     }
+    // Without a tag the damage cannot always be told (libmpg123 resyncs and
+    // goes on), but what the decoder has to say never reaches the terminal.
+    const TRunResult untagged = Run({"add", "bank.raw", "damaged-notag.mp3"}, inFolder);
+    const std::string ownLine = "soundbank: damaged-notag.mp3: ";
+    EXPECT_TRUE(untagged.Err.empty() || (untagged.Err.starts_with(ownLine) &&
+                                         untagged.Err.find('\n') == untagged.Err.size() - 1))
+        << untagged.Err;
 }
 
 TEST_F(SoundbankCli, CheckPrintsEveryProblemSampleBySample)
