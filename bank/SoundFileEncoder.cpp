@@ -10,6 +10,7 @@
 
 #include "bank/BankError.h"
 #include "bank/EmptyFlacFile.h"
+#include "bank/OpusFileEncoder.h"
 #include "bank/WaveError.h"
 #include "bank/LittleEndian.h"
 
@@ -27,11 +28,9 @@ TEmptySound EmptySoundIn(int format)
 {
     switch (format & SF_FORMAT_TYPEMASK) {
     case SF_FORMAT_FLAC: return TEmptySound::OwnFlacFile;
-    // libsndfile writes nothing for MP3 and an Opus stream that no decoder
-    // opens; an MP3 encoder's own "empty" file still plays a few frames.
+    // libsndfile writes nothing for MP3, and an MP3 encoder's own "empty"
+    // file still plays a few frames.
     case SF_FORMAT_MPEG: return TEmptySound::Refused;
-    case SF_FORMAT_OGG: return (format & SF_FORMAT_SUBMASK) == SF_FORMAT_OPUS ? TEmptySound::Refused
-                                                                           : TEmptySound::ByLibrary;
     default: return TEmptySound::ByLibrary;
     }
 }
@@ -86,6 +85,10 @@ void EncodeSoundFile(TFile& data, int64_t offset, int64_t size, int32_t rate, co
                      const TProgressFn& progress)
 {
     const TEncoding* encoding = EncodingOf(path);
+    if (encoding && (encoding->Format & SF_FORMAT_SUBMASK) == SF_FORMAT_OPUS) {
+        EncodeOpusFile(data, offset, size, rate, path, out, progress);
+        return;
+    }
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = 1;

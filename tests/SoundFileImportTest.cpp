@@ -599,13 +599,50 @@ TEST_F(SoundFileImportTest, ExtractWritesTheKindOfFileItsNameAsksFor)
         EXPECT_EQ(ReadBytes(dir / name), CanonicalWav(audio, 22050));
     }
     // A kind that cannot take the rate says so, and leaves no file.
+    const TIndexRecord tooFast = WriteBank(dir / "fast.raw", {audio}, 700000)[0];
     try {
-        Extract(r, dir / "out.opus");
+        TOpenSample sample = OpenSampleAt(dir / "fast.raw", tooFast);
+        ExtractToWave(sample, dir / "fast.flac");
         FAIL();
     } catch (const TBankError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Cannot write the sound file: ", 0), 0u) << e.what();
     }
-    EXPECT_FALSE(std::filesystem::exists(dir / "out.opus"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "fast.flac"));
+}
+
+// The reference is opusenc at its defaults on the same sound: each file
+// decoded by opusdec at the sample's rate, measured against the sample, as a
+// whole and over its last 240 samples (where an encoder that does not flush
+// its end loses them).
+TEST_F(SoundFileImportTest, OpusIsAsGoodAsTheReferenceEncoderToTheLastSample)
+{
+    for (const int32_t rate : {8000, 12000, 16000, 22050, 24000, 44100, 48000}) {
+        SCOPED_TRACE(rate);
+        const std::string r = std::to_string(rate);
+        Sh("sox -n -r " + r + " -b 16 -c 1 t.wav synth 1.3 sine 300 sine 1234 vol 0.4 remix - && "
+           "opusenc --quiet t.wav ref.opus && opusdec --quiet --rate " + r + " ref.opus ref.wav");
+        const TBytes wav = ReadBytes(dir / "t.wav");
+        ASSERT_EQ(GetLE32(&wav[40]), wav.size() - 44);  // sox's canonical header
+        const TBytes audio(wav.begin() + 44, wav.end());
+        const TIndexRecord record = WriteBank(bank, {audio}, rate)[0];
+        Extract(record, dir / "out.opus");
+        Sh("opusdec --quiet --rate " + r + " out.opus out.wav");
+        const std::vector<int16_t> source = Samples(audio);
+        const std::vector<int16_t> ours = Samples(OurConversion("out.wav"));
+        const std::vector<int16_t> theirs = Samples(OurConversion("ref.wav"));
+        EXPECT_EQ(ours.size(), source.size());
+        const auto tail = [](const std::vector<int16_t>& samples) {
+            return std::vector<int16_t>(samples.end() - std::min<std::ptrdiff_t>(240, std::ssize(samples)),
+                                        samples.end());
+        };
+        const double whole = SnrDb(source, ours), reference = SnrDb(source, theirs);
+        const double end = SnrDb(tail(source), tail(ours)), referenceEnd = SnrDb(tail(source), tail(theirs));
+        EXPECT_GE(whole, reference - 3);
+        EXPECT_GE(end, referenceEnd - 3);
+        RecordProperty("opus_" + r + "_snr", std::to_string(whole) + " (opusenc " + std::to_string(reference) +
+                                                 "), end " + std::to_string(end) + " (opusenc " +
+                                                 std::to_string(referenceEnd) + ")");
+    }
 }
 
 TEST_F(SoundFileImportTest, AnOddSizedSampleIsExtractedWithItsPadByte)
@@ -640,6 +677,7 @@ TEST_F(SoundFileImportTest, AnEmptySampleIsExtractedAsAnEmptyFileOrRefused)
         {"e.ogg", "test \"$(soxi -s e.ogg)\" = 0"},
         {"e.aiff", "true"},  // sox reads no empty AIFF, its own included
         {"e.mp3", ""},
+        {"e.opus", ""},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.File);
@@ -648,9 +686,9 @@ TEST_F(SoundFileImportTest, AnEmptySampleIsExtractedAsAnEmptyFileOrRefused)
                 Extract(r, dir / c.File);
                 ADD_FAILURE() << "written";
             } catch (const TWaveError& e) {
-                EXPECT_EQ(std::string(e.what()), std::string("Cannot write the sound file: the sample is empty, and no "
-                                                             "player reads an empty .mp3 file (write .wav or .flac "
-                                                             "instead)"));
+                EXPECT_EQ(std::string(e.what()).rfind("Cannot write the sound file: the sample is empty, and ", 0), 0u)
+                    << e.what();
+                EXPECT_TRUE(std::string(e.what()).ends_with(" (write .wav or .flac instead)")) << e.what();
             }
             EXPECT_FALSE(std::filesystem::exists(dir / c.File));
             continue;
@@ -662,8 +700,4 @@ TEST_F(SoundFileImportTest, AnEmptySampleIsExtractedAsAnEmptyFileOrRefused)
         EXPECT_EQ(Imported(c.File, &rate), TBytes{});
         EXPECT_EQ(rate, 22050);
     }
-    // Opus at a rate it takes: refused as well.
-    const TIndexRecord empty48 = WriteBank(bank, {{}}, 48000)[0];
-    EXPECT_THROW(Extract(empty48, dir / "e.opus"), TWaveError);
-    EXPECT_FALSE(std::filesystem::exists(dir / "e.opus"));
 }
