@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "bank/BankError.h"
+#include "bank/CompressedWaveFacts.h"
+#include "bank/Mp3Frames.h"
+#include "bank/SampleRateRange.h"
 #include "bank/WaveError.h"
 #include "bank/WaveConversion.h"
 
@@ -32,8 +35,6 @@ namespace {
 // Decoded input held at a time, whatever the channel count.
 constexpr int64_t kBlockBytes = 1 << 20;
 constexpr int kMaxChannels = 1024;  // libsndfile's own limit
-// MP3 frame counts are an estimate without a Xing header: two MPEG frames.
-constexpr sf_count_t kMpegSlackFrames = 2 * 1152;
 
 std::string WithoutFullStop(std::string text)
 {
@@ -44,7 +45,7 @@ std::string WithoutFullStop(std::string text)
 
 [[noreturn]] void Unsupported(const std::string& reason, const std::string& path)
 {
-    throw TWaveError("Unsupported sound file: " + WithoutFullStop(reason), path);
+    throw TUnsupportedSoundFile("Unsupported sound file: " + WithoutFullStop(reason), path);
 }
 
 [[noreturn]] void Damaged(const std::string& reason, const std::string& path)
@@ -122,6 +123,16 @@ TSoundFileDecoder TSoundFileDecoder::Open(const std::string& path)
     TSoundFileDecoder decoder;
     decoder.file_ = TFile::OpenExisting(path, TFileAccess::ReadOnly);
     decoder.path_ = path;
+    const TCompressedWaveFacts facts = ReadCompressedWaveFacts(decoder.file_);
+    if (facts.SampleRate)
+        RequireUsableSampleRate(*facts.SampleRate, "The WAV file", path);
+    // An MP3 goes to libmpg123 without libsndfile opening it first: its own
+    // libmpg123 handle would speak on stderr about what it finds.
+    if (StartsWithMp3Frames(decoder.file_)) {
+        decoder.mp3_ = std::make_unique<TMp3Decoder>(TMp3Decoder::Open(path));
+        decoder.rate_ = decoder.mp3_->SampleRate();
+        return decoder;
+    }
     decoder.handle_ = std::make_unique<THandle>();
     // Through the descriptor, libsndfile never sees the name, so it cannot
     // guess the format from an extension.
@@ -131,18 +142,26 @@ TSoundFileDecoder TSoundFileDecoder::Open(const std::string& path)
     const SF_INFO& info = decoder.handle_->Info;
     if (info.channels < 1 || info.channels > kMaxChannels)
         Unsupported(std::to_string(info.channels) + " channels", path);
-    if (info.samplerate <= 0)
-        Unsupported("a rate of " + std::to_string(info.samplerate) + " Hz", path);
+    // libsndfile holds the rate as a signed int: a 32-bit header field above
+    // 2147483647 arrives negative, and is named as the header has it.
+    const int64_t rate = info.samplerate < 0 ? int64_t(static_cast<uint32_t>(info.samplerate)) : info.samplerate;
+    RequireUsableSampleRate(rate, "The sound file", path);
     decoder.rate_ = info.samplerate;
+    const int container = info.format & SF_FORMAT_TYPEMASK;
+    if (container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX)
+        decoder.factFrames_ = facts.FactFrames;
+    if (container == SF_FORMAT_MPEG) {
+        decoder.mp3_ = std::make_unique<TMp3Decoder>(TMp3Decoder::Open(path));
+        decoder.rate_ = decoder.mp3_->SampleRate();
+    }
     return decoder;
 }
 
 int64_t TSoundFileDecoder::DecodeTo(TFile& out, int64_t maxBytes)
 {
-    SNDFILE* file = handle_->File;
-    const SF_INFO& info = handle_->Info;
-    const bool floating = IsFloating(info.format);
-    const int channels = info.channels;
+    SNDFILE* file = mp3_ ? nullptr : handle_->File;
+    const bool floating = mp3_ || IsFloating(handle_->Info.format);
+    const int channels = mp3_ ? mp3_->Channels() : handle_->Info.channels;
     const int valueBytes = floating ? 8 : 4;
     const int64_t blockFrames = std::max<int64_t>(1, kBlockBytes / (channels * valueBytes));
 
@@ -160,32 +179,56 @@ int64_t TSoundFileDecoder::DecodeTo(TFile& out, int64_t maxBytes)
     sf_count_t frames = 0;
     int64_t written = 0;
     for (;;) {
-        const sf_count_t n = floating ? sf_readf_double(file, doubles.data(), blockFrames)
-                                      : sf_readf_int(file, integers.data(), blockFrames);
-        if (n <= 0)
+        const sf_count_t n = mp3_       ? mp3_->Read(doubles.data(), blockFrames)
+                             : floating ? sf_readf_double(file, doubles.data(), blockFrames)
+                                        : sf_readf_int(file, integers.data(), blockFrames);
+        const sf_count_t wanted = factFrames_ ? std::min<sf_count_t>(n, *factFrames_ - frames) : n;
+        if (wanted <= 0)
             break;
         const auto* input = floating ? reinterpret_cast<const uint8_t*>(doubles.data())
                                      : reinterpret_cast<const uint8_t*>(integers.data());
-        ConvertToMono16(layout, input, n, converted.data());
-        if (written + n * 2 > maxBytes)
+        ConvertToMono16(layout, input, wanted, converted.data());
+        if (written + wanted * 2 > maxBytes)
             throw TBankError(kSoundTooLongText);
-        out.WriteExactly(converted.data(), n * 2);
-        written += n * 2;
-        frames += n;
+        out.WriteExactly(converted.data(), wanted * 2);
+        written += wanted * 2;
+        frames += wanted;
     }
 
+    // An MP3's length and checksum were checked against its LAME tag, if it
+    // has one, when it was opened; without one nothing says how long it is.
+    if (mp3_)
+        return written;
+    const SF_INFO& info = handle_->Info;
     if (sf_error(file) != SF_ERR_NO_ERROR)
         Damaged(sf_strerror(file), path_);
+    // All the frames a fact chunk states were there: a last block that the
+    // log calls short is only the codec's filling, which was left out.
+    const bool factFramesAllRead = factFrames_ && frames >= *factFrames_;
     std::string line;
     switch (ReadLog(file, line)) {
-    case TLogFinding::CutShort: throw TIoError(IoCode::ReadBeyondEnd, path_);
+    case TLogFinding::CutShort:
+        if (!factFramesAllRead)
+            throw TIoError(IoCode::ReadBeyondEnd, path_);
+        break;
     case TLogFinding::Damaged: Damaged(line, path_);
     case TLogFinding::None: break;
     }
+    if (factFrames_) {
+        if (!factFramesAllRead)
+            throw TIoError(IoCode::ReadBeyondEnd, path_);
+        return written;
+    }
     // A stream whose end libsndfile could not find (an Ogg file cut short)
     // has no frame count; any other must give all the frames it announced.
-    const bool mpeg = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
-    if (info.frames == SF_COUNT_MAX || frames + (mpeg ? kMpegSlackFrames : 0) < info.frames)
+    // A FLAC stream may leave its length unset (one of no frames does, and
+    // so may an encoder that streams); its frames carry their own checks.
+    const int container = info.format & SF_FORMAT_TYPEMASK;
+    if (info.frames == SF_COUNT_MAX) {
+        if (container != SF_FORMAT_FLAC)
+            throw TIoError(IoCode::ReadBeyondEnd, path_);
+    } else if (frames < info.frames) {
         throw TIoError(IoCode::ReadBeyondEnd, path_);
+    }
     return written;
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "bank/BankError.h"
+#include "bank/EmptyFlacFile.h"
+#include "bank/OpusFileEncoder.h"
 #include "bank/WaveError.h"
 #include "bank/LittleEndian.h"
 
@@ -18,6 +20,20 @@ struct TEncoding {
     const char* Extension;
     int Format;
 };
+
+// What becomes of a sample of no frames.
+enum class TEmptySound { ByLibrary, OwnFlacFile, Refused };
+
+TEmptySound EmptySoundIn(int format)
+{
+    switch (format & SF_FORMAT_TYPEMASK) {
+    case SF_FORMAT_FLAC: return TEmptySound::OwnFlacFile;
+    // libsndfile writes nothing for MP3, and an MP3 encoder's own "empty"
+    // file still plays a few frames.
+    case SF_FORMAT_MPEG: return TEmptySound::Refused;
+    default: return TEmptySound::ByLibrary;
+    }
+}
 
 constexpr TEncoding kEncodings[] = {
     {"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},  {"aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
@@ -69,17 +85,35 @@ void EncodeSoundFile(TFile& data, int64_t offset, int64_t size, int32_t rate, co
                      const TProgressFn& progress)
 {
     const TEncoding* encoding = EncodingOf(path);
+    if (encoding && (encoding->Format & SF_FORMAT_SUBMASK) == SF_FORMAT_OPUS) {
+        EncodeOpusFile(data, offset, size, rate, path, out, progress);
+        return;
+    }
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = 1;
     info.format = encoding ? encoding->Format : 0;
     if (!encoding || rate <= 0 || !sf_format_check(&info))
         CannotWrite("this kind of file does not take a mono sound at " + std::to_string(rate) + " Hz", path);
+    const int64_t frames = size / 2;
+    if (frames == 0) {
+        switch (EmptySoundIn(info.format)) {
+        case TEmptySound::OwnFlacFile: {
+            const auto flac = EmptyFlacFile(rate);
+            out.WriteExactly(flac.data(), int64_t(flac.size()));
+            return;
+        }
+        case TEmptySound::Refused:
+            CannotWrite("the sample is empty, and no player reads an empty ." + std::string(encoding->Extension) +
+                            " file (write .wav or .flac instead)",
+                        path);
+        case TEmptySound::ByLibrary: break;
+        }
+    }
     std::unique_ptr<SNDFILE, TSndfileCloser> file(sf_open_fd(out.Descriptor(), SFM_WRITE, &info, SF_FALSE));
     if (!file)
         CannotWrite(sf_strerror(nullptr), path);
 
-    const int64_t frames = size / 2;
     std::vector<uint8_t> bytes(kBlockFrames * 2);
     std::vector<short> samples(kBlockFrames);
     for (int64_t frame = 0; frame < frames;) {

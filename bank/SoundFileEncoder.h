@@ -1,7 +1,8 @@
 #pragma once
 // Samples written out as other sound files, chosen by the output's extension
 // and encoded through libsndfile: .flac; .aif, .aiff, .aifc; .caf; .w64;
-// .rf64; .au, .snd (16-bit PCM); .ogg, .oga (Vorbis); .opus; .mp3. Every
+// .rf64; .au, .snd (16-bit PCM); .ogg, .oga (Vorbis); .mp3; and .opus,
+// through libopusenc (OpusFileEncoder.h). Every
 // other name, .wav first of all, keeps the bank's own 44-byte WAV header
 // followed by the sample's bytes (WaveHeader.h).
 
@@ -15,6 +16,9 @@ bool IsEncodedByExtension(const std::string& path);
 
 // Encodes `size` bytes of 16-bit mono at `offset` of `data`, played at
 // `rate`, as the kind of file path's extension names, into the empty file
-// `out`. An odd last byte is not a whole sample and is left out.
+// `out`. An odd last byte is not a whole sample and is left out. A sample of
+// no samples gives a file its format's readers take as empty (a FLAC file
+// of 0 frames, an AIFF with an empty sound chunk, ...), or, for .mp3, which
+// has no such file, and .opus, is refused with a TWaveError.
 void EncodeSoundFile(TFile& data, int64_t offset, int64_t size, int32_t rate, const std::string& path, TFile& out,
                      const TProgressFn& progress = {});

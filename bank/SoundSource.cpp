@@ -4,6 +4,24 @@
 #include "bank/ScratchFile.h"
 #include "bank/SoundFileDecoder.h"
 
+namespace {
+
+// The decoder for a file our WAV reader turned down. A RIFF/WAVE file whose
+// encoding libsndfile does not know either is refused for our reader's
+// reason ("16-bit float"), which says more than libsndfile's.
+TSoundFileDecoder OpenDecoder(const std::string& path, const TUnsupportedWave& waveRefusal)
+{
+    try {
+        return TSoundFileDecoder::Open(path);
+    } catch (const TUnsupportedSoundFile&) {
+        if (dynamic_cast<const TNotAWave*>(&waveRefusal))
+            throw;
+        throw waveRefusal;
+    }
+}
+
+}  // namespace
+
 TSoundSource TSoundSource::Open(const std::string& path, const std::string& dataPath, int32_t rate)
 {
     TSoundSource source;
@@ -12,8 +30,8 @@ TSoundSource TSoundSource::Open(const std::string& path, const std::string& data
         source.wave_ = TWaveSource::Open(path);
         source.rate_ = source.wave_->SampleRate();
         source.size_ = source.wave_->Size();
-    } catch (const TUnsupportedWave&) {
-        decoder = TSoundFileDecoder::Open(path);
+    } catch (const TUnsupportedWave& refusal) {
+        decoder = OpenDecoder(path, refusal);
         source.rate_ = decoder->SampleRate();
     }
     const bool resample = rate != kKeepFileRate && rate != source.rate_;
@@ -41,8 +59,8 @@ int32_t TSoundSource::RateOf(const std::string& path)
 {
     try {
         return TWaveSource::Open(path).SampleRate();
-    } catch (const TUnsupportedWave&) {
-        return TSoundFileDecoder::Open(path).SampleRate();
+    } catch (const TUnsupportedWave& refusal) {
+        return OpenDecoder(path, refusal).SampleRate();
     }
 }
 

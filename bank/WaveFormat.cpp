@@ -7,6 +7,7 @@
 
 #include "bank/BankError.h"
 #include "bank/LittleEndian.h"
+#include "bank/SampleRateRange.h"
 #include "bank/WaveError.h"
 
 namespace {
@@ -87,6 +88,7 @@ TWaveFormat ParseFormatChunk(std::span<const uint8_t> chunk, bool bigEndian)
         Unsupported("no channels");
     format.BitsPerSample = CheckBits(format.FormatTag, format.BitsPerSample);
     CheckBlockAlign(format);
+    RequireUsableSampleRate(format.SampleRate, "The WAV file");
     return format;
 }
 
@@ -108,21 +110,20 @@ void SwapSamplesToLittleEndian(const TWaveFormat& format, uint8_t* frames, int64
 
 int64_t ConvertedSize(const TWaveFormat& format, int64_t dataBytes)
 {
-    if (IsPassThroughFormat(format))
-        return dataBytes;
     return dataBytes / format.BlockAlign * 2;
 }
 
 TWaveLayout ParseWaveLayout(int64_t fileSize, const TWaveReadFn& read)
 {
+    constexpr int64_t kStreamingDataSize = 0xFFFFFFFF;
     constexpr int64_t kRiffHeaderBytes = 12;
     constexpr int64_t kChunkHeaderBytes = 8;
     uint8_t riff[kRiffHeaderBytes];
     if (fileSize < kRiffHeaderBytes)
-        throw TUnsupportedWave("Not a WAV file");
+        throw TNotAWave("Not a WAV file");
     read(0, riff, sizeof riff);
     if (!(HasTag(riff, "RIFF") || HasTag(riff, "RIFX")) || !HasTag(riff + 8, "WAVE"))
-        throw TUnsupportedWave("Not a WAV file");
+        throw TNotAWave("Not a WAV file");
     const bool bigEndian = HasTag(riff, "RIFX");
 
     // The RIFF size is not trusted (streaming writers leave it 0 or wrong):
@@ -146,6 +147,10 @@ TWaveLayout ParseWaveLayout(int64_t fileSize, const TWaveReadFn& read)
             data = TWaveLayout{};
             data->DataOffset = body;
             data->DataBytes = size;
+            // A writer that streams cannot know the length, and leaves the
+            // largest size: the audio runs to the end of the file.
+            if (size == kStreamingDataSize)
+                data->DataBytes = fileSize - body;
         }
         position = body + size + (size & 1);  // odd-sized chunks are followed by a pad byte
     }

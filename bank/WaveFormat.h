@@ -34,6 +34,13 @@ public:
     using TWaveError::TWaveError;
 };
 
+// The first of those: the file is no RIFF/WAVE file at all, so the reader
+// has nothing to say about it that another decoder would not say better.
+class TNotAWave : public TUnsupportedWave {
+public:
+    using TUnsupportedWave::TUnsupportedWave;
+};
+
 inline constexpr uint16_t kWaveFormatPcm = 1;
 inline constexpr uint16_t kWaveFormatFloat = 3;
 inline constexpr uint16_t kWaveFormatExtensible = 0xFFFE;
@@ -58,13 +65,16 @@ using TWaveReadFn = std::function<void(int64_t offset, uint8_t* out, std::size_t
 
 // Finds "fmt " and "data" in a file of `fileSize` bytes and checks that the
 // audio is a format this program converts, lies wholly inside the file and
-// fits a bank. The first of each chunk counts; the audio is not read.
+// fits a bank. The first of each chunk counts; the audio is not read. A data
+// chunk of size 0xFFFFFFFF (a stream written before its length was known)
+// holds the rest of the file; one of size 0 holds nothing.
 TWaveLayout ParseWaveLayout(int64_t fileSize, const TWaveReadFn& read);
 
 // Reads and checks a format chunk from its first bytes (at most
 // kFormatChunkBytesUsed of them; fewer when the chunk is shorter). PCM whose
 // bits are not a whole number of bytes (12 in 2, 20 in 3) is described by
-// its container, whose top bits hold the sample.
+// its container, whose top bits hold the sample. A rate of 0 Hz or one
+// beyond what a record holds is refused (SampleRateRange.h).
 TWaveFormat ParseFormatChunk(std::span<const uint8_t> chunk, bool bigEndian = false);
 
 // Reverses the bytes of every sample of `frameCount` frames in place, for a
@@ -74,6 +84,7 @@ void SwapSamplesToLittleEndian(const TWaveFormat& format, uint8_t* frames, int64
 // True for 16-bit mono little-endian PCM, which the bank takes byte for byte.
 bool IsPassThroughFormat(const TWaveFormat& format);
 
-// Bytes of 16-bit mono audio that `dataBytes` bytes of this format give:
-// all of them when passed through, otherwise two per whole frame.
+// Bytes of 16-bit mono audio that `dataBytes` bytes of this format give: two
+// per whole frame. A stray byte after the last frame is no sound (every
+// reader drops it), and kept it would put every later sample at an odd byte.
 int64_t ConvertedSize(const TWaveFormat& format, int64_t dataBytes);

@@ -8,7 +8,7 @@ TWaveHeader BuildWaveHeader(int32_t size, int32_t sampleRate)
 {
     TWaveHeader h{};
     std::memcpy(h.RiffTag, "RIFF", 4);
-    h.RiffSize = static_cast<int32_t>(static_cast<uint32_t>(size) + 36u);
+    h.RiffSize = static_cast<int32_t>(static_cast<uint32_t>(size) + 36u + static_cast<uint32_t>(WavePadBytes(size)));
     std::memcpy(h.WaveTag, "WAVE", 4);
     std::memcpy(h.FmtTag, "fmt ", 4);
     h.FmtSize = 16;

@@ -59,10 +59,18 @@ TWaveSource TWaveSource::Open(const std::string& path)
         layout = ParseWaveLayout(fileSize, [&window](int64_t offset, uint8_t* out, std::size_t count) {
             window.Read(offset, out, count);
         });
+    } catch (const TNotAWave& failure) {
+        throw TNotAWave(failure.what(), path);
     } catch (const TUnsupportedWave& failure) {
         throw TUnsupportedWave(failure.what(), path);
     } catch (const TWaveError& failure) {
         throw TWaveError(failure.what(), path);
+    } catch (const TIoError& failure) {
+        // The parser works on bytes and knows no file: a chunk that runs past
+        // the end is this file's.
+        if (!failure.Path().empty())
+            throw;
+        throw TIoError(failure.Code(), path);
     }
     source.format_ = layout.Format;
     source.dataOffset_ = layout.DataOffset;

@@ -51,5 +51,5 @@ std::string OutputFailure(TCheckedOutputBuffer& buffer)
     if (error == 0)
         return {};
     const std::string text = error == ENOSPC || error == EDQUOT ? IoErrorText(IoCode::DiskFull) : std::strerror(error);
-    return text + ": standard output";
+    return "standard output: " + text;
 }

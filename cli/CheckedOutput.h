@@ -29,6 +29,6 @@ private:
     std::array<char, 1 << 16> buffer_;
 };
 
-// Flushes `buffer`; the text of its write failure, "Disk full: standard output",
+// Flushes `buffer`; the text of its write failure, "standard output: Disk full",
 // or empty when everything was written.
 std::string OutputFailure(TCheckedOutputBuffer& buffer);

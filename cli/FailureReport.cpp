@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bank/BankError.h"
-#include "bank/WaveError.h"
+#include "bank/FailedFile.h"
 
 namespace {
 
@@ -27,11 +27,11 @@ std::string Describe(const std::exception_ptr& failure, std::vector<std::string>
     } catch (const TFailureNote& note) {
         notes.emplace_back(note.what());
         return Describe(NestedIn(note), notes);
-    } catch (const TWaveError& wave) {
-        const std::string text = CurrentFailureMessageWithPath();
-        return wave.Path().empty() ? text : wave.Path() + ": " + text;
+    } catch (const std::exception& failed) {
+        const std::string file = FailedFile(failed);
+        return file.empty() ? CurrentFailureMessage() : file + ": " + CurrentFailureMessage();
     } catch (...) {
-        return CurrentFailureMessageWithPath();
+        return CurrentFailureMessage();
     }
 }
 

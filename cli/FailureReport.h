@@ -1,7 +1,8 @@
 #pragma once
 // What soundbank prints when a command fails: the failure's own text with the
-// file or sample it concerns in front ("c.wav: Not a WAV file."), then what
-// the command had already done, when that is something the user must know.
+// sample and the file it concerns in front ("c.wav: Not a WAV file.",
+// "sample 2: /snd/b.raw: Read beyond end of file."), then what the command
+// had already done, when that is something the user must know.
 
 #include <stdexcept>
 #include <string>
@@ -34,7 +35,6 @@ decltype(auto) NamingFailures(const std::string& subject, Step&& step)
 [[noreturn]] void RethrowWithNote(const std::string& note);
 
 // The failure being handled as the lines soundbank prints, each starting with
-// "program: " and ending in a newline; for catch blocks. A WAV file that is
-// not usable is named in front, by its path as given; a file that could not be
-// read or written is named after the text, as CurrentFailureMessageWithPath does.
+// "program: " and ending in a newline; for catch blocks. The file it is about
+// (FailedFile.h) stands in front of the text, by its path as it was opened.
 std::string FailureReport(std::string_view program);

@@ -11,7 +11,8 @@
 // back record for record, a partial one does not fail with "Read beyond end
 // of file", the table changes a value, CheckSampleInside disagrees with
 // plain arithmetic, or FindBankProblems calls a bank consistent that is not
-// laid out back to back (or the other way round).
+// laid out back to back in whole 16-bit samples at positive rates (or the
+// other way round).
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -107,15 +108,15 @@ void CheckSamplesAgainstData(const std::vector<TIndexRecord>& records, int64_t d
 
 void CheckBankJudgement(int64_t indexSize, const std::vector<TIndexRecord>& records, int64_t dataSize)
 {
-    bool backToBack = indexSize % int64_t(kIndexRecordSize) == 0 && dataSize <= kMaxDataFileSize;
+    bool consistent = indexSize % int64_t(kIndexRecordSize) == 0 && dataSize <= kMaxDataFileSize;
     int64_t end = 0;
     for (const TIndexRecord& r : records) {
-        backToBack = backToBack && r.Offset == end && r.Size >= 0;
+        consistent = consistent && r.Offset == end && r.Size >= 0 && r.Size % 2 == 0 && r.SampleRate > 0;
         end = int64_t(r.Offset) + r.Size;
     }
-    backToBack = backToBack && end == dataSize;
+    consistent = consistent && end == dataSize;
     const std::vector<TBankProblem> problems = FindBankProblems(indexSize, records, dataSize);
-    Require(problems.empty() == backToBack);
+    Require(problems.empty() == consistent);
     for (const TBankProblem& problem : problems)
         Require(!problem.Text.empty() && problem.SampleNumber >= 0 &&
                 problem.SampleNumber <= static_cast<int>(records.size()));

@@ -44,7 +44,8 @@ void FuzzWholeFile(const uint8_t* data, std::size_t size)
 
     const int64_t frames = layout.DataBytes / format.BlockAlign;
     const bool passThrough = IsPassThroughFormat(format);
-    Require(layout.AudioSize == (passThrough ? layout.DataBytes : frames * 2));
+    Require(layout.AudioSize == frames * 2);
+    Require(format.SampleRate >= 1 && format.SampleRate <= 2147483647u);
     std::vector<uint8_t> converted(static_cast<std::size_t>(frames) * 2);
     std::vector<uint8_t> samples(data + layout.DataOffset, data + layout.DataOffset + frames * format.BlockAlign);
     SwapSamplesToLittleEndian(format, samples.data(), frames);

@@ -46,6 +46,8 @@ std::vector<TBankProblem> FindBankProblems(int64_t indexSize, const std::vector<
     for (std::size_t k = 0; k < records.size(); ++k) {
         const TIndexRecord& record = records[k];
         const int number = static_cast<int>(k + 1);
+        if (record.SampleRate <= 0)
+            problems.push_back({number, "rate " + std::to_string(record.SampleRate) + " Hz is not positive"});
         if (record.Offset < 0 || record.Size < 0) {
             // Such a sample describes no bytes: there is nothing to place.
             if (record.Offset < 0)
@@ -56,6 +58,13 @@ std::vector<TBankProblem> FindBankProblems(int64_t indexSize, const std::vector<
         }
         const int64_t start = record.Offset;
         const int64_t end = start + record.Size;
+        // Samples are 16-bit: a stray byte is no sound, and an odd start
+        // leaves the sample misaligned for readers that step in whole samples.
+        if (record.Offset % 2 != 0)
+            problems.push_back({number, "starts at odd " + Byte(start) + ", not on a 16-bit sample boundary"});
+        if (record.Size % 2 != 0)
+            problems.push_back({number, "size " + std::to_string(record.Size) + " is odd, not a whole number of "
+                                        "16-bit samples"});
         if (!previous) {
             if (start > 0)
                 problems.push_back({number, "starts at " + Byte(start) + ", not at byte 0 (a gap of " +

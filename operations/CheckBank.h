@@ -1,7 +1,8 @@
 #pragma once
 // Whether a bank is laid out as the editing commands take for granted: whole
 // index records, every sample inside the data file, back to back in index
-// order from byte 0, and nothing after the last one. Replace rebuilds offsets
+// order from byte 0, and nothing after the last one; and whether every sample
+// can be played: a positive rate, an even size at an even offset. Replace rebuilds offsets
 // as running sums and Add appends at the data file's end, so a bank that
 // fails these checks comes out of them with an index that no longer matches
 // its audio.

@@ -21,6 +21,8 @@ void ExtractToWave(TOpenSample& sample, const std::string& wavPath, const TOpera
     } else {
         wav.File().WriteExactly(header.data(), header.size());
         CopyBytes(sample.Data, record.Offset, wav.File(), record.Size, report);
+        if (WavePadBytes(record.Size) != 0)
+            wav.File().WriteExactly(&kWavePadByte, 1);
     }
     wav.Commit();
 }
@@ -30,7 +32,8 @@ void WaveToStream(TOpenSample& sample, std::vector<uint8_t>& stream)
     const TIndexRecord& record = sample.Record;
     const TWaveHeaderBytes header = EncodeWaveHeader(BuildWaveHeader(record.Size, record.SampleRate));
     const std::size_t start = stream.size();
-    stream.resize(start + header.size() + static_cast<std::size_t>(record.Size));
+    // The pad byte is left zero by resize.
+    stream.resize(start + header.size() + static_cast<std::size_t>(record.Size + WavePadBytes(record.Size)));
     std::copy(header.begin(), header.end(), stream.begin() + static_cast<std::ptrdiff_t>(start));
     try {
         sample.Data.Seek(record.Offset);

@@ -7,7 +7,8 @@
 #include "operations/OpenBank.h"
 #include "operations/Progress.h"
 
-// Writes the sample as a WAV file: the 44-byte header, then its bytes; or as
+// Writes the sample as a WAV file: the 44-byte header, then its bytes (and a
+// pad byte after an odd number of them, as RIFF asks); or as
 // the kind of sound file the name's extension asks for (.flac, .ogg, ...:
 // see SoundFileEncoder.h). The
 // output appears under its name only when complete, replacing any old file;

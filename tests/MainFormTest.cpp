@@ -368,6 +368,39 @@ TEST_F(MainFormTest, AddAppendsARowAndKeepsTheSelection)
     EXPECT_EQ(selected[0].row(), 0);
 }
 
+// The sound file is named on the box's second line, whatever kind of failure it was.
+TEST_F(MainFormTest, ASoundFileThatCannotBeAddedIsNamedBelowTheReason)
+{
+    Load(WriteThreeSampleBank());
+    ClickRow(0);
+    TBytes cut = CanonicalWav(Pattern(40, 1), 8000);
+    cut.resize(60);
+    WriteBytes(Dir / "cut.wav", cut);
+    WriteBytes(Dir / "notes.txt", TBytes(200, 'x'));
+    TBytes float16 = CanonicalWav(Pattern(8, 0), 8000);
+    float16[20] = 3;
+    WriteBytes(Dir / "f16.wav", float16);
+    const struct {
+        const char* File;
+        const char* Text;
+    } cases[] = {
+        {"cut.wav", "Read beyond end of file."},
+        {"notes.txt", "Unsupported sound file: Format not recognised."},
+        {"f16.wav", "Unsupported WAV format: 16-bit float."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        Errors.Log.clear();
+        Errors.Details.clear();
+        Dialogs.Answers = {Dir / c.File};
+        Click(Form.Button4);
+        ASSERT_EQ(Errors.Log.size(), 1u);
+        EXPECT_EQ(Errors.Log[0].Text.toStdString(), c.Text);
+        EXPECT_EQ(Errors.Details[0].toStdString(), Dir / c.File);
+        EXPECT_EQ(RowCount(), 3);
+    }
+}
+
 TEST_F(MainFormTest, ReplaceShowsTheRebuiltOffsets)
 {
     Load(WriteThreeSampleBank());

@@ -223,7 +223,167 @@ const TLossyKind kLossy[] = {
     {"ms_adpcm", "x.wav", "sox tone16.wav -e ms-adpcm x.wav", "tone16.wav", 40},
 };
 
+// Where a RIFF chunk's size field stands in a WAV file (-1 when it has none).
+std::ptrdiff_t ChunkSizeField(const TBytes& wav, const char* id)
+{
+    for (std::size_t at = 12; at + 8 <= wav.size();) {
+        if (std::memcmp(&wav[at], id, 4) == 0)
+            return static_cast<std::ptrdiff_t>(at + 4);
+        const uint32_t size = GetLE32(&wav[at + 4]);
+        at += 8 + size + (size & 1);
+    }
+    return -1;
+}
+
+void SetRate(TBytes& wav, uint32_t rate)
+{
+    PutLE32(&wav[static_cast<std::size_t>(ChunkSizeField(wav, "fmt ")) + 8], rate);
+}
+
+// Byte surgery on a WAV file a peer tool wrote, for what the tools will not write.
+const std::function<void(TBytes&)> kAsMade = [](TBytes&) {};
+const std::function<void(TBytes&)> kRate0 = [](TBytes& wav) { SetRate(wav, 0); };
+const std::function<void(TBytes&)> kRateAllOnes = [](TBytes& wav) { SetRate(wav, 4294967295u); };
+const std::function<void(TBytes&)> kRateJustOver = [](TBytes& wav) { SetRate(wav, 2147483653u); };
+const std::function<void(TBytes&)> kStrayByte = [](TBytes& wav) {
+    const auto field = static_cast<std::size_t>(ChunkSizeField(wav, "data"));
+    PutLE32(&wav[field], GetLE32(&wav[field]) + 1);
+    wav.push_back(0x7F);
+    PutLE32(&wav[4], static_cast<uint32_t>(wav.size() - 8));
+};
+const std::function<void(TBytes&)> kStreamingSizes = [](TBytes& wav) {
+    PutLE32(&wav[static_cast<std::size_t>(ChunkSizeField(wav, "data"))], 0xFFFFFFFF);
+    PutLE32(&wav[4], 0xFFFFFFFF);
+};
+// As libsndfile writes GSM: the sound ends 10 frames into the last block.
+const std::function<void(TBytes&)> kFact15990 = [](TBytes& wav) {
+    PutLE32(&wav[static_cast<std::size_t>(ChunkSizeField(wav, "fact")) + 4], 15990);
+};
+const std::function<void(TBytes&)> kDataSize0 = [](TBytes& wav) {
+    PutLE32(&wav[static_cast<std::size_t>(ChunkSizeField(wav, "data"))], 0);
+};
+
+// 40 bytes inverted in the middle, where the frames are.
+const std::function<void(TBytes&)> kFlip40 = [](TBytes& bytes) {
+    for (std::size_t k = 0; k < 40; ++k)
+        bytes[bytes.size() / 2 + k] ^= 0xFF;
+};
+
+// How our samples must match the peer's: byte for byte, or, where the two
+// decoders round differently (libmpg123's floats against lame's own 16-bit
+// decoder), starting at the same sample, as long to within one MPEG frame
+// and with the same sound.
+enum class TMatch { Exact, Aligned };
+
+// A file made by a peer tool (then altered where the case needs what no tool
+// writes), and what that peer's own decoder makes of it as 16-bit mono.
+struct TPeerCase {
+    const char* Name;
+    const char* Make;                       // writes x.wav, x.flac, ... in the test folder
+    std::function<void(TBytes&)> Alter;
+    const char* File;
+    const char* PeerDecode;                 // writes peer.raw; "" when the file is refused
+    const char* Refusal;                    // what the refusal says; "" when the file is read
+    TMatch Match = TMatch::Exact;
+};
+
+// The lag in samples (within ±2000) at which `got` best matches `reference`:
+// positive when `got` starts later.
+int BestLag(const std::vector<int16_t>& reference, const std::vector<int16_t>& got)
+{
+    int best = 0;
+    double bestNoise = -1;
+    for (int lag = -2000; lag <= 2000; ++lag) {
+        double noise = 0;
+        for (std::size_t k = 2000; k + 2000 < reference.size(); k += 3) {
+            const auto at = static_cast<std::ptrdiff_t>(k) + lag;
+            const double d = at >= 0 && at < std::ssize(got) ? double(got[static_cast<std::size_t>(at)]) - reference[k]
+                                                             : double(reference[k]);
+            noise += d * d;
+        }
+        if (bestNoise < 0 || noise < bestNoise) {
+            bestNoise = noise;
+            best = lag;
+        }
+    }
+    return best;
+}
+
+const TPeerCase kPeerCases[] = {
+    {"wav_rate_0", "sox tone16.wav -c 1 x.wav", kRate0, "x.wav", "",
+     "The WAV file's sample rate of 0 Hz is outside the 1 to 2147483647 Hz a sample can have"},
+    {"wav_rate_all_ones", "sox tone16.wav -c 1 x.wav", kRateAllOnes, "x.wav", "",
+     "The WAV file's sample rate of 4294967295 Hz is outside the 1 to 2147483647 Hz a sample can have"},
+    {"wav_rate_just_over", "sox tone24.wav x.wav", kRateJustOver, "x.wav", "",
+     "The WAV file's sample rate of 2147483653 Hz is outside the 1 to 2147483647 Hz a sample can have"},
+    {"gsm_wav_rate_all_ones", "sox tone16.wav -c 1 -r 8000 -e gsm-full-rate x.wav", kRateAllOnes, "x.wav", "",
+     "The WAV file's sample rate of 4294967295 Hz is outside the 1 to 2147483647 Hz a sample can have"},
+    {"wav_odd_data_length", "sox tone16.wav -c 1 x.wav", kStrayByte, "x.wav", "sox x.wav -t s16 peer.raw", ""},
+    {"wav_streaming_sizes", "sox tone16.wav -c 1 x.wav", kStreamingSizes, "x.wav", "sox x.wav -t s16 peer.raw", ""},
+    {"wav_data_size_0", "sox tone16.wav -c 1 x.wav", kDataSize0, "x.wav", "sox x.wav -t s16 peer.raw", ""},
+    {"gsm_wav_by_sox", "sox tone16.wav -c 1 -r 8000 -e gsm-full-rate x.wav", kAsMade, "x.wav",
+     "sox x.wav -t s16 peer.raw", ""},
+    {"gsm_wav_sound_ends_inside_a_block", "sox tone16.wav -c 1 -r 8000 -e gsm-full-rate x.wav", kFact15990,
+     "x.wav", "sox x.wav -t s16 peer.raw trim 0 15990s", ""},
+    {"empty_flac_by_sox", "sox tone16.wav -c 1 x.flac trim 0 0", kAsMade, "x.flac",
+     "flac --silent -d -f --force-raw-format --endian=little --sign=signed -o peer.raw x.flac", ""},
+    {"empty_ogg_vorbis_by_sox", "sox tone16.wav -c 1 x.ogg trim 0 0", kAsMade, "x.ogg", "sox x.ogg -t s16 peer.raw",
+     ""},
+    {"empty_opus_by_opusenc", "sox tone16.wav -c 1 -r 48000 e.wav trim 0 0 && opusenc --quiet e.wav x.opus",
+     kAsMade, "x.opus", "opusdec --quiet --rate 48000 x.opus peer.wav && sox peer.wav -t s16 peer.raw", ""},
+    // libsndfile 1.2 (Debian 12) reads FLAC of 8 to 24 bits only.
+    {"flac_32bit", "sox tone16.wav -c 1 -b 32 t32.wav && flac --silent -f -o x.flac t32.wav", kAsMade, "x.flac", "",
+     "Unsupported sound file: File contains data in an unimplemented format"},
+    // MP3 without a LAME tag: lame -t, and lame's own output below 32 kHz.
+    {"mp3_without_tag", "lame --quiet -t tone16.wav x.mp3", kAsMade, "x.mp3",
+     "lame --quiet --decode x.mp3 peer.wav && sox peer.wav -t s16 peer.raw remix -", "", TMatch::Aligned},
+    {"mp3_22050_hz", "sox tone16.wav -r 22050 t22.wav && lame --quiet t22.wav x.mp3", kAsMade, "x.mp3",
+     "lame --quiet --decode x.mp3 peer.wav && sox peer.wav -t s16 peer.raw remix -", "", TMatch::Aligned},
+    {"mp3_8000_hz_mono", "sox tone16.wav -c 1 -r 8000 t8.wav && lame --quiet t8.wav x.mp3", kAsMade, "x.mp3",
+     "lame --quiet --decode x.mp3 peer.wav && sox peer.wav -t s16 peer.raw", "", TMatch::Aligned},
+    {"mp3_with_tag", "lame --quiet tone16.wav x.mp3", kAsMade, "x.mp3",
+     "lame --quiet --decode x.mp3 peer.wav && sox peer.wav -t s16 peer.raw remix -", "", TMatch::Aligned},
+    {"mp3_damaged", "lame --quiet tone16.wav x.mp3", kFlip40, "x.mp3", "",
+     "Damaged sound file: the MP3 audio does not match the checksum in its LAME tag"},
+    {"empty_wav_by_sox", "sox tone16.wav -c 1 x.wav trim 0 0", kAsMade, "x.wav", "sox x.wav -t s16 peer.raw", ""},
+};
+
 }  // namespace
+
+TEST_F(SoundFileImportTest, PeerFilesComeInAsThePeersOwnDecodersReadThem)
+{
+    for (const TPeerCase& c : kPeerCases) {
+        SCOPED_TRACE(c.Name);
+        Sh(c.Make);
+        TBytes made = ReadBytes(dir / c.File);
+        c.Alter(made);
+        WriteBytes(dir / c.File, made);
+        if (*c.PeerDecode == '\0') {
+            try {
+                Imported(c.File);
+                ADD_FAILURE() << "read";
+            } catch (const TWaveError& e) {
+                EXPECT_EQ(std::string(e.what()), c.Refusal);
+                EXPECT_EQ(e.Path(), dir / c.File);
+            }
+            continue;
+        }
+        Sh(c.PeerDecode);
+        const TBytes peer = ReadBytes(dir / "peer.raw");
+        std::filesystem::remove(dir / "peer.raw");
+        const TBytes ours = Imported(c.File);
+        if (c.Match == TMatch::Exact) {
+            EXPECT_EQ(ours, peer);
+            continue;
+        }
+        const std::vector<int16_t> reference = Samples(peer), got = Samples(ours);
+        EXPECT_EQ(BestLag(reference, got), 0);
+        EXPECT_NEAR(double(got.size()), double(reference.size()), 1152);
+        const double snr = SnrDb(reference, got);
+        EXPECT_GE(snr, 40);
+        RecordProperty(std::string(c.Name) + "_snr_against_peer", std::to_string(snr));
+    }
+}
 
 TEST_F(SoundFileImportTest, LosslessFilesGiveExactlyWhatTheSameWavGives)
 {
@@ -439,11 +599,105 @@ TEST_F(SoundFileImportTest, ExtractWritesTheKindOfFileItsNameAsksFor)
         EXPECT_EQ(ReadBytes(dir / name), CanonicalWav(audio, 22050));
     }
     // A kind that cannot take the rate says so, and leaves no file.
+    const TIndexRecord tooFast = WriteBank(dir / "fast.raw", {audio}, 700000)[0];
     try {
-        Extract(r, dir / "out.opus");
+        TOpenSample sample = OpenSampleAt(dir / "fast.raw", tooFast);
+        ExtractToWave(sample, dir / "fast.flac");
         FAIL();
     } catch (const TBankError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Cannot write the sound file: ", 0), 0u) << e.what();
     }
-    EXPECT_FALSE(std::filesystem::exists(dir / "out.opus"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "fast.flac"));
+}
+
+// The reference is opusenc at its defaults on the same sound: each file
+// decoded by opusdec at the sample's rate, measured against the sample, as a
+// whole and over its last 240 samples (where an encoder that does not flush
+// its end loses them).
+TEST_F(SoundFileImportTest, OpusIsAsGoodAsTheReferenceEncoderToTheLastSample)
+{
+    for (const int32_t rate : {8000, 12000, 16000, 22050, 24000, 44100, 48000}) {
+        SCOPED_TRACE(rate);
+        const std::string r = std::to_string(rate);
+        Sh("sox -n -r " + r + " -b 16 -c 1 t.wav synth 1.3 sine 300 sine 1234 vol 0.4 remix - && "
+           "opusenc --quiet t.wav ref.opus && opusdec --quiet --rate " + r + " ref.opus ref.wav");
+        const TBytes wav = ReadBytes(dir / "t.wav");
+        ASSERT_EQ(GetLE32(&wav[40]), wav.size() - 44);  // sox's canonical header
+        const TBytes audio(wav.begin() + 44, wav.end());
+        const TIndexRecord record = WriteBank(bank, {audio}, rate)[0];
+        Extract(record, dir / "out.opus");
+        Sh("opusdec --quiet --rate " + r + " out.opus out.wav");
+        const std::vector<int16_t> source = Samples(audio);
+        const std::vector<int16_t> ours = Samples(OurConversion("out.wav"));
+        const std::vector<int16_t> theirs = Samples(OurConversion("ref.wav"));
+        EXPECT_EQ(ours.size(), source.size());
+        const auto tail = [](const std::vector<int16_t>& samples) {
+            return std::vector<int16_t>(samples.end() - std::min<std::ptrdiff_t>(240, std::ssize(samples)),
+                                        samples.end());
+        };
+        const double whole = SnrDb(source, ours), reference = SnrDb(source, theirs);
+        const double end = SnrDb(tail(source), tail(ours)), referenceEnd = SnrDb(tail(source), tail(theirs));
+        EXPECT_GE(whole, reference - 3);
+        EXPECT_GE(end, referenceEnd - 3);
+        RecordProperty("opus_" + r + "_snr", std::to_string(whole) + " (opusenc " + std::to_string(reference) +
+                                                 "), end " + std::to_string(end) + " (opusenc " +
+                                                 std::to_string(referenceEnd) + ")");
+    }
+}
+
+TEST_F(SoundFileImportTest, AnOddSizedSampleIsExtractedWithItsPadByte)
+{
+    const TBytes audio = Pattern(2001, 3);
+    const TIndexRecord r = WriteBank(bank, {audio}, 8000)[0];
+    Extract(r, dir / "odd.wav");
+    const TBytes wav = ReadBytes(dir / "odd.wav");
+    ASSERT_EQ(wav.size(), 44u + 2001 + 1);
+    EXPECT_EQ(GetLE32(&wav[4]), wav.size() - 8);   // the RIFF size counts the pad
+    EXPECT_EQ(GetLE32(&wav[40]), 2001u);           // the data size does not
+    EXPECT_EQ(wav.back(), 0);
+    EXPECT_EQ(TBytes(wav.begin() + 44, wav.end() - 1), audio);
+    // sox reads the whole frames and finds the file's end where the RIFF size says.
+    Sh("sox odd.wav -t s16 peer.raw 2>&1 | (! grep .)");
+    EXPECT_EQ(ReadBytes(dir / "peer.raw"), TBytes(audio.begin(), audio.end() - 1));
+}
+
+TEST_F(SoundFileImportTest, AnEmptySampleIsExtractedAsAnEmptyFileOrRefused)
+{
+    const TIndexRecord r = WriteBank(bank, {Pattern(4, 1), {}}, 22050)[1];
+    struct TCase {
+        const char* File;
+        const char* PeerCheck;  // passes on a file its readers take as empty; "" when refused
+    };
+    const TCase cases[] = {
+        {"e.flac", "flac --silent -t e.flac && test \"$(soxi -s e.flac)\" = 0"},
+        {"e.wav", "test \"$(soxi -s e.wav)\" = 0"},
+        {"e.caf", "test \"$(soxi -s e.caf)\" = 0"},
+        {"e.w64", "test \"$(soxi -s e.w64)\" = 0"},
+        {"e.au", "test \"$(soxi -s e.au)\" = 0"},
+        {"e.ogg", "test \"$(soxi -s e.ogg)\" = 0"},
+        {"e.aiff", "true"},  // sox reads no empty AIFF, its own included
+        {"e.mp3", ""},
+        {"e.opus", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        if (*c.PeerCheck == '\0') {
+            try {
+                Extract(r, dir / c.File);
+                ADD_FAILURE() << "written";
+            } catch (const TWaveError& e) {
+                EXPECT_EQ(std::string(e.what()).rfind("Cannot write the sound file: the sample is empty, and ", 0), 0u)
+                    << e.what();
+                EXPECT_TRUE(std::string(e.what()).ends_with(" (write .wav or .flac instead)")) << e.what();
+            }
+            EXPECT_FALSE(std::filesystem::exists(dir / c.File));
+            continue;
+        }
+        Extract(r, dir / c.File);
+        Sh(c.PeerCheck);
+        // And what we write we read back as the empty sample it was.
+        int32_t rate = 0;
+        EXPECT_EQ(Imported(c.File, &rate), TBytes{});
+        EXPECT_EQ(rate, 22050);
+    }
 }

@@ -26,8 +26,9 @@ TEST(WaveHeader, DerivedFieldsFollowSizeAndRateIn32Bits)
     };
     const Case cases[] = {
         {0, 8000, 36, 16000},
-        {1, 44100, 37, 88200},
-        {2147483647, 11025, -2147483613, 22050},   // RiffSize wraps
+        {1, 44100, 38, 88200},                     // RiffSize counts the pad byte after odd data
+        {4001, 8000, 4038, 16000},
+        {2147483647, 11025, -2147483612, 22050},   // RiffSize wraps
         {100, -5, 136, -10},
         {100, 1073741824, 136, -2147483647 - 1},                // ByteRate wraps
     };

@@ -230,7 +230,8 @@ TEST_F(WaveSourceTest, ConvertsEveryFormatTo16BitMono)
         {"pcm8_mono", Wav({.Bits = 8}, {0, 1, 127, 128, 129, 255}),
          Pcm16({-32768, -32512, -256, 0, 256, 32512}), false},
         {"pcm16_mono", Wav({}, Pcm16({0, 1, -1, 32767, -32768})), Pcm16({0, 1, -1, 32767, -32768}), true},
-        {"pcm16_mono_odd_size", Wav({}, oddPcm16), oddPcm16, true},
+        // A stray byte after the last whole frame is no sound, and is left out.
+        {"pcm16_mono_odd_size", Wav({}, oddPcm16), Pcm16({1000, -2}), true},
         {"pcm24_mono", Wav({.Bits = 24}, Pcm24({0x7FFFFF, -0x800000, -1, 0x100, 0xFF, -256, -257, 0x123456})),
          Pcm16({32767, -32768, -1, 1, 0, -1, -2, 0x1234}), false},
         {"pcm32_mono",
@@ -260,7 +261,7 @@ TEST_F(WaveSourceTest, ConvertsEveryFormatTo16BitMono)
         {"extensible_pcm24_stereo", Wav(Extensible(1, 2, 24), Pcm24({0x7FFFFF, 0x7FFFFF, -1, 0, -257, -1})),
          Pcm16({32767, 0, -1}), false},
         {"extensible_float32_mono", Wav(Extensible(3, 1, 32), Float32({0.5f, -2})), Pcm16({16384, -32767}), false},
-        {"extensible_pcm16_mono_odd_size", Wav(Extensible(1, 1, 16), {1, 2, 3}), {1, 2, 3}, true},
+        {"extensible_pcm16_mono_odd_size", Wav(Extensible(1, 1, 16), {1, 2, 3}), {1, 2}, true},
         // Bits short of whole bytes stand left-justified in their container,
         // which converts as usual: its top 16 bits (8-bit ones unsigned).
         {"pcm12_in_2_bytes", Wav({.Bits = 12, .BlockAlign = 2}, Pcm16({0x7FF0, -16, 0x1230, -32768})),
@@ -298,6 +299,7 @@ TEST_F(WaveSourceTest, FindsTheChunksWhereverTheyStand)
 {
     const TBytes audio = Pcm16({1, -2, 300});
     const TBytes oddAudio = Pattern(5, 0x10);
+    const TBytes oddAudioFrames(oddAudio.begin(), oddAudio.end() - 1);
     const TChunk fmt = {"fmt ", FormatBody({.Rate = 44100})};
     const TChunk list = {"LIST", Concat({Bytes("INFOISFT"), {6, 0, 0, 0}, Bytes("tool\0\0")})};
     struct Case {
@@ -314,12 +316,17 @@ TEST_F(WaveSourceTest, FindsTheChunksWhereverTheyStand)
         {"format_18_bytes", RiffWave({{"fmt ", FormatBody({.Rate = 44100, .Size = 18})}, {"data", audio}}), audio},
         {"format_40_bytes", RiffWave({{"fmt ", FormatBody({.Rate = 44100, .Size = 40})}, {"data", audio}}), audio},
         {"odd_chunk_padded", RiffWave({fmt, {"junk", {9, 9, 9}}, {"data", audio}}), audio},
-        {"odd_data_then_chunk", RiffWave({fmt, {"data", oddAudio}, list}), oddAudio},
-        {"odd_data_without_pad", Concat({RiffWave({fmt}), Bytes("data"), {5, 0, 0, 0}, oddAudio}), oddAudio},
+        {"odd_data_then_chunk", RiffWave({fmt, {"data", oddAudio}, list}), oddAudioFrames},
+        {"odd_data_without_pad", Concat({RiffWave({fmt}), Bytes("data"), {5, 0, 0, 0}, oddAudio}), oddAudioFrames},
         {"large_chunk_before_data", RiffWave({fmt, {"LIST", Pattern(10001, 0)}, {"data", audio}}), audio},
         {"second_data_chunk_ignored", RiffWave({fmt, {"data", audio}, {"data", {7, 7}}}), audio},
         {"riff_size_zero", riffSizeZero, audio},
         {"empty_data", RiffWave({fmt, {"data", {}}}), {}},
+        // A streaming writer's unknown length: the audio runs to the end of the file.
+        {"streaming_data_size", Concat({RiffWave({fmt}), Bytes("data"), {0xFF, 0xFF, 0xFF, 0xFF}, audio}), audio},
+        {"streaming_data_size_odd_end",
+         Concat({RiffWave({list, fmt}), Bytes("data"), {0xFF, 0xFF, 0xFF, 0xFF}, oddAudio}), oddAudioFrames},
+        {"streaming_data_size_nothing_after", Concat({RiffWave({fmt}), Bytes("data"), {0xFF, 0xFF, 0xFF, 0xFF}}), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -376,6 +383,14 @@ TEST_F(WaveSourceTest, RefusesFilesItCannotUse)
          "The WAV file's block align (2) does not match 2 channels of 16 bits"},
         {"block_align_zero", withFormat({.Bits = 24, .BlockAlign = 0}),
          "The WAV file's block align (0) does not match 1 channel of 24 bits"},
+        {"rate_0", withFormat({.Rate = 0}),
+         "The WAV file's sample rate of 0 Hz is outside the 1 to 2147483647 Hz a sample can have"},
+        {"rate_above_signed_32_bits", withFormat({.Rate = 2147483648u}),
+         "The WAV file's sample rate of 2147483648 Hz is outside the 1 to 2147483647 Hz a sample can have"},
+        {"rate_all_ones", withFormat({.Channels = 2, .Bits = 24, .Rate = 4294967295u}),
+         "The WAV file's sample rate of 4294967295 Hz is outside the 1 to 2147483647 Hz a sample can have"},
+        {"float_rate_0", withFormat({.Tag = 3, .Bits = 32, .Rate = 0}),
+         "The WAV file's sample rate of 0 Hz is outside the 1 to 2147483647 Hz a sample can have"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -403,6 +418,16 @@ TEST_F(WaveSourceTest, AFileThatIsNoWavCarriesItsPath)
     }
 }
 
+TEST_F(WaveSourceTest, EveryRateARecordHoldsIsKept)
+{
+    for (const uint32_t rate : {1u, 8000u, 2147483647u}) {
+        SCOPED_TRACE(rate);
+        TWaveSource source;
+        EXPECT_EQ(Converted(Wav({.Rate = rate}, Pcm16({1, 2})), &source), Pcm16({1, 2}));
+        EXPECT_EQ(source.SampleRate(), static_cast<int32_t>(rate));
+    }
+}
+
 TEST_F(WaveSourceTest, ReadOnlyFileOpensAndCopies)
 {
     const TBytes audio = Pcm16({5, -5});
@@ -427,7 +452,7 @@ TEST_F(WaveSourceTest, AudioLongerThanABankHoldsIsRefused)
         int64_t size;  // 0 when refused
     };
     const Case cases[] = {
-        {"pcm16_mono_at_limit", {}, 2147483647, 2147483647},
+        {"pcm16_mono_at_limit", {}, 2147483647, 2147483646},
         {"pcm16_mono_over_limit", {}, 2147483648, 0},
         {"pcm8_mono_at_limit", {.Bits = 8}, 1073741823, 2147483646},
         {"pcm8_mono_over_limit", {.Bits = 8}, 1073741824, 0},
@@ -475,17 +500,17 @@ TEST_F(WaveSourceTest, ConversionStreamsInBlocksAtTheOutputPosition)
 
 TEST_F(WaveSourceTest, PassThroughCopiesAtTheOutputPosition)
 {
-    const TBytes audio = Pattern(3001, 1);
+    const TBytes audio = Pattern(3000, 1);
     WriteBytes(dir / "in.wav", RiffWave({{"LIST", Bytes("INFO")}, {"fmt ", FormatBody({})}, {"data", audio}}));
     TWaveSource source = TWaveSource::Open(dir / "in.wav");
     TFile out = TFile::Create(dir / "out.raw");
     out.WriteExactly("xyz", 3);
     int64_t lastProgress = 0;
     source.CopyTo(out, [&](int64_t done) { lastProgress = done; });
-    EXPECT_EQ(out.Position(), 3 + 3001);
+    EXPECT_EQ(out.Position(), 3 + 3000);
     out.Close();
     EXPECT_EQ(ReadBytes(dir / "out.raw"), Concat({Bytes("xyz"), audio}));
-    EXPECT_EQ(lastProgress, 3001);
+    EXPECT_EQ(lastProgress, 3000);
 }
 
 TEST_F(WaveSourceTest, HeaderTakesOneReadAndEveryStepCanFail)

@@ -20,6 +20,7 @@
 
 #include "ui/ApplicationTitle.h"
 #include "bank/BankError.h"
+#include "bank/FailedFile.h"
 #include "ui/ErrorBox.h"
 #include "operations/PlayPosition.h"
 #include "ui/SampleTableModel.h"
@@ -329,7 +330,7 @@ void TMainForm::RunCommand(const std::function<void()>& command)
         errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()), {});
     } catch (const std::exception& failure) {
         errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()),
-                            QString::fromStdString(FailurePath(failure)));
+                            QString::fromStdString(FailedFile(failure)));
     } catch (...) {
         errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()));
     }

@@ -121,7 +121,7 @@ TEST_F(BankSafetyCli, ASoundThatIsNoRegularFileIsRefusedAtOnce)
         const TRunResult result = Run(args);
         EXPECT_EQ(result.ExitStatus, 1);
         if (args.back() == dir.Path())
-            EXPECT_EQ(result.Err, "soundbank: File access denied: " + dir.Path() + ".\n");
+            EXPECT_EQ(result.Err, "soundbank: " + dir.Path() + ": File access denied.\n");
         else
             EXPECT_EQ(result.Err, "soundbank: Not a regular file: " + dir / "fifo.wav.\n");
     }

@@ -47,10 +47,10 @@ struct TBatchWorld {
     }
 };
 
-// A failure names the sample it concerns before its text and the file after it.
+// A failure names the sample and the file it concerns before its text.
 std::string WithoutNames(const std::string& report)
 {
-    static const std::regex kNames("^soundbank: (sample [1-3]: )?|: /[^\n]*(?=\\.\n$)");
+    static const std::regex kNames("^soundbank: (sample [1-3]: )?(/[^:\n]*: )?");
     return std::regex_replace(report, kNames, "");
 }
 

@@ -246,7 +246,7 @@ TEST_F(HostileFolder, AKilledNewOfAFreshBankLeavesNothingOnceTheBankIsNamedAgain
     ASSERT_GT(dir.Names().size(), 4u);
     const TRunResult listed = Soundbank({"list", fresh});
     EXPECT_EQ(listed.ExitStatus, 1);
-    EXPECT_TRUE(listed.Err.starts_with("soundbank: File not found: " + dir.Path() + "/c.")) << listed.Err;
+    EXPECT_EQ(listed.Err, "soundbank: " + dir / "c.sdt" + ": File not found.\n");
     EXPECT_EQ(dir.Names(), std::vector<std::string>({"b.raw", "b.sdt", "in.wav"}));
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -226,23 +227,23 @@ TEST_F(SoundbankCli, FailuresExitWithOneAndTheTextTheWindowShows)
         std::vector<std::string> Args;
         std::string Err;
     } cases[] = {
-        {{"list", dir / "missing.raw"}, "soundbank: File not found: " + dir / "missing.sdt.\n"},
-        {{"list", partial}, "soundbank: Read beyond end of file: " + dir / "partial.sdt.\n"},
-        {{"add", bank, dir / "missing.wav"}, "soundbank: File not found: " + dir / "missing.wav.\n"},
+        {{"list", dir / "missing.raw"}, "soundbank: " + dir / "missing.sdt: File not found.\n"},
+        {{"list", partial}, "soundbank: " + dir / "partial.sdt: Read beyond end of file.\n"},
+        {{"add", bank, dir / "missing.wav"}, "soundbank: " + dir / "missing.wav: File not found.\n"},
         {{"add", bank, wav, dir / "missing.wav"},
-         "soundbank: File not found: " + dir / "missing.wav.\nsoundbank: " + wav + " was added before " +
+         "soundbank: " + dir / "missing.wav: File not found.\nsoundbank: " + wav + " was added before " +
              (dir / "missing.wav") + " failed.\n"},
-        {{"replace", bank, "2", dir / "missing.wav"}, "soundbank: File not found: " + dir / "missing.wav.\n"},
-        {{"replace-all", bank, edits}, "soundbank: Read beyond end of file.\n"},
-        {{"replace-all", bank, dir / "no-such-folder"}, "soundbank: Invalid filename: " + dir / "no-such-folder.\n"},
-        {{"extract", bank, "1", dir / "no-folder/x.wav"}, "soundbank: Invalid filename: " + dir / "no-folder/x.wav.\n"},
+        {{"replace", bank, "2", dir / "missing.wav"}, "soundbank: " + dir / "missing.wav: File not found.\n"},
+        {{"replace-all", bank, edits}, "soundbank: " + edits + "/Sound 2.wav: Read beyond end of file.\n"},
+        {{"replace-all", bank, dir / "no-such-folder"}, "soundbank: " + dir / "no-such-folder: Invalid filename.\n"},
+        {{"extract", bank, "1", dir / "no-folder/x.wav"}, "soundbank: " + dir / "no-folder/x.wav: Invalid filename.\n"},
         {{"extract", shortBank, "2", dir / "x.wav"},
-         "soundbank: sample 2: Read beyond end of file: " + shortBank + ".\n"},
+         "soundbank: sample 2: " + shortBank + ": Read beyond end of file.\n"},
         {{"extract-all", shortBank, dir / "all"},
-         "soundbank: sample 2: Read beyond end of file: " + shortBank + ".\n"},
-        {{"play", noData, "1"}, "soundbank: sample 1: File not found: " + noData + ".\n"},
-        {{"check", noData}, "soundbank: File not found: " + noData + ".\n"},
-        {{"new", dir / "no-folder/new.raw", wav}, "soundbank: Invalid filename: " + dir / "no-folder/new.raw.\n"},
+         "soundbank: sample 2: " + shortBank + ": Read beyond end of file.\n"},
+        {{"play", noData, "1"}, "soundbank: sample 1: " + noData + ": File not found.\n"},
+        {{"check", noData}, "soundbank: " + noData + ": File not found.\n"},
+        {{"new", dir / "no-folder/new.raw", wav}, "soundbank: " + dir / "no-folder/new.raw: Invalid filename.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args[0] + " " + c.Args.back());
@@ -275,6 +276,36 @@ TEST_F(SoundbankCli, AFileThatIsNoWavIsNamedAsGiven)
     fs::create_directories(dir / "edits");
     Wav("edits/Sound 1.wav", Pattern(2, 0), 8000);
     WriteBytes(dir / "edits/Sound 2.wav", TBytes(100, 'x'));
+    // Sound files that are cut short, of an encoding no decoder reads, or at a
+    // rate no sample can have: each named in front of the reason, as given.
+    TBytes cutWav = CanonicalWav(Pattern(40, 1), 8000);
+    cutWav.resize(60);
+    WriteBytes(dir / "cut.wav", cutWav);
+    TBytes float16 = CanonicalWav(Pattern(8, 0), 8000);
+    float16[20] = 3;  // IEEE float, in 16 bits
+    WriteBytes(dir / "f16.wav", float16);
+    TBytes rate0 = CanonicalWav(Pattern(8, 0), 8000);
+    std::fill(rate0.begin() + 24, rate0.begin() + 28, 0);
+    WriteBytes(dir / "r0.wav", rate0);
+    Wav("long.wav", Pattern(40000, 3), 8000);
+    ASSERT_EQ(std::system(("cd '" + dir.Path() + "' && flac --silent -o long.flac long.wav").c_str()), 0);
+    TBytes cutFlac = ReadBytes(dir / "long.flac");
+    cutFlac.resize(cutFlac.size() / 2);
+    WriteBytes(dir / "cut.flac", cutFlac);
+    // MP3s with 40 bytes of their frames inverted, with and without a LAME tag.
+    std::vector<int16_t> chirp;
+    for (int i = 0; i < 3 * 44100; ++i)
+        chirp.push_back(static_cast<int16_t>(12000 * std::sin(0.02 * i + 1e-6 * i * i)));
+    Wav("chirp.wav", Pcm16(chirp), 44100);
+    ASSERT_EQ(std::system(("cd '" + dir.Path() + "' && lame --quiet chirp.wav tag.mp3 && lame --quiet -t chirp.wav "
+                           "notag.mp3").c_str()),
+              0);
+    for (const char* name : {"tag.mp3", "notag.mp3"}) {
+        TBytes mp3 = ReadBytes(dir / name);
+        for (std::size_t k = 0; k < 40; ++k)
+            mp3[mp3.size() / 2 + k] ^= 0xFF;
+        WriteBytes(dir / (std::string("damaged-") + name), mp3);
+    }
     TRunOptions inFolder;
     inFolder.WorkingDirectory = dir.Path();
 
@@ -283,6 +314,16 @@ TEST_F(SoundbankCli, AFileThatIsNoWavIsNamedAsGiven)
         std::string Err;
         int SamplesAfter;
     } cases[] = {
+        {{"add", "bank.raw", "cut.wav"}, "soundbank: cut.wav: Read beyond end of file.\n", 2},
+        {{"add", "bank.raw", "cut.flac"}, "soundbank: cut.flac: Read beyond end of file.\n", 2},
+        {{"add", "bank.raw", "f16.wav"}, "soundbank: f16.wav: Unsupported WAV format: 16-bit float.\n", 2},
+        {{"add", "bank.raw", "damaged-tag.mp3"},
+         "soundbank: damaged-tag.mp3: Damaged sound file: the MP3 audio does not match the checksum in its LAME "
+         "tag.\n",
+         2},
+        {{"add", "bank.raw", "r0.wav"},
+         "soundbank: r0.wav: The WAV file's sample rate of 0 Hz is outside the 1 to 2147483647 Hz a sample can have.\n",
+         2},
         {{"add", "bank.raw", "c.wav"}, "soundbank: c.wav: Unsupported sound file: Format not recognised.\n", 2},
         {{"new", "bank.raw", "./c.wav"}, "soundbank: ./c.wav: Unsupported sound file: Format not recognised.\n", 2},
         {{"replace", "bank.raw", "2", "stereo.wav"},
@@ -303,6 +344,13 @@ TEST_F(SoundbankCli, AFileThatIsNoWavIsNamedAsGiven)
         EXPECT_EQ(result.Err, c.Err);
         EXPECT_EQ(ReadBytes(IndexPathOf(bank)).size(), static_cast<std::size_t>(c.SamplesAfter) * 20u);
     }
+    // Without a tag the damage cannot always be told (libmpg123 resyncs and
+    // goes on), but what the decoder has to say never reaches the terminal.
+    const TRunResult untagged = Run({"add", "bank.raw", "damaged-notag.mp3"}, inFolder);
+    const std::string ownLine = "soundbank: damaged-notag.mp3: ";
+    EXPECT_TRUE(untagged.Err.empty() || (untagged.Err.starts_with(ownLine) &&
+                                         untagged.Err.find('\n') == untagged.Err.size() - 1))
+        << untagged.Err;
 }
 
 TEST_F(SoundbankCli, CheckPrintsEveryProblemSampleBySample)
@@ -438,13 +486,13 @@ TEST_F(SoundbankCli, OutputThatCannotBeWrittenIsAFailure)
         const TRunOptions& Options;
         std::string Err;
     } cases[] = {
-        {{"list", bank}, toFullDevice, "soundbank: Disk full: standard output.\n"},
-        {{"list", bank, "--json"}, toFullDevice, "soundbank: Disk full: standard output.\n"},
-        {{"check", bank}, toFullDevice, "soundbank: Disk full: standard output.\n"},
-        {{"--help"}, toFullDevice, "soundbank: Disk full: standard output.\n"},
-        {{"list", "--help"}, toFullDevice, "soundbank: Disk full: standard output.\n"},
-        {{"--version"}, toFullDevice, "soundbank: Disk full: standard output.\n"},
-        {{"list", bank}, toClosedPipe, "soundbank: Broken pipe: standard output.\n"},
+        {{"list", bank}, toFullDevice, "soundbank: standard output: Disk full.\n"},
+        {{"list", bank, "--json"}, toFullDevice, "soundbank: standard output: Disk full.\n"},
+        {{"check", bank}, toFullDevice, "soundbank: standard output: Disk full.\n"},
+        {{"--help"}, toFullDevice, "soundbank: standard output: Disk full.\n"},
+        {{"list", "--help"}, toFullDevice, "soundbank: standard output: Disk full.\n"},
+        {{"--version"}, toFullDevice, "soundbank: standard output: Disk full.\n"},
+        {{"list", bank}, toClosedPipe, "soundbank: standard output: Broken pipe.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args.back());

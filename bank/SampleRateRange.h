@@ -1,0 +1,15 @@
+#pragma once
+// The rates a sample may carry. An index record holds its rate as a signed
+// 32-bit number and a sound of 0 Hz cannot be played or converted, so a sound
+// file whose rate falls outside 1 to 2147483647 Hz is refused when it is read
+// rather than stored as a rate no one can use.
+
+#include <cstdint>
+#include <string>
+
+inline constexpr int64_t kMinSampleRate = 1;
+inline constexpr int64_t kMaxSampleRate = 2147483647;
+
+// Throws a TWaveError naming the rate, and carrying `path`, when it is
+// outside the range above. `fileKind` begins the text: "The WAV file".
+void RequireUsableSampleRate(int64_t rate, const std::string& fileKind, const std::string& path = {});
