@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "bank/FileIdentity.h"
+#include "bank/Fnv1a.h"
 
 namespace {
 

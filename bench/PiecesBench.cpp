@@ -17,9 +17,9 @@
 #include "operations/ReadIndex.h"
 #include "operations/SampleTable.h"
 #include "SynthFiles.h"
-#include "bank/WaveConversion.h"
+#include "soundfiles/WaveConversion.h"
 #include "bank/WaveHeader.h"
-#include "bank/WaveSource.h"
+#include "soundfiles/WaveSource.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "cli/ExitStatus.h"
 #include "bank/BankError.h"
-#include "bank/BankLock.h"
+#include "transactions/BankLock.h"
 #include "cli/CheckedOutput.h"
 #include "cli/Commands.h"
-#include "bank/Resampler.h"
+#include "soundfiles/Resampler.h"
 #include "cli/FailureReport.h"
 #include "platform/PulseSoundOutput.h"
 #include "cli/SampleNumber.h"

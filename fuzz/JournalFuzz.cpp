@@ -15,8 +15,8 @@
 
 #include "bank/BankError.h"
 #include "bank/BankFiles.h"
-#include "bank/BankRecovery.h"
-#include "bank/Journal.h"
+#include "transactions/BankRecovery.h"
+#include "transactions/Journal.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "bank/BankError.h"
 #include "bank/FileSteps.h"
-#include "bank/SoundSource.h"
+#include "soundfiles/SoundSource.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bank/BankError.h"
-#include "bank/WaveConversion.h"
-#include "bank/WaveFormat.h"
+#include "soundfiles/WaveConversion.h"
+#include "soundfiles/WaveFormat.h"
 
 namespace {
 

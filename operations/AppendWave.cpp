@@ -1,13 +1,13 @@
 #include "operations/AppendWave.h"
 
 #include "operations/BankLimits.h"
-#include "bank/BankTransaction.h"
+#include "transactions/BankTransaction.h"
 #include "bank/FileSteps.h"
 #include "operations/ImportedSample.h"
 #include "bank/IndexFile.h"
-#include "bank/AppendJournal.h"
+#include "transactions/AppendJournal.h"
 #include "operations/StaleBank.h"
-#include "bank/SoundSource.h"
+#include "soundfiles/SoundSource.h"
 
 TIndexRecord AppendWave(const std::string& dataPath, const std::string& wavPath, const TOperationProgress& progress,
                         const std::vector<TIndexRecord>* expected, int32_t rate)

@@ -5,7 +5,7 @@
 
 #include "bank/IndexRecord.h"
 #include "operations/Progress.h"
-#include "bank/SoundSource.h"
+#include "soundfiles/SoundSource.h"
 
 // Appends a WAV file's audio (as 16-bit mono) at the end of the bank's data
 // file and its record (loop 0 and 1) at the end of the index; returns the

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "operations/BankLimits.h"
-#include "bank/BankTransaction.h"
+#include "transactions/BankTransaction.h"
 #include "bank/FileSteps.h"
 #include "bank/IndexFile.h"
 

@@ -15,8 +15,8 @@
 #include "operations/ExtractToWave.h"
 #include "operations/OpenBank.h"
 #include "operations/ReplaceWave.h"
-#include "bank/Resampler.h"
-#include "bank/SoundSource.h"
+#include "soundfiles/Resampler.h"
+#include "soundfiles/SoundSource.h"
 #include "operations/StaleBank.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "bank/UndoHistory.h"
+#include "transactions/UndoHistory.h"
 #include "operations/EditorPorts.h"
 #include "operations/Progress.h"
 #include "operations/SampleTable.h"

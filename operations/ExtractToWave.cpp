@@ -2,8 +2,8 @@
 
 #include "operations/BankLimits.h"
 #include "bank/FileSteps.h"
-#include "bank/OutputFile.h"
-#include "bank/SoundFileEncoder.h"
+#include "transactions/OutputFile.h"
+#include "soundfiles/SoundFileEncoder.h"
 #include "bank/WaveHeader.h"
 
 void ExtractToWave(TOpenSample& sample, const std::string& wavPath, const TOperationProgress& progress)

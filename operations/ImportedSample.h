@@ -7,7 +7,7 @@
 #include "bank/FileSteps.h"
 #include "bank/IndexRecord.h"
 #include "operations/Progress.h"
-#include "bank/SoundSource.h"
+#include "soundfiles/SoundSource.h"
 
 // A new sample's record: loop start 0 and loop end 1, as the editor has always written them.
 inline TIndexRecord RecordForSound(const TSoundSource& sound, int64_t offset)

@@ -1,11 +1,11 @@
 #include "operations/NewBank.h"
 
 #include "operations/BankLimits.h"
-#include "bank/BankTransaction.h"
+#include "transactions/BankTransaction.h"
 #include "bank/FileSteps.h"
 #include "operations/ImportedSample.h"
 #include "bank/IndexFile.h"
-#include "bank/SafeRewrite.h"
+#include "transactions/SafeRewrite.h"
 
 TIndexRecord NewBank(const std::string& dataPath, const std::string& wavPath, const TOperationProgress& progress,
                      int32_t rate)

@@ -4,7 +4,7 @@
 
 #include "bank/IndexRecord.h"
 #include "operations/Progress.h"
-#include "bank/SoundSource.h"
+#include "soundfiles/SoundSource.h"
 
 // Makes (or remakes) the bank at dataPath with the sound's audio as its only
 // sample; returns the record. The new files are written beside the old ones

@@ -1,8 +1,8 @@
 #include "operations/OpenBank.h"
 
 #include "operations/BankLimits.h"
-#include "bank/BankTransaction.h"
-#include "bank/ReaderShare.h"
+#include "transactions/BankTransaction.h"
+#include "transactions/ReaderShare.h"
 #include "operations/StaleBank.h"
 
 #include <optional>

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "bank/IndexFile.h"
-#include "bank/InPlaceChange.h"
+#include "transactions/InPlaceChange.h"
 #include "operations/BankLimits.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "bank/BankFiles.h"
 #include "bank/FileSteps.h"
 #include "bank/IndexRecord.h"
-#include "bank/SoundSource.h"
+#include "soundfiles/SoundSource.h"
 #include "operations/Progress.h"
 
 // Whether the replacements (0-based row -> its new audio) can be written in

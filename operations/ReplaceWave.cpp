@@ -5,13 +5,13 @@
 
 #include "bank/BankError.h"
 #include "operations/BankLimits.h"
-#include "bank/BankTransaction.h"
+#include "transactions/BankTransaction.h"
 #include "bank/FileSteps.h"
 #include "bank/IndexFile.h"
-#include "bank/SafeRewrite.h"
+#include "transactions/SafeRewrite.h"
 #include "operations/ReplaceInPlace.h"
 #include "operations/StaleBank.h"
-#include "bank/SoundSource.h"
+#include "soundfiles/SoundSource.h"
 
 namespace {
 

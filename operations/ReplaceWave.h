@@ -6,7 +6,7 @@
 
 #include "bank/IndexRecord.h"
 #include "operations/Progress.h"
-#include "bank/SoundSource.h"
+#include "soundfiles/SoundSource.h"
 
 // Rewrites the bank with new audio for some samples: the data file becomes the
 // samples in index order, each taken from its old place or, for the samples in

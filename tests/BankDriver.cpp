@@ -27,9 +27,9 @@
 #include "support/FaultInjection.h"
 #include "operations/ReadIndex.h"
 #include "operations/ReplaceWave.h"
-#include "bank/BankTransaction.h"
-#include "bank/SafeRewrite.h"
-#include "bank/UndoHistory.h"
+#include "transactions/BankTransaction.h"
+#include "transactions/SafeRewrite.h"
+#include "transactions/UndoHistory.h"
 
 int main(int argc, char** argv)
 {

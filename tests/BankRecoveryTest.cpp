@@ -9,8 +9,8 @@
 
 #include "bank/BankError.h"
 #include "bank/BankFiles.h"
-#include "bank/BankTransaction.h"
-#include "bank/Journal.h"
+#include "transactions/BankTransaction.h"
+#include "transactions/Journal.h"
 #include "TestFiles.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "operations/AppendWave.h"
 #include "operations/NewBank.h"
-#include "bank/BankTransaction.h"
+#include "transactions/BankTransaction.h"
 #include "operations/CheckBank.h"
 #include "ChildProcess.h"
 #include "ExfatFilesystem.h"

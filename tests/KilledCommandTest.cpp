@@ -23,10 +23,10 @@
 
 #include "bank/BankPath.h"
 #include "bank/IndexRecord.h"
-#include "bank/BankTransaction.h"
+#include "transactions/BankTransaction.h"
 #include "operations/AppendWave.h"
 #include "operations/CheckBank.h"
-#include "bank/SafeRewrite.h"
+#include "transactions/SafeRewrite.h"
 #include "ChildProcess.h"
 #include "TestFiles.h"
 #include "support/Noise.h"

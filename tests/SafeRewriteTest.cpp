@@ -3,12 +3,12 @@
 #include <unistd.h>
 
 #include "bank/BankError.h"
-#include "bank/BankLock.h"
-#include "bank/BankTransaction.h"
+#include "transactions/BankLock.h"
+#include "transactions/BankTransaction.h"
 #include "support/FaultInjection.h"
-#include "bank/Journal.h"
-#include "bank/AppendJournal.h"
-#include "bank/SafeRewrite.h"
+#include "transactions/Journal.h"
+#include "transactions/AppendJournal.h"
+#include "transactions/SafeRewrite.h"
 #include "TestFiles.h"
 
 namespace {

@@ -19,11 +19,11 @@
 #include "operations/OpenBank.h"
 #include "bank/LittleEndian.h"
 #include "operations/ReplaceWave.h"
-#include "bank/SoundSource.h"
+#include "soundfiles/SoundSource.h"
 #include "TestFiles.h"
 #include "support/PcmWav.h"
 #include "bank/WaveError.h"
-#include "bank/WaveSource.h"
+#include "soundfiles/WaveSource.h"
 
 namespace {
 

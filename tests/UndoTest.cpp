@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "bank/BankError.h"
-#include "bank/BankTransaction.h"
+#include "transactions/BankTransaction.h"
 #include "operations/OpenBank.h"
 #include "operations/ReplaceWave.h"
 #include "ChildProcess.h"

@@ -15,7 +15,7 @@
 #include "bank/LittleEndian.h"
 #include "TestFiles.h"
 #include "bank/WaveError.h"
-#include "bank/WaveSource.h"
+#include "soundfiles/WaveSource.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <QTimer>
 
 #include "bank/BankFiles.h"
-#include "bank/BankLock.h"
+#include "transactions/BankLock.h"
 #include "bank/BankPath.h"
 #include "ui/ErrorBox.h"
 #include "FakePorts.h"

@@ -10,8 +10,8 @@
 
 #include <filesystem>
 
-#include "bank/FileIdentity.h"
-#include "bank/Journal.h"
+#include "transactions/FileIdentity.h"
+#include "transactions/Journal.h"
 #include "ChildProcess.h"
 #include "TestFiles.h"
 

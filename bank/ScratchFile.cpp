@@ -1,8 +1,0 @@
-#include "bank/ScratchFile.h"
-
-TFile CreateScratchBeside(const std::string& dataPath)
-{
-    TFile scratch = TFile::CreateTemporaryBeside(ResolvedPath(dataPath));
-    RemoveFileQuietly(scratch.Path());
-    return scratch;
-}

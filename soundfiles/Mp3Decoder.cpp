@@ -1,0 +1,198 @@
+#include "soundfiles/Mp3Decoder.h"
+
+#include <mpg123.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <mutex>
+#include <vector>
+
+#include "bank/BankError.h"
+#include "soundfiles/LameTag.h"
+#include "soundfiles/Mp3Frames.h"
+#include "bank/WaveError.h"
+
+namespace {
+
+// What libmpg123's synthesis puts in front of the sound (528 samples, plus
+// the one lame --decode also drops) when no LAME tag says how much to drop.
+constexpr int64_t kDecoderDelayFrames = 529;
+
+[[noreturn]] void Damaged(const std::string& reason, const std::string& path)
+{
+    throw TWaveError("Damaged sound file: " + reason, path);
+}
+
+}  // namespace
+
+// libmpg123 reads through these, so the file's reads go through the file
+// steps as every other read does. A failure is kept and thrown again after
+// libmpg123 has returned: exceptions must not cross its C code.
+struct TMp3Decoder::THandle {
+    mpg123_handle* Mpg = nullptr;
+    TFile File;
+    int64_t FileSize = 0;
+    int64_t Position = 0;
+    std::exception_ptr Failure;
+    std::vector<float> Samples;
+
+    ~THandle()
+    {
+        if (Mpg) {
+            mpg123_close(Mpg);
+            mpg123_delete(Mpg);
+        }
+    }
+
+    static mpg123_ssize_t Read(void* opaque, void* out, size_t count)
+    {
+        auto* handle = static_cast<THandle*>(opaque);
+        try {
+            const int64_t n = std::min<int64_t>(static_cast<int64_t>(count),
+                                                std::max<int64_t>(0, handle->FileSize - handle->Position));
+            if (n > 0) {
+                handle->File.Seek(handle->Position);
+                handle->File.ReadExactly(out, n);
+                handle->Position += n;
+            }
+            return static_cast<mpg123_ssize_t>(n);
+        } catch (...) {
+            handle->Failure = std::current_exception();
+            return -1;
+        }
+    }
+
+    static off_t Seek(void* opaque, off_t offset, int whence)
+    {
+        auto* handle = static_cast<THandle*>(opaque);
+        const int64_t base = whence == SEEK_CUR ? handle->Position : whence == SEEK_END ? handle->FileSize : 0;
+        if (base + offset < 0)
+            return -1;
+        handle->Position = base + offset;
+        return static_cast<off_t>(handle->Position);
+    }
+
+    // A failure of our own reads first: libmpg123 only saw a failed read.
+    void ThrowFailure(int result, const std::string& path) const
+    {
+        if (Failure)
+            std::rethrow_exception(Failure);
+        const int code = result == MPG123_ERR ? mpg123_errcode(Mpg) : result;
+        if (LostSync(code))
+            Damaged("an MP3 frame is damaged, and the stream loses its frame sync", path);
+        std::string text = mpg123_plain_strerror(code);
+        while (!text.empty() && text.back() == '.')
+            text.pop_back();
+        Damaged(text, path);
+    }
+
+    static bool LostSync(int code)
+    {
+        return code == MPG123_OUT_OF_SYNC || code == MPG123_RESYNC_FAIL;
+    }
+
+    // Bytes after the last frame that hold no frame sync (zeros a writer
+    // padded with, a tag libmpg123 does not know) end the stream; anything
+    // else where a frame should be is a damaged frame.
+    bool OnlyTrailingBytesLeft()
+    {
+        constexpr int64_t kLookBack = 4;  // libmpg123 has read the header it refused
+        const int64_t from = std::max<int64_t>(0, Position - kLookBack);
+        std::vector<uint8_t> rest(static_cast<std::size_t>(FileSize - from));
+        File.Seek(from);
+        File.ReadExactly(rest.data(), std::ssize(rest));
+        return !HoldsMp3Sync(rest.data(), std::ssize(rest));
+    }
+};
+
+TMp3Decoder::TMp3Decoder(TMp3Decoder&&) noexcept = default;
+TMp3Decoder& TMp3Decoder::operator=(TMp3Decoder&&) noexcept = default;
+TMp3Decoder::~TMp3Decoder() = default;
+
+TMp3Decoder TMp3Decoder::Open(const std::string& path)
+{
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { mpg123_init(); });
+
+    TMp3Decoder decoder;
+    decoder.path_ = path;
+    decoder.handle_ = std::make_unique<THandle>();
+    THandle& handle = *decoder.handle_;
+    handle.File = TFile::OpenExisting(path, TFileAccess::ReadOnly);
+    handle.FileSize = handle.File.Size();
+    int error = MPG123_OK;
+    handle.Mpg = mpg123_new(nullptr, &error);
+    if (!handle.Mpg)
+        throw TBankError(std::string("The MP3 decoder cannot start: ") + mpg123_plain_strerror(error));
+    // No resync: a frame header that is none is damage to report, not to skip
+    // in silence.
+    mpg123_param(handle.Mpg, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_NO_RESYNC, 0.0);
+    // Every rate and channel count as 32-bit floats, set before the stream
+    // is opened so that the very first frame comes out so.
+    mpg123_format_none(handle.Mpg);
+    const long* rates = nullptr;
+    std::size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (std::size_t k = 0; k < rateCount; ++k)
+        mpg123_format(handle.Mpg, rates[k], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+    if (int result = mpg123_replace_reader_handle(handle.Mpg, &THandle::Read, &THandle::Seek, nullptr);
+        result != MPG123_OK)
+        handle.ThrowFailure(result, path);
+    if (int result = mpg123_open_handle(handle.Mpg, &handle); result != MPG123_OK)
+        handle.ThrowFailure(result, path);
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (int result = mpg123_getformat(handle.Mpg, &rate, &channels, &encoding); result != MPG123_OK)
+        handle.ThrowFailure(result, path);
+    if (encoding != MPG123_ENC_FLOAT_32)
+        throw TBankError("The MP3 decoder cannot give floating-point samples");
+    decoder.rate_ = static_cast<int32_t>(rate);
+    decoder.channels_ = channels;
+
+    long encoderDelay = -1;
+    double unused = 0;
+    mpg123_getstate(handle.Mpg, MPG123_ENC_DELAY, &encoderDelay, &unused);
+    if (encoderDelay < 0)
+        decoder.delayToDrop_ = kDecoderDelayFrames;
+
+    if (const std::optional<TLameTag> tag = ReadLameTag(handle.File)) {
+        switch (CheckLameMusic(handle.File, *tag)) {
+        case TLameMusic::CutShort: throw TIoError(IoCode::ReadBeyondEnd, path);
+        case TLameMusic::Damaged: Damaged("the MP3 audio does not match the checksum in its LAME tag", path);
+        case TLameMusic::Whole: break;
+        }
+    }
+    return decoder;
+}
+
+int64_t TMp3Decoder::Read(double* out, int64_t frames)
+{
+    THandle& handle = *handle_;
+    handle.Samples.resize(static_cast<std::size_t>(frames * channels_));
+    const std::size_t frameBytes = sizeof(float) * static_cast<std::size_t>(channels_);
+    for (;;) {
+        std::size_t done = 0;
+        int result = mpg123_read(handle.Mpg, handle.Samples.data(), handle.Samples.size() * sizeof(float), &done);
+        if (result == MPG123_ERR && !handle.Failure && THandle::LostSync(mpg123_errcode(handle.Mpg)) &&
+            handle.OnlyTrailingBytesLeft())
+            result = MPG123_DONE;
+        if (handle.Failure || (result != MPG123_OK && result != MPG123_DONE && result != MPG123_NEW_FORMAT))
+            handle.ThrowFailure(result, path_);
+        auto got = static_cast<int64_t>(done / frameBytes);
+        int64_t first = 0;
+        if (delayToDrop_ > 0) {
+            first = std::min(got, delayToDrop_);
+            delayToDrop_ -= first;
+            got -= first;
+        }
+        if (got > 0) {
+            const float* from = handle.Samples.data() + first * channels_;
+            std::transform(from, from + got * channels_, out, [](float v) { return double(v); });
+            return got;
+        }
+        if (result == MPG123_DONE)
+            return 0;
+    }
+}

@@ -1,0 +1,272 @@
+#include "transactions/BankRecovery.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <set>
+
+#include "bank/BankError.h"
+#include "bank/FileSteps.h"
+#include "transactions/HiddenFileTrust.h"
+#include "transactions/OwnerMark.h"
+
+namespace {
+
+// One planned undo step; nothing is done until every step is planned.
+struct TUndo {
+    enum class TKind { Restore, Remove, Truncate, WriteBack } Kind;
+    std::string Target;
+    std::string From;  // Restore: where the old file is now; WriteBack: the saved bytes
+    int64_t Length = 0;
+    std::vector<std::string> Leftovers;  // our own names to remove afterwards
+    std::vector<TByteRange> Regions;     // WriteBack: where the saved bytes go
+};
+
+TUndo PlanRewrite(const TBankFiles& files, const TJournalStep& step)
+{
+    const std::string target = files.PathOf(step.Target);
+    const std::string incoming = files.PathOf(step.Incoming);
+    const std::string aside = files.PathOf(step.Aside);
+    RequireTrusted(files, incoming);
+    RequireTrusted(files, aside);
+    const std::optional<TFileIdentity> now = IdentityOf(target);
+    TUndo undo{TUndo::TKind::Remove, target, {}, 0, {incoming, aside}, {}};
+    if (step.HadOld && now == step.Old) {
+        undo.Kind = TUndo::TKind::Restore;  // already in place
+        return undo;
+    }
+    if (now && now != step.New)
+        RefuseRecovery(files, "it does not match the files: " + step.Target + " was changed since");
+    if (!step.HadOld)
+        return undo;
+    undo.Kind = TUndo::TKind::Restore;
+    if (IdentityOf(incoming) == step.Old)
+        undo.From = incoming;
+    else if (IdentityOf(aside) == step.Old)
+        undo.From = aside;
+    else
+        RefuseRecovery(files, "it does not match the files: the old " + step.Target + " is no longer there");
+    return undo;
+}
+
+TUndo PlanAppend(const TBankFiles& files, const TJournalStep& step)
+{
+    const std::string target = files.PathOf(step.Target);
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < step.OldLength ||
+        st.st_size > step.NewLength)
+        RefuseRecovery(files, "it does not match the files: " + step.Target + " is not the length it left");
+    const std::optional<TFileIdentity> before = IdentityOf(target, step.OldLength);
+    if (!before || before->Fingerprint != step.OldFingerprint)
+        RefuseRecovery(files, "it does not match the files: " + step.Target + " was changed since");
+    return TUndo{TUndo::TKind::Truncate, target, {}, step.OldLength, {}, {}};
+}
+
+TUndo PlanOverwrite(const TBankFiles& files, const TJournalStep& step)
+{
+    const std::string target = files.PathOf(step.Target);
+    const std::string saved = files.PathOf(step.Saved);
+    RequireTrusted(files, saved);
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size < std::min(step.OldLength, step.NewLength) || st.st_size > std::max(step.OldLength, step.NewLength))
+        RefuseRecovery(files, "it does not match the files: " + step.Target + " is not the length it left");
+    const std::optional<TFileIdentity> untouched = IdentityOf(target, UntouchedLength(step));
+    if (!untouched || untouched->Fingerprint != step.OldFingerprint)
+        RefuseRecovery(files, "it does not match the files: " + step.Target + " was changed since");
+    if (IdentityOf(saved) != step.SavedIdentity)
+        RefuseRecovery(files, "it does not match the files: the old bytes of " + step.Target +
+                                  " are no longer there");
+    TUndo undo{TUndo::TKind::WriteBack, target, saved, step.OldLength, {saved}, step.Regions};
+    return undo;
+}
+
+// Writes the saved bytes back over their stretches, gives the file its old
+// length and flushes it; true when all of that was done. Quiet steps: this
+// runs while a failure unwinds, and must not be stopped or counted by it.
+bool WriteBack(const TUndo& undo)
+{
+    const TFile from = OpenQuietly(undo.From, TFileAccess::ReadOnly);
+    const TFile to = OpenQuietly(undo.Target, TFileAccess::ReadWrite);
+    bool ok = from.IsOpen() && to.IsOpen();
+    int64_t at = 0;
+    for (const TByteRange& region : undo.Regions) {
+        ok = ok && CopyRangeQuietly(from, at, to, region.Offset, region.Length);
+        at += region.Length;
+    }
+    return ok && CutAndFlushQuietly(to, undo.Length);
+}
+
+// Runs the planned steps; a failure is raised after trying them all.
+void RunUndo(const std::vector<TUndo>& plan)
+{
+    int failure = 0;
+    std::string failedOn;
+    const auto note = [&](bool ok, const std::string& path) {
+        if (!ok && failure == 0) {
+            failure = errno;
+            failedOn = path;
+        }
+    };
+    for (auto undo = plan.rbegin(); undo != plan.rend(); ++undo) {
+        switch (undo->Kind) {
+        case TUndo::TKind::Restore:
+            if (!undo->From.empty())
+                note(::rename(undo->From.c_str(), undo->Target.c_str()) == 0, undo->Target);
+            break;
+        case TUndo::TKind::Remove:
+            note(::unlink(undo->Target.c_str()) == 0 || errno == ENOENT, undo->Target);
+            break;
+        case TUndo::TKind::Truncate: {
+            const TFile file = OpenQuietly(undo->Target, TFileAccess::ReadWrite);
+            note(file.IsOpen() && CutAndFlushQuietly(file, undo->Length), undo->Target);
+            break;
+        }
+        case TUndo::TKind::WriteBack:
+            note(WriteBack(*undo), undo->Target);
+            break;
+        }
+    }
+    if (failure != 0)
+        throw IoErrorFromErrno(failure, failedOn);
+    // The old names must be on the disk before the journal goes.
+    if (!plan.empty())
+        SyncFolder(plan.front().Target);
+    for (const TUndo& undo : plan)
+        for (const std::string& leftover : undo.Leftovers)
+            RemoveFileQuietly(leftover);
+}
+
+std::string ReadJournalBytes(const TBankFiles& files)
+{
+    const std::string path = files.JournalPath();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        throw IoErrorFromErrno(errno, path);
+    std::string bytes;
+    char block[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            throw IoErrorFromErrno(err, path);
+        }
+        if (n == 0)
+            break;
+        bytes.append(block, static_cast<std::size_t>(n));
+        if (bytes.size() > kLongestJournal) {
+            ::close(fd);
+            RefuseRecovery(files, "is far longer than any journal of this program");
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+}  // namespace
+
+void RemoveBankLeftovers(const TBankFiles& files)
+{
+    std::vector<std::string> targets = {files.DataName(), files.JournalName()};
+    if (!files.IndexName().empty())
+        targets.push_back(files.IndexName());
+    std::vector<std::string> stale;
+    for (const std::string& target : targets)
+        if (target != files.JournalName() && FileExists(files.PathOf(TBankFiles::AsideName(target))))
+            stale.push_back(files.PathOf(TBankFiles::AsideName(target)));
+    if (DIR* folder = ::opendir(files.Folder().c_str())) {
+        while (const dirent* entry = ::readdir(folder)) {
+            const std::string name = entry->d_name;
+            for (const std::string& target : targets)
+                if (TBankFiles::IsTemporaryOf(name, target))
+                    stale.push_back(files.PathOf(name));
+            // An undo history whose owner is gone (its mark no longer locked): never to be used again.
+            if (const std::string owner = files.HistoryOwnerOf(name);
+                !owner.empty() && !MarkHeld(files.PathOf(files.OwnerMarkName(owner))))
+                stale.push_back(files.PathOf(name));
+        }
+        ::closedir(folder);
+    }
+    // A folder that may be searched but not listed has nothing more to find.
+    for (const std::string& path : stale)
+        RequireTrusted(files, path);
+    for (const std::string& path : stale)
+        RemoveFileQuietly(path);
+}
+
+void RefuseRecovery(const TBankFiles& files, const std::string& reason)
+{
+    throw TBankError("The bank " + files.DataPath() + " was left half-changed, and its journal " +
+                     files.JournalPath() + " cannot be followed safely: " + reason +
+                     ". Nothing was changed; move the journal away to keep the bank as it is now");
+}
+
+void CheckJournalNames(const TBankFiles& files, const TJournal& journal)
+{
+    if (journal.DataName != files.DataName())
+        RefuseRecovery(files, "it belongs to another bank (" + journal.DataName + ")");
+    const std::string indexName = files.IndexName();
+    std::set<std::string> seen;
+    for (const TJournalStep& step : journal.Steps) {
+        if (step.Target != files.DataName() && (indexName.empty() || step.Target != indexName))
+            RefuseRecovery(files, "it names " + step.Target + ", which is not a file of this bank");
+        if (!seen.insert(step.Target).second)
+            RefuseRecovery(files, "it names " + step.Target + " twice");
+        if (step.Kind == TJournalStep::TKind::Rewrite &&
+            (!TBankFiles::IsTemporaryOf(step.Incoming, step.Target) || step.Aside != TBankFiles::AsideName(step.Target)))
+            RefuseRecovery(files, "it names a file that is not one of this bank's own");
+        if (step.Kind == TJournalStep::TKind::Overwrite && !TBankFiles::IsTemporaryOf(step.Saved, step.Target))
+            RefuseRecovery(files, "it names a file that is not one of this bank's own");
+    }
+}
+
+bool JournalPresent(const TBankFiles& files)
+{
+    struct stat st {};
+    if (::lstat(files.JournalPath().c_str(), &st) == 0)
+        return true;
+    if (errno == ENOENT)
+        return false;
+    throw IoErrorFromErrno(errno, files.JournalPath());
+}
+
+void UndoChange(const TBankFiles& files, const TJournal& journal)
+{
+    CheckJournalNames(files, journal);
+    std::vector<TUndo> plan;
+    for (const TJournalStep& step : journal.Steps)
+        switch (step.Kind) {
+        case TJournalStep::TKind::Rewrite: plan.push_back(PlanRewrite(files, step)); break;
+        case TJournalStep::TKind::Append: plan.push_back(PlanAppend(files, step)); break;
+        case TJournalStep::TKind::Overwrite: plan.push_back(PlanOverwrite(files, step)); break;
+        }
+    RunUndo(plan);
+}
+
+void RecoverBankLocked(const TBankFiles& files)
+{
+    if (JournalPresent(files)) {
+        struct stat st {};
+        if (::lstat(files.JournalPath().c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            RefuseRecovery(files, "is not a regular file");
+        RequireTrusted(files, files.JournalPath());
+        TJournal journal;
+        try {
+            journal = DecodeJournal(ReadJournalBytes(files));
+        } catch (const TJournalDamaged& damage) {
+            RefuseRecovery(files, std::string("it is damaged (") + damage.what() + ")");
+        }
+        UndoChange(files, journal);
+        RemoveFile(files.JournalPath());
+        SyncFolder(files.JournalPath());
+    }
+    RemoveBankLeftovers(files);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// What a committed change leaves of the bank as it was, handed to whoever
+// keeps it (an undo history) instead of being deleted. Without a keeper the
+// old files and saved bytes are removed as before.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "transactions/Journal.h"
+
+class IBeforeImageKeeper {
+public:
+    virtual ~IBeforeImageKeeper() = default;
+    // A rewrite is committed: the old version of the bank file `target` (a
+    // path) now lies whole at `oldPath`, a hidden name of the bank; a keeper
+    // that wants it renames it away, anything left there is removed. An
+    // empty `oldPath`: the file did not exist before.
+    virtual void KeepOldFile(const std::string& target, const std::string& oldPath) = 0;
+    // An in-place change is committed: `target` was `oldLength` long and
+    // the old bytes of `regions` lie back to back at `savedPath` (empty when
+    // there are none), which a keeper renames away as above.
+    virtual void KeepOldBytes(const std::string& target, const std::vector<TByteRange>& regions, int64_t oldLength,
+                              const std::string& savedPath) = 0;
+};
+
+// The keeper of the changes this thread commits while it lives; nothing by default.
+class TKeepBeforeImages {
+public:
+    explicit TKeepBeforeImages(IBeforeImageKeeper& keeper);
+    ~TKeepBeforeImages();
+    TKeepBeforeImages(const TKeepBeforeImages&) = delete;
+    TKeepBeforeImages& operator=(const TKeepBeforeImages&) = delete;
+
+private:
+    IBeforeImageKeeper* previous_;
+};
+
+IBeforeImageKeeper* CurrentBeforeImageKeeper();

@@ -1,0 +1,79 @@
+#pragma once
+// The one protocol by which a bank's files change. The three kinds of change
+// (a rewrite, SafeRewrite.h; an append, AppendJournal.h; a change in place,
+// InPlaceChange.h) differ only in what their journal records and what they
+// do between Begin() and Commit(); the ritual around it lives here.
+//
+// States of a change, and what moves it on:
+//
+//   1. Locked.        TBankChange holds the bank's exclusive lock and has
+//                     recovered what a killed change left (BankTransaction.h).
+//                     Nothing of this change is on the disk but temporary
+//                     files, which any later command may remove.
+//   2. Journaled.     Begin(): the journal is written under a temporary name,
+//                     flushed, renamed into place, and the folder flushed
+//                     (WriteJournal). From here a failure in this process
+//                     (the destructor) or a kill (the next command,
+//                     BankRecovery.h) takes the change back by the journal.
+//   3. Written.       The caller's own work: new versions renamed or swapped
+//                     into place (rewrite), bytes appended (append), or old
+//                     bytes saved and new ones written over them (in place).
+//   4. Flushed.       Commit(): every changed file is flushed and closed, and
+//                     the folder too where names moved.
+//   5. Committed.     Commit() removes the journal: the commit point. A
+//                     failure to remove it is a failure before the commit.
+//   6. Confirmed.     The folder is flushed once more, so that the journal's
+//                     removal is on the disk; a failure here leaves the change
+//                     standing and is reported once the rest is done.
+//   7. Handed over.   What the change replaced goes to the undo history, if
+//                     one keeps it, or is removed.
+//
+// What recovery relies on, and the race each check closes:
+//   - A journal that exists is whole: it appears only by a rename after its
+//     bytes are flushed, and carries a checksum (a torn or planted one is
+//     refused, never half-followed).
+//   - A journal is obeyed only when its own user left it (HiddenFileTrust.h):
+//     a checksum anyone can compute proves nothing about who wrote it.
+//   - Every file a journal names is one of the bank's own, by name in its
+//     folder (never a path), so a journal cannot reach outside the bank.
+//   - Recovery changes a file only while it is exactly as the killed change
+//     left it (identities, lengths, fingerprints): a bank changed since by
+//     someone else is left alone and the journal kept, with a message.
+//   - Undo puts every byte back and flushes before the journal goes, so a
+//     second crash during recovery only means recovering again.
+//   - Only the holder of the exclusive lock recovers or removes leftovers; a
+//     reader that finds a journal waits for that lock instead.
+
+#include <functional>
+#include <vector>
+
+#include "bank/BankFiles.h"
+#include "bank/FileSteps.h"
+#include "transactions/Journal.h"
+
+class TJournaledChange {
+public:
+    explicit TJournaledChange(const TBankFiles& files) : files_(files) {}
+    TJournaledChange(const TJournaledChange&) = delete;
+    TJournaledChange& operator=(const TJournaledChange&) = delete;
+    // Begun and not committed: takes the change back by its journal at once.
+    // A journal whose undo cannot be done stays for the next command.
+    ~TJournaledChange();
+
+    // Writes the journal (state 2); nothing of the change is done yet.
+    void Begin(TJournal journal);
+    const TJournal& Journal() const { return journal_; }
+    const TBankFiles& Files() const { return files_; }
+
+    // States 4 to 7: flushes and closes `changed`, removes the journal,
+    // flushes the folder, then runs `handOver`. Raises, with the change
+    // taken back, for a failure before the commit point; raises, with the
+    // change standing, when only the last folder flush failed.
+    void Commit(const std::vector<TFile*>& changed, const std::function<void()>& handOver = {});
+
+private:
+    TBankFiles files_;
+    TJournal journal_;
+    bool begun_ = false;
+    bool committed_ = false;
+};

@@ -1,0 +1,165 @@
+#include "transactions/OutputFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <sys/file.h>
+
+#include <cerrno>
+#include <random>
+
+#include "bank/BankError.h"
+#include "bank/BankFiles.h"
+#include "bank/FileStepSeam.h"
+#include "bank/HiddenNames.h"
+
+namespace {
+
+constexpr const char* kTemporarySuffix = ".out.tmp";
+
+// "<stem>.<digits>.out.tmp", locked by its writer for as long as it lives
+// (OwnerMark.h explains why not by process id).
+bool IsTemporaryOutputOf(const std::string& found, const std::string& name)
+{
+    return IsNumberedHiddenNameOf(found, name, kTemporarySuffix);
+}
+
+// Removes the temporary files of writers that died before their output was
+// complete: those of our own whose lock can be taken.
+void RemoveDeadWritersFiles(const std::string& folder, const std::string& name)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir))
+        if (IsTemporaryOutputOf(entry->d_name, name))
+            stale.push_back(folder + "/" + entry->d_name);
+    ::closedir(dir);
+    for (const std::string& path : stale) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            RemoveFileQuietly(path);
+        ::close(fd);
+    }
+}
+
+std::string NewTemporaryName(const std::string& folder, const std::string& name)
+{
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    return folder + "/" + HiddenStem(name) + "." + std::to_string(random() % 1000000000) + kTemporarySuffix;
+}
+
+// Marks the writer's file as alive; see RemoveDeadWritersFiles.
+void HoldWhileWriting(int fd)
+{
+    ::flock(fd, LOCK_EX | LOCK_NB);
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa {}, sb {};
+    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return ResolvedPath(a) == ResolvedPath(b);
+}
+
+}  // namespace
+
+TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>& protectedFiles)
+{
+    for (const std::string& own : protectedFiles)
+        if (SameFile(path, own))
+            throw TBankError("The output file " + path + " is one of the bank's own files");
+    if (IsHiddenWorkingName(FileNameOf(FileExists(path) ? ResolvedPath(path) : path)))
+        throw TBankError("The output file " + path +
+                         " has the name of a bank's hidden working file (a lock, journal or kept copy); choose "
+                         "another name");
+
+    FileStepSeam::Enter(FileStepSeam::TStepKind::Other);
+    if (path == "-") {
+        const int fd = ::fcntl(1, F_DUPFD_CLOEXEC, 3);
+        if (fd < 0)
+            throw IoErrorFromErrno(errno, "standard output");
+        file_ = TFile::FromDescriptor(fd, "standard output", true);
+        inPlace_ = true;
+        return;
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode))
+            throw TIoError(IoCode::AccessDenied, path);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            throw IoErrorFromErrno(errno, path);
+        file_ = TFile::FromDescriptor(fd, path, true);
+        inPlace_ = true;
+        return;
+    }
+
+    // A link to a file is followed, so the link stays a link.
+    target_ = FileExists(path) ? ResolvedPath(path) : path;
+    const std::string folder = FolderOf(target_);
+    const std::string name = FileNameOf(target_);
+    RemoveDeadWritersFiles(folder, name);
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        unnamed_ = true;
+        HoldWhileWriting(fd);
+    } else {
+        for (int attempt = 0; fd < 0; ++attempt) {
+            tempPath_ = NewTemporaryName(folder, name);
+            fd = ::open(tempPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && (errno != EEXIST || attempt == 100))
+                throw IoErrorFromErrno(errno, path);
+            if (fd < 0)
+                continue;
+            HoldWhileWriting(fd);
+            if (!StillNamedBy(fd, tempPath_)) {
+                ::close(fd);  // taken for a dead writer's before it was held
+                fd = -1;
+            }
+        }
+    }
+    file_ = TFile::FromDescriptor(fd, unnamed_ ? path : tempPath_, false);
+}
+
+TOutputFile::~TOutputFile()
+{
+    if (!committed_ && !tempPath_.empty())
+        RemoveFileQuietly(tempPath_);
+}
+
+void TOutputFile::Commit()
+{
+    if (inPlace_) {
+        file_.Close();
+        committed_ = true;
+        return;
+    }
+    file_.Flush();
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0)
+        file_.SetMode(st.st_mode & 07777);
+    if (unnamed_) {
+        // An unnamed file gets a name only now, complete, for the instant before the rename.
+        FileStepSeam::Enter(FileStepSeam::TStepKind::Other);
+        tempPath_ = NewTemporaryName(FolderOf(target_), FileNameOf(target_));
+        const std::string self = "/proc/self/fd/" + std::to_string(file_.Descriptor());
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath_.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            const int err = errno;
+            tempPath_.clear();
+            throw IoErrorFromErrno(err, target_);
+        }
+    }
+    file_.Close();
+    RenameFile(tempPath_, target_);
+    committed_ = true;
+    SyncFolderQuietly(target_);
+}

@@ -1,0 +1,293 @@
+#include "transactions/UndoHistory.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+
+#include "bank/BankError.h"
+#include "transactions/BankRecovery.h"
+#include "transactions/BankTransaction.h"
+#include "transactions/InPlaceChange.h"
+#include "transactions/SafeRewrite.h"
+
+namespace {
+
+// Unique across every history in the process, so that two never share a name.
+std::atomic<uint64_t> nextKept{0};
+
+int64_t SizeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+}
+
+}  // namespace
+
+TUndoHistory::~TUndoHistory()
+{
+    Forget();
+}
+
+void TUndoHistory::Bind(const std::string& dataPath)
+{
+    Forget();
+    mark_.reset();
+    files_.reset();
+    try {
+        files_ = TBankFiles::Of(dataPath);
+    } catch (...) {
+        // A path that names no bank: nothing is recorded for it.
+    }
+}
+
+void TUndoHistory::Forget()
+{
+    Discard(undo_);
+    Discard(redo_);
+}
+
+void TUndoHistory::Discard(TStep& step)
+{
+    for (const TImage& image : step.Images)
+        if (!image.Kept.empty())
+            RemoveFileQuietly(image.Kept);
+    step.Images.clear();
+}
+
+void TUndoHistory::Discard(std::vector<TStep>& steps)
+{
+    for (TStep& step : steps)
+        Discard(step);
+    steps.clear();
+}
+
+int64_t TUndoHistory::BytesKept() const
+{
+    int64_t total = 0;
+    for (const auto* steps : {&undo_, &redo_})
+        for (const TStep& step : *steps)
+            for (const TImage& image : step.Images)
+                total += image.KeptBytes;
+    return total;
+}
+
+std::string TUndoHistory::Adopt(const std::string& path)
+{
+    if (!mark_) {
+        try {
+            mark_ = std::make_unique<TOwnerMark>(*files_);
+        } catch (const std::exception&) {
+            return {};  // nowhere to keep it: the history ends
+        }
+    }
+    const std::string kept = files_->PathOf(files_->HistoryName(mark_->Owner(), nextKept++));
+    if (::rename(path.c_str(), kept.c_str()) != 0)
+        return {};
+    return kept;
+}
+
+bool TUndoHistory::OfThisBank(const std::string& target)
+{
+    if (target == files_->DataPath() || target == files_->IndexPath())
+        return true;
+    incomplete_ = true;  // a change to some other bank: this history cannot follow it
+    return false;
+}
+
+void TUndoHistory::KeepOldFile(const std::string& target, const std::string& oldPath)
+{
+    if (!collecting_ || !OfThisBank(target))
+        return;
+    TImage image{target, true, {}, {}, 0, 0};
+    if (!oldPath.empty())
+        image.Kept = Adopt(oldPath);
+    if (image.Kept.empty()) {
+        incomplete_ = true;
+        return;
+    }
+    image.KeptBytes = SizeOf(image.Kept);
+    collecting_->push_back(std::move(image));
+}
+
+void TUndoHistory::KeepOldBytes(const std::string& target, const std::vector<TByteRange>& regions, int64_t oldLength,
+                                const std::string& savedPath)
+{
+    if (!collecting_ || !OfThisBank(target))
+        return;
+    TImage image{target, false, {}, regions, oldLength, 0};
+    if (image.Regions.empty() || image.Regions.back().Offset + image.Regions.back().Length != oldLength)
+        image.Regions.push_back({oldLength, 0});
+    if (!savedPath.empty()) {
+        image.Kept = Adopt(savedPath);
+        if (image.Kept.empty()) {
+            incomplete_ = true;
+            return;
+        }
+        image.KeptBytes = SizeOf(image.Kept);
+    }
+    collecting_->push_back(std::move(image));
+}
+
+void TUndoHistory::StampNow(TStep& step) const
+{
+    const auto stamp = [](const std::string& path) { return TStamp{IdentityOf(path), StampOf(path)}; };
+    step.Data = stamp(files_->DataPath());
+    step.Index = stamp(files_->IndexPath());
+}
+
+void TUndoHistory::Record(const std::string& label, const std::function<void()>& change)
+{
+    if (!files_) {
+        change();
+        return;
+    }
+    TStep step{label, {}, {}, {}};
+    collecting_ = &step.Images;
+    incomplete_ = false;
+    const auto finish = [&] {
+        collecting_ = nullptr;
+        if (step.Images.empty() && !incomplete_)
+            return;  // nothing was changed
+        Discard(redo_);
+        if (incomplete_ || step.Images.size() != 2) {
+            Discard(step);
+            Forget();
+            return;
+        }
+        StampNow(step);
+        undo_.push_back(std::move(step));
+        Trim();
+    };
+    try {
+        const TKeepBeforeImages keep(*this);
+        change();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void TUndoHistory::Trim()
+{
+    const int64_t room = std::max(leastBytesKept_, SizeOf(files_->DataPath()) + SizeOf(files_->IndexPath()));
+    while (Steps() > 1 && (Steps() > kMostSteps || BytesKept() > room)) {
+        std::vector<TStep>& oldest = undo_.size() > 1 || redo_.empty() ? undo_ : redo_;
+        Discard(oldest.front());
+        oldest.erase(oldest.begin());
+    }
+}
+
+TUndoHistory::TStep TUndoHistory::Take(TStep& step, TStep* below)
+{
+    TBankChange change(files_->DataPath());
+    TStep now{step.Label, {}, {}, {}};
+    StampNow(now);
+    if (now.Data != step.Data || now.Index != step.Index) {
+        Forget();
+        throw TBankError("The bank " + files_->DataPath() +
+                         " was changed by another program; its changes made here can no longer be undone");
+    }
+    TStep back{step.Label, {}, {}, {}};
+    collecting_ = &back.Images;
+    incomplete_ = false;
+    try {
+        const TKeepBeforeImages keep(*this);
+        if (step.Images.front().Whole) {
+            std::vector<std::unique_ptr<TReplacement>> owned;
+            std::vector<TReplacement*> replacements;
+            for (const TImage& image : step.Images) {
+                owned.push_back(std::make_unique<TReplacement>(image.Target, image.Kept));
+                replacements.push_back(owned.back().get());
+            }
+            CommitRewrite(*files_, replacements);
+            for (const TImage& image : step.Images)
+                RemoveFileQuietly(image.Kept);  // a second name of the file now in place, if any
+        } else {
+            std::vector<TFile> opened;
+            opened.reserve(step.Images.size());
+            std::vector<TInPlaceTarget> targets;
+            for (const TImage& image : step.Images) {
+                opened.push_back(TFile::OpenExisting(image.Target, TFileAccess::ReadWrite));
+                const int64_t length = opened.back().Size();
+                std::vector<TByteRange> regions = image.Regions;
+                TByteRange& tail = regions.back();
+                if (length < tail.Offset)
+                    throw TBankError("The bank " + files_->DataPath() + " is shorter than its history says");
+                tail.Length = length - tail.Offset;
+                targets.push_back({&opened.back(), length, image.Length, regions});
+            }
+            TInPlaceChange inPlace(*files_, targets);
+            for (std::size_t k = 0; k < step.Images.size(); ++k) {
+                const TImage& image = step.Images[k];
+                TFile& file = inPlace.File(k);
+                if (!image.Kept.empty()) {
+                    TFile kept = TFile::OpenExisting(image.Kept, TFileAccess::ReadOnly);
+                    int64_t at = 0;
+                    for (const TByteRange& region : image.Regions) {
+                        if (region.Length == 0)
+                            continue;
+                        file.Seek(region.Offset);
+                        CopyBytes(kept, at, file, region.Length);
+                        at += region.Length;
+                    }
+                    kept.Close();
+                }
+                if (targets[k].OldLength > image.Length)
+                    file.Truncate(image.Length);
+            }
+            inPlace.Commit();
+            for (const TImage& image : step.Images)
+                if (!image.Kept.empty())
+                    RemoveFileQuietly(image.Kept);
+        }
+    } catch (...) {
+        collecting_ = nullptr;
+        Discard(back);
+        // Our own rollback put the bytes back but moved the files' times.
+        try {
+            if (!JournalPresent(*files_))
+                StampNow(step);
+        } catch (...) {
+        }
+        throw;
+    }
+    collecting_ = nullptr;
+    if (incomplete_ || back.Images.size() != step.Images.size()) {
+        // Taken, but it cannot be taken back in turn.
+        Discard(back);
+        Forget();
+        return back;
+    }
+    StampNow(back);
+    // The next step below expects the bank as this one left it, stamped while still locked.
+    if (below)
+        StampNow(*below);
+    return back;
+}
+
+void TUndoHistory::Undo()
+{
+    if (undo_.empty())
+        return;
+    TStep back = Take(undo_.back(), undo_.size() > 1 ? &undo_[undo_.size() - 2] : nullptr);
+    if (back.Images.empty())
+        return;  // the history was forgotten
+    undo_.pop_back();
+    redo_.push_back(std::move(back));
+}
+
+void TUndoHistory::Redo()
+{
+    if (redo_.empty())
+        return;
+    TStep forward = Take(redo_.back(), redo_.size() > 1 ? &redo_[redo_.size() - 2] : nullptr);
+    if (forward.Images.empty())
+        return;
+    redo_.pop_back();
+    undo_.push_back(std::move(forward));
+}

@@ -1,0 +1,116 @@
+#pragma once
+// Undo and Redo of the changes made to one bank, for as long as it stays
+// loaded in this process.
+//
+// A change run through Record() hands over what it replaced (BeforeImageKeeper.h)
+// instead of deleting it: a rewrite's old files whole, an in-place change's
+// saved bytes, an append's old lengths. They are kept beside the bank under
+// its own hidden names ("<stem>.<owner>.<n>.undo", the owner
+// a mark this history holds locked while it lives, OwnerMark.h), on the same filesystem, so
+// that taking a whole-file step back is a few renames. Undo and Redo are
+// themselves changes made under the bank's lock and journal (SafeRewrite.h,
+// InPlaceChange.h): killed or failing at any step, the bank is wholly before
+// or wholly after, and what they replace becomes the step the other way.
+//
+// A step is taken only while the bank is as the step left it; a bank
+// changed by another program since is refused and the history forgotten.
+// Bounded: at most kMostSteps steps (undo and redo together), and no more
+// bytes kept than the bank's two files hold or kLeastBytesKept, whichever is
+// larger, save that the latest step is always kept; the oldest steps go first. Forget(), Bind() and the
+// destructor remove every kept file; those of a process that died (its mark no
+// longer locked) are removed by the next command on the bank (BankRecovery.h).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bank/BankFiles.h"
+#include "transactions/BeforeImageKeeper.h"
+#include "transactions/FileIdentity.h"
+#include "transactions/FileStamp.h"
+#include "transactions/Journal.h"
+#include "transactions/OwnerMark.h"
+
+class TUndoHistory : private IBeforeImageKeeper {
+public:
+    static constexpr std::size_t kMostSteps = 20;
+    static constexpr int64_t kLeastBytesKept = int64_t{64} << 20;
+
+    explicit TUndoHistory(int64_t leastBytesKept = kLeastBytesKept) : leastBytesKept_(leastBytesKept) {}
+    TUndoHistory(const TUndoHistory&) = delete;
+    TUndoHistory& operator=(const TUndoHistory&) = delete;
+    ~TUndoHistory() override;
+
+    // Forgets everything and follows the bank at `dataPath` from now on.
+    void Bind(const std::string& dataPath);
+    // Removes every kept file; the history is empty.
+    void Forget();
+
+    // Runs `change`, which changes the bound bank once, and keeps what it
+    // replaced as a step named `label` ("Replace sound 3"). A change whose
+    // old state cannot be kept whole (a file that did not exist) ends the history.
+    void Record(const std::string& label, const std::function<void()>& change);
+
+    bool CanUndo() const { return !undo_.empty(); }
+    bool CanRedo() const { return !redo_.empty(); }
+    // The step Undo or Redo would take; empty when there is none.
+    std::string UndoLabel() const { return undo_.empty() ? std::string() : undo_.back().Label; }
+    std::string RedoLabel() const { return redo_.empty() ? std::string() : redo_.back().Label; }
+    void Undo();
+    void Redo();
+
+    std::size_t Steps() const { return undo_.size() + redo_.size(); }
+    int64_t BytesKept() const;
+
+private:
+    // One bank file as the step puts it back.
+    struct TImage {
+        std::string Target;
+        bool Whole = false;  // the whole file lies at Kept
+        std::string Kept;    // empty: no bytes to put back
+        // Not whole: the stretches, in that version, whose bytes lie back to
+        // back in Kept, the last one running to the file's end; and its length.
+        std::vector<TByteRange> Regions;
+        int64_t Length = 0;
+        int64_t KeptBytes = 0;
+    };
+    // A bank file as this process last left it: its identity (length and
+    // first and last 64 KiB) and its stamp (inode, length, modification and
+    // change times to the nanosecond), so that another program's change in
+    // place that keeps the length and both ends is still seen.
+    struct TStamp {
+        std::optional<TFileIdentity> Identity;
+        std::optional<TFileStamp> Stamp;
+        friend bool operator==(const TStamp&, const TStamp&) = default;
+    };
+    struct TStep {
+        std::string Label;
+        std::vector<TImage> Images;
+        TStamp Data;  // the bank as the step expects it
+        TStamp Index;
+    };
+
+    void KeepOldFile(const std::string& target, const std::string& oldPath) override;
+    void KeepOldBytes(const std::string& target, const std::vector<TByteRange>& regions, int64_t oldLength,
+                      const std::string& savedPath) override;
+    bool OfThisBank(const std::string& target);
+    std::string Adopt(const std::string& path);
+    // Takes `step` under the bank's lock; returns the step that takes it
+    // back, and stamps `below` (the step to be taken after it) as it leaves the bank.
+    TStep Take(TStep& step, TStep* below);
+    void StampNow(TStep& step) const;
+    void Trim();
+    static void Discard(TStep& step);
+    static void Discard(std::vector<TStep>& steps);
+
+    int64_t leastBytesKept_;
+    std::optional<TBankFiles> files_;
+    std::unique_ptr<TOwnerMark> mark_;  // held while kept files carry its name
+    std::vector<TStep> undo_;  // newest last
+    std::vector<TStep> redo_;  // newest last
+    std::vector<TImage>* collecting_ = nullptr;
+    bool incomplete_ = false;
+};
