@@ -6,19 +6,9 @@
 # Installed as share/bash-completion/completions/soundbank; uses the helpers of
 # the bash-completion package (_init_completion, _filedir).
 
-# The arguments each command takes, in order; "WAV..." repeats.
-_soundbank_arguments()
-{
-    case $1 in
-        list | check) echo "BANK" ;;
-        extract) echo "BANK N OUT" ;;
-        extract-all | replace-all) echo "BANK DIR" ;;
-        add) echo "BANK WAV..." ;;
-        new) echo "BANK WAV" ;;
-        replace) echo "BANK N WAV" ;;
-        play) echo "BANK N" ;;
-    esac
-}
+# The build puts the commands, their arguments and options here, from
+# soundbank's command table (cli/CommandTable.cpp):
+# @COMMAND_TABLE@
 
 # A word as typed, without its quoting and with a leading ~ expanded; without
 # evaluating anything else in it.
@@ -72,13 +62,14 @@ _soundbank()
     local cur prev words cword
     _init_completion || return
 
-    local commands="list extract extract-all add new replace replace-all play check"
+    local commands
+    commands=$(_soundbank_commands)
     local command="" bank="" positionals=0 options_done="" i
     for ((i = 1; i < cword; i++)); do
         local word=${words[i]}
         if [[ -z $options_done && $word == -* ]]; then
             [[ $word == -- ]] && options_done=1
-            [[ $word == --rate ]] && i=$((i + 1))  # its HZ is no argument
+            _soundbank_takes_value "$word" && i=$((i + 1))  # its value is no argument
             continue
         fi
         if [[ -z $command ]]; then
@@ -102,14 +93,11 @@ _soundbank()
     arguments=($(_soundbank_arguments "$command"))
     ((${#arguments[@]} > 0)) || return
 
-    # --rate takes a number, which is not completed.
-    [[ -z $options_done && $prev == --rate ]] && return
+    # An option's value (--rate's HZ) is not completed.
+    [[ -z $options_done ]] && _soundbank_takes_value "$prev" && return
 
     if [[ -z $options_done && $cur == -* ]]; then
-        local options="--help"
-        [[ $command == list ]] && options+=" --json"
-        [[ $command == @(add|new|replace|replace-all) ]] && options+=" --rate"
-        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+        COMPREPLY=($(compgen -W "--help $(_soundbank_options "$command")" -- "$cur"))
         return
     fi
 

@@ -1,0 +1,28 @@
+// make-completion SCRIPT OUT: soundbank's bash completion, SCRIPT with the
+// command table put in, so that the completion knows every command the
+// program has.
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "cli/CompletionTable.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: make-completion SCRIPT OUT\n";
+        return 2;
+    }
+    std::ifstream in(argv[1]);
+    std::stringstream script;
+    script << in.rdbuf();
+    std::ofstream out(argv[2]);
+    out << WithCompletionTable(script.str());
+    out.close();
+    if (!in || !out) {
+        std::cerr << "make-completion: cannot read " << argv[1] << " or write " << argv[2] << '\n';
+        return 1;
+    }
+    return 0;
+}
