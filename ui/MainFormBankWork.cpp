@@ -78,7 +78,7 @@ void TMainForm::SetUpListMenu()
     // Enabled as the buttons are, for the row the menu was opened on.
     connect(listMenu_, &QMenu::aboutToShow, this, [this] {
         const bool row = table_.SelectedRow().has_value();
-        const bool bank = !editor_.BankPath().empty() && replaceButton_->isEnabled();
+        const bool bank = editor_.CanChangeBank();
         playAction_->setEnabled(row && playButton_->isEnabled());
         extractAction_->setEnabled(row && extractButton_->isEnabled());
         replaceAction_->setEnabled(row && replaceButton_->isEnabled());
@@ -114,10 +114,10 @@ bool TMainForm::TakeDrag(QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDropEvent*>(event);
-        // Sound files only from outside, only into a bank the buttons may
-        // change, and not while a command (a sound playing) runs.
-        if (drag->source() == nullptr && !LocalFilesOf(drag->mimeData()).empty() && addButton_->isEnabled() &&
-            !editor_.BankPath().empty() && commandsRunning_ == 0) {
+        // Sound files only from outside, only into a bank that may change,
+        // and not while a command (a sound playing) runs.
+        if (drag->source() == nullptr && !LocalFilesOf(drag->mimeData()).empty() && editor_.CanChangeBank() &&
+            commandsRunning_ == 0) {
             drag->acceptProposedAction();
             return true;
         }
@@ -157,7 +157,7 @@ bool TMainForm::TakeDrag(QEvent* event)
 bool TMainForm::TakeDrop(QDropEvent* event)
 {
     const std::vector<std::string> files = LocalFilesOf(event->mimeData());
-    if (files.empty() || editor_.BankPath().empty() || !addButton_->isEnabled() || commandsRunning_ > 0) {
+    if (files.empty() || !editor_.CanChangeBank() || commandsRunning_ > 0) {
         event->ignore();
         return true;
     }
