@@ -17,45 +17,54 @@ const TArgumentRow kSoundFile{"WAV", EArgumentValue::Path, "the sound file (WAV,
 const std::vector<TCommandRow>& CommandTable()
 {
     static const std::vector<TCommandRow> table{
-        {"list", "Print the sample table, one tab-separated row per sample.", {kBank}, {ECommandOption::Json},
+        {"list",
+         "Print the sample table, one tab-separated row per sample.",
+         {kBank},
+         {ECommandOption::Json},
          [](const TCommandValues& v, ISoundOutput&) { return ListCommand(std::cout, v.Bank, v.Json); }},
-        {"extract", "Write sample N to a WAV file.",
-         {kBank, kSampleNumber,
+        {"extract",
+         "Write sample N to a WAV file.",
+         {kBank,
+          kSampleNumber,
           {"OUT", EArgumentValue::Path,
            "the file to write (replaced if it exists): a WAV file, or FLAC, Ogg, Opus, MP3, AIFF, CAF, W64, RF64 or "
            "AU by its extension"}},
          {},
          [](const TCommandValues& v, ISoundOutput&) { return ExtractCommand(v.Bank, v.SampleNumber, v.Path); }},
-        {"extract-all", "Write every sample to DIR/Sound N.wav.",
+        {"extract-all",
+         "Write every sample to DIR/Sound N.wav.",
          {kBank, {"DIR", EArgumentValue::Folder, "the folder to write to, made if missing"}},
          {},
          [](const TCommandValues& v, ISoundOutput&) { return ExtractAllCommand(v.Bank, v.Folder); }},
-        {"add", "Append the audio of each sound file as a new sample at the end.",
-         {kBank,
-          {"WAV", EArgumentValue::Paths, "sound files (WAV, FLAC, Ogg, MP3, ...), added in the order given"}},
+        {"add",
+         "Append the audio of each sound file as a new sample at the end.",
+         {kBank, {"WAV", EArgumentValue::Paths, "sound files (WAV, FLAC, Ogg, MP3, ...), added in the order given"}},
          {ECommandOption::Rate},
          [](const TCommandValues& v, ISoundOutput&) { return AddCommand(v.Bank, v.Paths, v.Rate); }},
-        {"new", "Make a bank (or remake it) with one sound file's audio as sample 1.",
+        {"new",
+         "Make a bank (or remake it) with one sound file's audio as sample 1.",
          {kBank, kSoundFile},
          {ECommandOption::Rate},
          [](const TCommandValues& v, ISoundOutput&) { return NewCommand(v.Bank, v.Path, v.Rate); }},
-        {"replace", "Replace sample N's audio with a sound file's.",
+        {"replace",
+         "Replace sample N's audio with a sound file's.",
          {kBank, kSampleNumber, kSoundFile},
          {ECommandOption::Rate},
-         [](const TCommandValues& v, ISoundOutput&) {
-             return ReplaceCommand(v.Bank, v.SampleNumber, v.Path, v.Rate);
-         }},
-        {"replace-all", "Replace every sample N for which DIR/Sound N.wav exists, in one rewrite.",
+         [](const TCommandValues& v, ISoundOutput&) { return ReplaceCommand(v.Bank, v.SampleNumber, v.Path, v.Rate); }},
+        {"replace-all",
+         "Replace every sample N for which DIR/Sound N.wav exists, in one rewrite.",
          {kBank, {"DIR", EArgumentValue::Folder, "the folder holding the WAV files"}},
          {ECommandOption::Rate},
          [](const TCommandValues& v, ISoundOutput&) {
              return ReplaceAllCommand(std::cout, std::cerr, v.Bank, v.Folder, v.Rate);
          }},
-        {"play", "Play sample N and wait until it has finished (Ctrl+C stops it).",
+        {"play",
+         "Play sample N and wait until it has finished (Ctrl+C stops it).",
          {kBank, kSampleNumber},
          {},
          [](const TCommandValues& v, ISoundOutput& sound) { return PlayCommand(v.Bank, v.SampleNumber, sound); }},
-        {"check", "Check that the samples lie back to back in the data file, as editing expects.",
+        {"check",
+         "Check that the samples lie back to back in the data file, as editing expects.",
          {kBank},
          {},
          [](const TCommandValues& v, ISoundOutput&) { return CheckCommand(std::cout, v.Bank); }},
@@ -69,8 +78,10 @@ const TOptionRow& OptionRow(ECommandOption option)
     static const TOptionRow rate{
         "--rate", "HZ", "convert the sound to HZ (libsoxr, high quality); by default the file's own rate is kept"};
     switch (option) {
-    case ECommandOption::Json: return json;
-    case ECommandOption::Rate: return rate;
+    case ECommandOption::Json:
+        return json;
+    case ECommandOption::Rate:
+        return rate;
     }
     return json;
 }

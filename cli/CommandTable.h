@@ -15,7 +15,7 @@
 struct TCommandValues {
     std::string Bank;
     std::string SampleNumber;  // as typed: the runner checks it against the bank
-    std::string Path;          // a sound file to read, or the file to write
+    std::string Path;  // a sound file to read, or the file to write
     std::vector<std::string> Paths;
     std::string Folder;
     int32_t Rate = 0;  // the file's own
@@ -34,7 +34,7 @@ struct TArgumentRow {
 enum class ECommandOption { Json, Rate };
 
 struct TOptionRow {
-    std::string_view Name;       // "--rate"
+    std::string_view Name;  // "--rate"
     std::string_view ValueName;  // "HZ"; empty for a flag
     std::string_view Help;
 };

@@ -10,8 +10,7 @@ namespace {
 constexpr std::string_view kMarker = "# @COMMAND_TABLE@\n";
 
 // One "case" function: for each command, what `words` gives for it.
-template <typename TWords>
-std::string PerCommand(const std::string& function, const std::string& what, TWords words)
+template <typename TWords> std::string PerCommand(const std::string& function, const std::string& what, TWords words)
 {
     std::string text = "# " + what + "\n" + function + "()\n{\n    case $1 in\n";
     for (const TCommandRow& command : CommandTable())
@@ -61,6 +60,7 @@ std::string WithCompletionTable(const std::string& script)
 {
     const std::size_t at = script.find(kMarker);
     if (at == std::string::npos)
-        throw std::runtime_error("the completion script has no line \"" + std::string(kMarker.substr(0, kMarker.size() - 1)) + "\"");
+        throw std::runtime_error("the completion script has no line \"" +
+                                 std::string(kMarker.substr(0, kMarker.size() - 1)) + "\"");
     return script.substr(0, at) + CompletionTable() + script.substr(at + kMarker.size());
 }

@@ -40,13 +40,21 @@ void AddArgument(CLI::App* command, const TArgumentRow& row, TCommandValues& val
     const std::string help(row.Help);
     CLI::Option* option = nullptr;
     switch (row.Value) {
-    case EArgumentValue::Bank: option = command->add_option(name, values.Bank, help); break;
+    case EArgumentValue::Bank:
+        option = command->add_option(name, values.Bank, help);
+        break;
     case EArgumentValue::SampleNumber:
         option = command->add_option(name, values.SampleNumber, help)->check(kSampleNumber);
         break;
-    case EArgumentValue::Path: option = command->add_option(name, values.Path, help); break;
-    case EArgumentValue::Paths: option = command->add_option(name, values.Paths, help); break;
-    case EArgumentValue::Folder: option = command->add_option(name, values.Folder, help); break;
+    case EArgumentValue::Path:
+        option = command->add_option(name, values.Path, help);
+        break;
+    case EArgumentValue::Paths:
+        option = command->add_option(name, values.Paths, help);
+        break;
+    case EArgumentValue::Folder:
+        option = command->add_option(name, values.Folder, help);
+        break;
     }
     option->required()->type_name("");
 }
@@ -57,7 +65,9 @@ void AddOption(CLI::App* command, ECommandOption option, TCommandValues& values)
     const std::string name(row.Name);
     const std::string help(row.Help);
     switch (option) {
-    case ECommandOption::Json: command->add_flag(name, values.Json, help); break;
+    case ECommandOption::Json:
+        command->add_flag(name, values.Json, help);
+        break;
     case ECommandOption::Rate:
         command->add_option(name, values.Rate, help)
             ->type_name(std::string(row.ValueName))

@@ -76,6 +76,14 @@ private:
     // where it still exists; a bank that cannot be read leaves it empty.
     void ShowBankAsItIs();
     void TakeHistoryStep(const std::function<void()>& step);
+    // The selected row and the file `choose` gave for it; nothing when no row
+    // is selected or the user cancelled.
+    std::optional<std::pair<int, std::string>>
+    FileForSelectedRow(const std::function<std::optional<std::string>(int row)>& choose);
+    // A row of the loaded bank.
+    bool IsSampleRow(int row) const;
+    // A folder asked for the loaded bank; nothing without one or when cancelled.
+    std::optional<std::string> FolderForBank(TFolderQuestion question);
     // What Add and a drop below the rows share, once the file is known.
     void AddFile(const std::string& soundPath, const TOperationProgress& progress);
     // What Replace and a drop on a row share, once the file is known.

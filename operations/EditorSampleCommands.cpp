@@ -37,20 +37,34 @@ void TEditor::SelectionChanged(bool autoPlayChecked)
         Play();
 }
 
-void TEditor::Extract()
+std::optional<std::pair<int, std::string>>
+TEditor::FileForSelectedRow(const std::function<std::optional<std::string>(int row)>& choose)
 {
     const auto row = table_.SelectedRow();
     if (!row)
-        return;
-    const auto chosen = dialogs_.ChooseSaveFile(*row + 1, table_.CaptionOf(*row));
+        return std::nullopt;
+    const auto chosen = choose(*row);
     if (!chosen)
-        return;
-    ExtractRowTo(*row, *chosen);
+        return std::nullopt;
+    return std::make_pair(*row, *chosen);
+}
+
+bool TEditor::IsSampleRow(int row) const
+{
+    return !bankPath_.empty() && row >= 0 && row < table_.Count();
+}
+
+void TEditor::Extract()
+{
+    const auto chosen = FileForSelectedRow(
+        [&](int row) { return dialogs_.ChooseSaveFile(row + 1, table_.CaptionOf(row)); });
+    if (chosen)
+        ExtractRowTo(chosen->first, chosen->second);
 }
 
 void TEditor::ExtractRowTo(int row, const std::string& path)
 {
-    if (bankPath_.empty() || row < 0 || row >= table_.Count())
+    if (!IsSampleRow(row))
         return;
     OnCurrentBank([&] {
         const TIndexRecord shown = table_.RecordAt(row);
@@ -86,26 +100,22 @@ void TEditor::AddFiles(const std::vector<std::string>& soundPaths)
 void TEditor::AddFile(const std::string& soundPath, const TOperationProgress& progress)
 {
     OnCurrentBank([&] {
-        history_.Record("Add sound " + std::to_string(table_.Count() + 1), [&] {
-            table_.AddRecord(AppendWave(bankPath_, soundPath, progress, &table_.Records()));
-        });
+        history_.Record("Add sound " + std::to_string(table_.Count() + 1),
+                        [&] { table_.AddRecord(AppendWave(bankPath_, soundPath, progress, &table_.Records())); });
     });
 }
 
 void TEditor::Replace()
 {
-    const auto row = table_.SelectedRow();
-    if (!row)
-        return;
-    const auto chosen = dialogs_.ChooseFile(TFileQuestion::SoundToReplace, *row + 1);
-    if (!chosen)
-        return;
-    ReplaceRow(*row, *chosen);
+    const auto chosen = FileForSelectedRow(
+        [&](int row) { return dialogs_.ChooseFile(TFileQuestion::SoundToReplace, row + 1); });
+    if (chosen)
+        ReplaceRow(chosen->first, chosen->second);
 }
 
 void TEditor::ReplaceWithFile(int row, const std::string& soundPath)
 {
-    if (bankPath_.empty() || row < 0 || row >= table_.Count())
+    if (!IsSampleRow(row))
         return;
     if (!dialogs_.AskToReplaceSample(row + 1, soundPath))
         return;

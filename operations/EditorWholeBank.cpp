@@ -9,11 +9,16 @@
 #include "operations/ReplaceAllFiles.h"
 #include "operations/ReplaceWave.h"
 
-std::optional<std::pair<std::string, int>> TEditor::ExtractAll()
+std::optional<std::string> TEditor::FolderForBank(TFolderQuestion question)
 {
     if (bankPath_.empty())
         return std::nullopt;
-    const auto folder = dialogs_.ChooseFolder(TFolderQuestion::ExtractAllInto);
+    return dialogs_.ChooseFolder(question);
+}
+
+std::optional<std::pair<std::string, int>> TEditor::ExtractAll()
+{
+    const auto folder = FolderForBank(TFolderQuestion::ExtractAllInto);
     if (!folder)
         return std::nullopt;
     return std::make_pair(*folder, ExtractAllSamples(bankPath_, *folder, progress_));
@@ -21,9 +26,7 @@ std::optional<std::pair<std::string, int>> TEditor::ExtractAll()
 
 std::optional<std::pair<std::string, int>> TEditor::ReplaceFromFolder()
 {
-    if (bankPath_.empty())
-        return std::nullopt;
-    const auto folder = dialogs_.ChooseFolder(TFolderQuestion::ReplaceFrom);
+    const auto folder = FolderForBank(TFolderQuestion::ReplaceFrom);
     if (!folder)
         return std::nullopt;
     const TReplaceAllFiles files = FindReplaceAllFiles(*folder, table_.Count());

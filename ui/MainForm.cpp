@@ -299,8 +299,8 @@ void TMainForm::ShowPlaying(int64_t played, int64_t size, int32_t rate)
 {
     soundPanel_->ShowPlayed(played);
     const QString full = QStringLiteral("Stop ") + QString::fromStdString(PlayPositionText(played, size, rate));
-    const int room =
-        PlayButton->width() - 2 * PlayButton->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, PlayButton);
+    const int room = PlayButton->width() -
+        2 * PlayButton->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, PlayButton);
     if (PlayButton->fontMetrics().horizontalAdvance(full) <= room) {
         PlayButton->setText(full);
         return;

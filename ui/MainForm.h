@@ -180,7 +180,7 @@ private:
     std::unique_ptr<QTemporaryDir> dragFolder_;
     QFileSystemWatcher* bankWatcher_ = nullptr;
     QTimer* reloadTimer_ = nullptr;  // lets a burst of changes settle first
-    int commandsRunning_ = 0;        // a reload waits until none is
+    int commandsRunning_ = 0;  // a reload waits until none is
 
     TSoundPanel* const soundPanel_;  // below the list when the window is tall enough
     QAction* undoAction_ = nullptr;
