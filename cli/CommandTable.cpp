@@ -1,18 +1,37 @@
 #include "cli/CommandTable.h"
 
 #include <iostream>
+#include <stdexcept>
 
 #include "cli/Commands.h"
 
 namespace {
 
-const TArgumentRow kBank{"BANK", EArgumentValue::Bank,
+const TArgumentRow kBank{"BANK", EArgumentKind::Bank,
                          "the bank's data file (its index is the same path ending in .sdt)"};
-const TArgumentRow kSampleNumber{"N", EArgumentValue::SampleNumber,
+const TArgumentRow kSampleNumber{"N", EArgumentKind::SampleNumber,
                                  "sample number, counting from 1 as in \"Sound N.wav\""};
-const TArgumentRow kSoundFile{"WAV", EArgumentValue::Path, "the sound file (WAV, FLAC, Ogg, MP3, ...)"};
+const TArgumentRow kSoundFile{"WAV", EArgumentKind::SoundFile, "the sound file (WAV, FLAC, Ogg, MP3, ...)"};
+
+template <typename TMap> const typename TMap::mapped_type& ValueOf(const TMap& values, std::string_view name)
+{
+    const auto found = values.find(name);
+    if (found == values.end())
+        throw std::logic_error("no command argument is named " + std::string(name));
+    return found->second;
+}
 
 }  // namespace
+
+const std::string& TCommandValues::Word(std::string_view name) const
+{
+    return ValueOf(Words, name);
+}
+
+const std::vector<std::string>& TCommandValues::List(std::string_view name) const
+{
+    return ValueOf(Lists, name);
+}
 
 const std::vector<TCommandRow>& CommandTable()
 {
@@ -21,53 +40,58 @@ const std::vector<TCommandRow>& CommandTable()
          "Print the sample table, one tab-separated row per sample.",
          {kBank},
          {ECommandOption::Json},
-         [](const TCommandValues& v, ISoundOutput&) { return ListCommand(std::cout, v.Bank, v.Json); }},
+         [](const TCommandValues& v, ISoundOutput&) { return ListCommand(std::cout, v.Word("BANK"), v.Json); }},
         {"extract",
          "Write sample N to a WAV file.",
          {kBank,
           kSampleNumber,
-          {"OUT", EArgumentValue::Path,
+          {"OUT", EArgumentKind::OutputFile,
            "the file to write (replaced if it exists): a WAV file, or FLAC, Ogg, Opus, MP3, AIFF, CAF, W64, RF64 or "
            "AU by its extension"}},
          {},
-         [](const TCommandValues& v, ISoundOutput&) { return ExtractCommand(v.Bank, v.SampleNumber, v.Path); }},
+         [](const TCommandValues& v, ISoundOutput&) {
+             return ExtractCommand(v.Word("BANK"), v.Word("N"), v.Word("OUT"));
+         }},
         {"extract-all",
          "Write every sample to DIR/Sound N.wav.",
-         {kBank, {"DIR", EArgumentValue::Folder, "the folder to write to, made if missing"}},
+         {kBank, {"DIR", EArgumentKind::Folder, "the folder to write to, made if missing"}},
          {},
-         [](const TCommandValues& v, ISoundOutput&) { return ExtractAllCommand(v.Bank, v.Folder); }},
+         [](const TCommandValues& v, ISoundOutput&) { return ExtractAllCommand(v.Word("BANK"), v.Word("DIR")); }},
         {"add",
          "Append the audio of each sound file as a new sample at the end.",
-         {kBank, {"WAV", EArgumentValue::Paths, "sound files (WAV, FLAC, Ogg, MP3, ...), added in the order given"}},
+         {kBank,
+          {"WAV", EArgumentKind::SoundFiles, "sound files (WAV, FLAC, Ogg, MP3, ...), added in the order given"}},
          {ECommandOption::Rate},
-         [](const TCommandValues& v, ISoundOutput&) { return AddCommand(v.Bank, v.Paths, v.Rate); }},
+         [](const TCommandValues& v, ISoundOutput&) { return AddCommand(v.Word("BANK"), v.List("WAV"), v.Rate); }},
         {"new",
          "Make a bank (or remake it) with one sound file's audio as sample 1.",
          {kBank, kSoundFile},
          {ECommandOption::Rate},
-         [](const TCommandValues& v, ISoundOutput&) { return NewCommand(v.Bank, v.Path, v.Rate); }},
+         [](const TCommandValues& v, ISoundOutput&) { return NewCommand(v.Word("BANK"), v.Word("WAV"), v.Rate); }},
         {"replace",
          "Replace sample N's audio with a sound file's.",
          {kBank, kSampleNumber, kSoundFile},
          {ECommandOption::Rate},
-         [](const TCommandValues& v, ISoundOutput&) { return ReplaceCommand(v.Bank, v.SampleNumber, v.Path, v.Rate); }},
+         [](const TCommandValues& v, ISoundOutput&) {
+             return ReplaceCommand(v.Word("BANK"), v.Word("N"), v.Word("WAV"), v.Rate);
+         }},
         {"replace-all",
          "Replace every sample N for which DIR/Sound N.wav exists, in one rewrite.",
-         {kBank, {"DIR", EArgumentValue::Folder, "the folder holding the WAV files"}},
+         {kBank, {"DIR", EArgumentKind::Folder, "the folder holding the WAV files"}},
          {ECommandOption::Rate},
          [](const TCommandValues& v, ISoundOutput&) {
-             return ReplaceAllCommand(std::cout, std::cerr, v.Bank, v.Folder, v.Rate);
+             return ReplaceAllCommand(std::cout, std::cerr, v.Word("BANK"), v.Word("DIR"), v.Rate);
          }},
         {"play",
          "Play sample N and wait until it has finished (Ctrl+C stops it).",
          {kBank, kSampleNumber},
          {},
-         [](const TCommandValues& v, ISoundOutput& sound) { return PlayCommand(v.Bank, v.SampleNumber, sound); }},
+         [](const TCommandValues& v, ISoundOutput& sound) { return PlayCommand(v.Word("BANK"), v.Word("N"), sound); }},
         {"check",
          "Check that the samples lie back to back in the data file, as editing expects.",
          {kBank},
          {},
-         [](const TCommandValues& v, ISoundOutput&) { return CheckCommand(std::cout, v.Bank); }},
+         [](const TCommandValues& v, ISoundOutput&) { return CheckCommand(std::cout, v.Word("BANK")); }},
     };
     return table;
 }
@@ -88,7 +112,7 @@ const TOptionRow& OptionRow(ECommandOption option)
 
 bool TakesSeveral(const TArgumentRow& argument)
 {
-    return argument.Value == EArgumentValue::Paths;
+    return argument.Kind == EArgumentKind::SoundFiles;
 }
 
 std::string SynopsisOf(const TCommandRow& command)

@@ -5,30 +5,42 @@
 // Commands.h and a row in CommandTable.cpp.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "operations/SoundOutput.h"
 
-// What the command line gave, filled in by the parser.
-struct TCommandValues {
-    std::string Bank;
-    std::string SampleNumber;  // as typed: the runner checks it against the bank
-    std::string Path;  // a sound file to read, or the file to write
-    std::vector<std::string> Paths;
-    std::string Folder;
-    int32_t Rate = 0;  // the file's own
-    bool Json = false;
+// What a positional argument holds; it decides how the parser checks the
+// words and what bash completes for them.
+enum class EArgumentKind {
+    Bank,
+    SampleNumber,  // taken as typed: the runner checks it against the bank
+    SoundFile,
+    SoundFiles,  // one or more, so only as the last argument
+    OutputFile,
+    Folder,
 };
-
-// Which value a positional argument fills.
-enum class EArgumentValue { Bank, SampleNumber, Path, Paths, Folder };
 
 struct TArgumentRow {
     std::string_view Name;  // as help and the synopsis show it: BANK, N, WAV, ...
-    EArgumentValue Value;
+    EArgumentKind Kind;
     std::string_view Help;
+};
+
+// What the command line gave, filled in by the parser.
+struct TCommandValues {
+    // Each argument's words under its name; SoundFiles arguments in Lists.
+    std::map<std::string, std::string, std::less<>> Words;
+    std::map<std::string, std::vector<std::string>, std::less<>> Lists;
+    int32_t Rate = 0;  // the file's own
+    bool Json = false;
+
+    // std::logic_error for a name that no argument has.
+    const std::string& Word(std::string_view name) const;
+    const std::vector<std::string>& List(std::string_view name) const;
 };
 
 enum class ECommandOption { Json, Rate };

@@ -18,11 +18,31 @@ template <typename TWords> std::string PerCommand(const std::string& function, c
     return text + "    esac\n}\n";
 }
 
+// What the script completes for an argument of this kind.
+std::string_view KindWord(EArgumentKind kind)
+{
+    switch (kind) {
+    case EArgumentKind::Bank:
+        return "bank";
+    case EArgumentKind::SampleNumber:
+        return "sample";
+    case EArgumentKind::SoundFile:
+        return "sound";
+    case EArgumentKind::SoundFiles:
+        return "sound...";
+    case EArgumentKind::OutputFile:
+        return "output";
+    case EArgumentKind::Folder:
+        return "folder";
+    }
+    return "";
+}
+
 std::string ArgumentsOf(const TCommandRow& command)
 {
     std::string words;
     for (const TArgumentRow& argument : command.Arguments)
-        words += (words.empty() ? "" : " ") + std::string(argument.Name) + (TakesSeveral(argument) ? "..." : "");
+        words += (words.empty() ? "" : " ") + std::string(KindWord(argument.Kind));
     return words;
 }
 
@@ -47,7 +67,7 @@ std::string CompletionTable()
                 valued.insert(OptionRow(option).Name);
     }
     std::string text = "_soundbank_commands()\n{\n    echo \"" + commands + "\"\n}\n\n";
-    text += PerCommand("_soundbank_arguments", "The arguments each command takes, in order; \"WAV...\" repeats.",
+    text += PerCommand("_soundbank_arguments", "What each argument of a command holds, in order; \"sound...\" repeats.",
                        ArgumentsOf);
     text += "\n" + PerCommand("_soundbank_options", "The options each command takes besides --help.", OptionsOf);
     text += "\n# Whether option $1 is followed by a value.\n_soundbank_takes_value()\n{\n    case $1 in\n";

@@ -1,7 +1,7 @@
 #pragma once
 // The part of the bash completion that the command table decides: the command
-// words, each command's arguments and options, and the options that take a
-// value. The rest of the script (cli/soundbank-completion.bash) completes by
+// words, what each command's arguments hold and its options, and the options
+// that take a value. The rest of the script (cli/soundbank-completion.bash) completes by
 // these.
 
 #include <string>

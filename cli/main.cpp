@@ -38,25 +38,11 @@ void AddArgument(CLI::App* command, const TArgumentRow& row, TCommandValues& val
 {
     const std::string name(row.Name);
     const std::string help(row.Help);
-    CLI::Option* option = nullptr;
-    switch (row.Value) {
-    case EArgumentValue::Bank:
-        option = command->add_option(name, values.Bank, help);
-        break;
-    case EArgumentValue::SampleNumber:
-        option = command->add_option(name, values.SampleNumber, help)->check(kSampleNumber);
-        break;
-    case EArgumentValue::Path:
-        option = command->add_option(name, values.Path, help);
-        break;
-    case EArgumentValue::Paths:
-        option = command->add_option(name, values.Paths, help);
-        break;
-    case EArgumentValue::Folder:
-        option = command->add_option(name, values.Folder, help);
-        break;
-    }
+    CLI::Option* option = TakesSeveral(row) ? command->add_option(name, values.Lists[name], help)
+                                            : command->add_option(name, values.Words[name], help);
     option->required()->type_name("");
+    if (row.Kind == EArgumentKind::SampleNumber)
+        option->check(kSampleNumber);
 }
 
 void AddOption(CLI::App* command, ECommandOption option, TCommandValues& values)

@@ -1,8 +1,8 @@
 # bash completion for soundbank                              -*- shell-script -*-
-# Commands, options, and each argument by what it holds: banks (*.raw) for
-# BANK, sound files (WAV, FLAC, Ogg, MP3, ...) for WAV, WAV files for OUT,
-# folders for DIR, nothing for --rate's HZ, and for N the sample
-# numbers of the bank already on the line, as `soundbank list` shows them.
+# Commands, options, and each argument by what it holds: banks (*.raw), sound
+# files (WAV, FLAC, Ogg, MP3, ...) to read, WAV files to write, folders,
+# nothing for --rate's HZ, and for a sample number the sample numbers of the
+# bank already on the line, as `soundbank list` shows them.
 # Installed as share/bash-completion/completions/soundbank; uses the helpers of
 # the bash-completion package (_init_completion, _filedir).
 
@@ -110,12 +110,12 @@ _soundbank()
     fi
 
     case ${argument%...} in
-        BANK) _filedir raw ;;
+        bank) _filedir raw ;;
         # Sound files of every kind read (the window's "Sound files" filter).
-        WAV) _filedir '@(wav|flac|ogg|oga|opus|mp3|aif|aiff|aifc|caf|w64|rf64|au|snd)' ;;
-        OUT) _filedir wav ;;
-        DIR) _filedir -d ;;
-        N) COMPREPLY=($(_soundbank_sample_numbers "${words[0]}" "$bank" "$cur")) ;;
+        sound) _filedir '@(wav|flac|ogg|oga|opus|mp3|aif|aiff|aifc|caf|w64|rf64|au|snd)' ;;
+        output) _filedir wav ;;
+        folder) _filedir -d ;;
+        sample) COMPREPLY=($(_soundbank_sample_numbers "${words[0]}" "$bank" "$cur")) ;;
     esac
 } &&
     complete -F _soundbank soundbank
