@@ -46,3 +46,13 @@ TEST(CommandTable, ManualDescribesEveryCommand)
     for (const TCommandRow& command : CommandTable())
         EXPECT_NE(manual.find("\n### " + std::string(command.Name) + "\n"), std::string::npos) << command.Name;
 }
+
+// The parser hands every word left to an argument that takes several: one
+// anywhere but last would leave the arguments after it nothing.
+TEST(CommandTable, OnlyTheLastArgumentOfACommandTakesSeveralWords)
+{
+    for (const TCommandRow& command : CommandTable()) {
+        for (std::size_t k = 0; k + 1 < command.Arguments.size(); ++k)
+            EXPECT_FALSE(TakesSeveral(command.Arguments[k])) << command.Name << " " << command.Arguments[k].Name;
+    }
+}
