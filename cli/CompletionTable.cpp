@@ -1,6 +1,7 @@
 #include "cli/CompletionTable.h"
 
 #include <set>
+#include <utility>
 #include <stdexcept>
 
 #include "cli/CommandTable.h"
@@ -18,50 +19,47 @@ template <typename TWords> std::string PerCommand(const std::string& function, c
     return text + "    esac\n}\n";
 }
 
-// What the script completes for an argument of this kind.
+// What the script completes for an argument of each kind.
+constexpr std::pair<EArgumentKind, std::string_view> kKindWords[] = {
+    {EArgumentKind::Bank, "bank"},         {EArgumentKind::SampleNumber, "sample"},
+    {EArgumentKind::SoundFile, "sound"},   {EArgumentKind::SoundFiles, "sound..."},
+    {EArgumentKind::OutputFile, "output"}, {EArgumentKind::Folder, "folder"},
+};
+
 std::string_view KindWord(EArgumentKind kind)
 {
-    switch (kind) {
-    case EArgumentKind::Bank:
-        return "bank";
-    case EArgumentKind::SampleNumber:
-        return "sample";
-    case EArgumentKind::SoundFile:
-        return "sound";
-    case EArgumentKind::SoundFiles:
-        return "sound...";
-    case EArgumentKind::OutputFile:
-        return "output";
-    case EArgumentKind::Folder:
-        return "folder";
-    }
-    return "";
+    for (const auto& [known, word] : kKindWords)
+        if (known == kind)
+            return word;
+    throw std::logic_error("an argument kind the completion does not know");
+}
+
+// The words `word` gives for each item, separated by spaces.
+template <typename TItems, typename TWord> std::string Joined(const TItems& items, TWord word)
+{
+    std::string text;
+    for (const auto& item : items)
+        text += (text.empty() ? "" : " ") + std::string(word(item));
+    return text;
 }
 
 std::string ArgumentsOf(const TCommandRow& command)
 {
-    std::string words;
-    for (const TArgumentRow& argument : command.Arguments)
-        words += (words.empty() ? "" : " ") + std::string(KindWord(argument.Kind));
-    return words;
+    return Joined(command.Arguments, [](const TArgumentRow& argument) { return KindWord(argument.Kind); });
 }
 
 std::string OptionsOf(const TCommandRow& command)
 {
-    std::string words;
-    for (const ECommandOption option : command.Options)
-        words += (words.empty() ? "" : " ") + std::string(OptionRow(option).Name);
-    return words;
+    return Joined(command.Options, [](ECommandOption option) { return OptionRow(option).Name; });
 }
 
 }  // namespace
 
 std::string CompletionTable()
 {
-    std::string commands;
+    const std::string commands = Joined(CommandTable(), [](const TCommandRow& command) { return command.Name; });
     std::set<std::string_view> valued;
     for (const TCommandRow& command : CommandTable()) {
-        commands += (commands.empty() ? "" : " ") + std::string(command.Name);
         for (const ECommandOption option : command.Options)
             if (!OptionRow(option).ValueName.empty())
                 valued.insert(OptionRow(option).Name);
