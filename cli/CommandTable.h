@@ -2,7 +2,8 @@
 // soundbank's commands, one row each: what the parser builds, the help shows,
 // the bash completion is made from and the manual's synopsis is checked
 // against. A new command is a procedure in operations/, a runner in
-// Commands.h and a row in CommandTable.cpp.
+// Commands.h and a row in CommandTable.cpp; the manual (docs/soundbank.md)
+// then wants its synopsis line and section, which a test asks for.
 
 #include <cstdint>
 #include <functional>

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 
 #include "cli/CompletionTable.h"
 
@@ -17,11 +19,14 @@ int main(int argc, char** argv)
     std::ifstream in(argv[1]);
     std::stringstream script;
     script << in.rdbuf();
-    std::ofstream out(argv[2]);
-    out << WithCompletionTable(script.str());
-    out.close();
-    if (!in || !out) {
-        std::cerr << "make-completion: cannot read " << argv[1] << " or write " << argv[2] << '\n';
+    try {
+        std::ofstream out(argv[2]);
+        out << WithCompletionTable(script.str());
+        out.close();
+        if (!in || !out)
+            throw std::runtime_error(std::string("cannot read ") + argv[1] + " or write " + argv[2]);
+    } catch (const std::exception& failure) {
+        std::cerr << "make-completion: " << failure.what() << '\n';
         return 1;
     }
     return 0;
