@@ -13,7 +13,7 @@
 #include "ui/ErrorBox.h"
 #include "platform/PulseSoundOutput.h"
 #include "ui/QtFileDialogs.h"
-#include "ui/derizadidi.h"
+#include "ui/MainForm.h"
 
 int main(int argc, char** argv)
 {

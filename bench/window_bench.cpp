@@ -19,7 +19,7 @@
 
 #include "FakePorts.h"
 #include "ui/ErrorBox.h"
-#include "ui/derizadidi.h"
+#include "ui/MainForm.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     SettleAndPaint(window);
 
     const auto start = std::chrono::steady_clock::now();
-    window.Button1Click();
+    window.LoadClicked();
     const double loadMs = MillisecondsSince(start);
     SettleAndPaint(window);
     const double shownMs = MillisecondsSince(start);
@@ -75,7 +75,7 @@ int main(int argc, char** argv)
     }
 
     const auto scrollStart = std::chrono::steady_clock::now();
-    window.ListView1->scrollToBottom();
+    window.SampleList->scrollToBottom();
     SettleAndPaint(window);
     const double scrollMs = MillisecondsSince(scrollStart);
 

@@ -1,9 +1,10 @@
 #pragma once
 // The soundbank commands, each a thin layer over the bank operations that the
-// window runs too. A command returns its exit status; a failed operation
-// propagates its exception (TBankError, std::bad_alloc) and a request that
-// makes no sense throws TUsageError, for main() to report. Sample numbers
-// arrive as the text the user typed and count from 1.
+// window runs too, run from its row in CommandTable.cpp. A command returns its
+// exit status; a failed operation propagates its exception (TBankError,
+// std::bad_alloc) and a request that makes no sense throws TUsageError, for
+// main() to report. Sample numbers arrive as the text the user typed and
+// count from 1.
 
 #include <cstdint>
 #include <ostream>

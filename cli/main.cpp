@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@
 #include "bank/BankError.h"
 #include "transactions/BankLock.h"
 #include "cli/CheckedOutput.h"
-#include "cli/Commands.h"
+#include "cli/CommandTable.h"
 #include "soundfiles/Resampler.h"
 #include "cli/FailureReport.h"
 #include "platform/PulseSoundOutput.h"
@@ -23,16 +24,6 @@ namespace {
 
 constexpr const char* kProgramName = "soundbank";
 
-struct TArguments {
-    std::string Bank;
-    std::string SampleNumber;
-    std::string Wav;
-    std::vector<std::string> Wavs;
-    std::string Folder;
-    int32_t Rate = 0;  // the file's own
-    bool Json = false;
-};
-
 // N is taken as text and converted by us: CLI11 would read "010" as octal.
 const CLI::Validator kSampleNumber(
     [](std::string& text) -> std::string {
@@ -42,36 +33,56 @@ const CLI::Validator kSampleNumber(
     },
     "", "SampleNumber");
 
-void AddRate(CLI::App* command, TArguments& args)
-{
-    command->add_option("--rate", args.Rate, "convert the sound to HZ (libsoxr, high quality); by default the file's own rate is kept")
-        ->type_name("HZ")
-        ->check(CLI::Range(kMinResampleRate, kMaxResampleRate));
-}
-
-CLI::App* DefineCommand(CLI::App& app, const std::string& name, const std::string& description)
-{
-    CLI::App* command = app.add_subcommand(name, description);
-    command->group("Commands");
-    return command;
-}
-
 // A required argument, shown in help by name alone.
-template <typename T>
-CLI::Option* AddArgument(CLI::App* command, const std::string& name, T& value, const std::string& description)
+void AddArgument(CLI::App* command, const TArgumentRow& row, TCommandValues& values)
 {
-    return command->add_option(name, value, description)->required()->type_name("");
+    const std::string name(row.Name);
+    const std::string help(row.Help);
+    CLI::Option* option = TakesSeveral(row) ? command->add_option(name, values.Lists[name], help)
+                                            : command->add_option(name, values.Words[name], help);
+    option->required()->type_name("");
+    if (row.Kind == EArgumentKind::SampleNumber)
+        option->check(kSampleNumber);
 }
 
-void AddBank(CLI::App* command, TArguments& args)
+void AddOption(CLI::App* command, ECommandOption option, TCommandValues& values)
 {
-    AddArgument(command, "BANK", args.Bank, "the bank's data file (its index is the same path ending in .sdt)");
+    const TOptionRow& row = OptionRow(option);
+    const std::string name(row.Name);
+    const std::string help(row.Help);
+    switch (option) {
+    case ECommandOption::Json:
+        command->add_flag(name, values.Json, help);
+        break;
+    case ECommandOption::Rate:
+        command->add_option(name, values.Rate, help)
+            ->type_name(std::string(row.ValueName))
+            ->check(CLI::Range(kMinResampleRate, kMaxResampleRate));
+        break;
+    }
 }
 
-void AddSampleNumber(CLI::App* command, TArguments& args)
+// One subcommand per row of the table, in its order.
+void DefineCommands(CLI::App& app, TCommandValues& values)
 {
-    AddArgument(command, "N", args.SampleNumber, "sample number, counting from 1 as in \"Sound N.wav\"")
-        ->check(kSampleNumber);
+    for (const TCommandRow& row : CommandTable()) {
+        CLI::App* command = app.add_subcommand(std::string(row.Name), std::string(row.Summary));
+        command->group("Commands");
+        for (const TArgumentRow& argument : row.Arguments)
+            AddArgument(command, argument, values);
+        for (const ECommandOption option : row.Options)
+            AddOption(command, option, values);
+    }
+}
+
+// The row of the command the parser met (it requires exactly one).
+const TCommandRow& ChosenCommand(const CLI::App& app)
+{
+    const std::string name = app.get_subcommands().front()->get_name();
+    for (const TCommandRow& row : CommandTable())
+        if (row.Name == name)
+            return row;
+    throw std::logic_error("a command without a row: " + name);
 }
 
 // A usage error is printed the way every failure is printed, with a pointer to help.
@@ -96,25 +107,37 @@ std::string CommandProblem(const std::vector<std::string>& rest)
     return "unknown command '" + rest.front() + "'";
 }
 
-int Dispatch(CLI::App& app, const TArguments& args, ISoundOutput& sound)
+void DescribeProgram(CLI::App& app)
 {
-    if (app.got_subcommand("list"))
-        return ListCommand(std::cout, args.Bank, args.Json);
-    if (app.got_subcommand("extract"))
-        return ExtractCommand(args.Bank, args.SampleNumber, args.Wav);
-    if (app.got_subcommand("extract-all"))
-        return ExtractAllCommand(args.Bank, args.Folder);
-    if (app.got_subcommand("add"))
-        return AddCommand(args.Bank, args.Wavs, args.Rate);
-    if (app.got_subcommand("new"))
-        return NewCommand(args.Bank, args.Wav, args.Rate);
-    if (app.got_subcommand("replace"))
-        return ReplaceCommand(args.Bank, args.SampleNumber, args.Wav, args.Rate);
-    if (app.got_subcommand("replace-all"))
-        return ReplaceAllCommand(std::cout, std::cerr, args.Bank, args.Folder, args.Rate);
-    if (app.got_subcommand("play"))
-        return PlayCommand(args.Bank, args.SampleNumber, sound);
-    return CheckCommand(std::cout, args.Bank);
+    app.name(kProgramName);
+    app.description("Lists, extracts, plays and edits sound banks: a data file of raw 16-bit mono audio (.raw) "
+                    "and its index of 20-byte records (.sdt).");
+    app.set_version_flag("--version", std::string(kProgramName) + " " + SOUNDBANK_VERSION);
+    app.require_subcommand(1);
+    app.failure_message(UsageMessage);
+    app.get_formatter()->label("SUBCOMMAND", "COMMAND");
+    app.footer("Exit status: 0 success, 1 the operation failed (or check found a problem), 2 wrong usage, "
+               "130 play stopped by Ctrl+C.");
+}
+
+// The command's own status, or that of the failure that stopped it.
+int RunCommand(const TCommandRow& command, const TCommandValues& values)
+{
+    SetLockWaitNotice([](const std::string& bank) {
+        std::cerr << kProgramName << ": waiting for another program to finish changing " << bank << '\n';
+    });
+    try {
+        TPulseSoundOutput sound;
+        return command.Run(values, sound);
+    } catch (const TUsageError& error) {
+        std::cout.flush();
+        std::cerr << kProgramName << ": " << error.what() << '\n';
+        return ExitStatus::Usage;
+    } catch (...) {
+        std::cout.flush();
+        std::cerr << FailureReport(kProgramName);
+        return ExitStatus::Failure;
+    }
 }
 
 // Output that could not be written all is a failure, whatever the command's
@@ -140,62 +163,10 @@ int main(int argc, char** argv)
         ~TRestore() { std::cout.rdbuf(Buffer); }
     } restore{std::cout.rdbuf(&output)};
 
-    CLI::App app("Lists, extracts, plays and edits sound banks: a data file of raw 16-bit mono audio (.raw) "
-                 "and its index of 20-byte records (.sdt).",
-                 kProgramName);
-    app.set_version_flag("--version", std::string(kProgramName) + " " + SOUNDBANK_VERSION);
-    app.require_subcommand(1);
-    app.failure_message(UsageMessage);
-    app.get_formatter()->label("SUBCOMMAND", "COMMAND");
-    app.footer("Exit status: 0 success, 1 the operation failed (or check found a problem), 2 wrong usage, "
-               "130 play stopped by Ctrl+C.");
-
-    TArguments args;
-
-    CLI::App* list = DefineCommand(app, "list", "Print the sample table, one tab-separated row per sample.");
-    AddBank(list, args);
-    list->add_flag("--json", args.Json, "print a JSON array of objects instead");
-
-    CLI::App* extract = DefineCommand(app, "extract", "Write sample N to a WAV file.");
-    AddBank(extract, args);
-    AddSampleNumber(extract, args);
-    AddArgument(extract, "OUT", args.Wav,
-                "the file to write (replaced if it exists): a WAV file, or FLAC, Ogg, Opus, MP3, AIFF, CAF, W64, "
-                "RF64 or AU by its extension");
-
-    CLI::App* extractAll = DefineCommand(app, "extract-all", "Write every sample to DIR/Sound N.wav.");
-    AddBank(extractAll, args);
-    AddArgument(extractAll, "DIR", args.Folder, "the folder to write to, made if missing");
-
-    CLI::App* add = DefineCommand(app, "add", "Append the audio of each sound file as a new sample at the end.");
-    AddBank(add, args);
-    AddArgument(add, "WAV", args.Wavs, "sound files (WAV, FLAC, Ogg, MP3, ...), added in the order given");
-    AddRate(add, args);
-
-    CLI::App* create = DefineCommand(app, "new", "Make a bank (or remake it) with one sound file's audio as sample 1.");
-    AddBank(create, args);
-    AddArgument(create, "WAV", args.Wav, "the sound file (WAV, FLAC, Ogg, MP3, ...)");
-    AddRate(create, args);
-
-    CLI::App* replace = DefineCommand(app, "replace", "Replace sample N's audio with a sound file's.");
-    AddBank(replace, args);
-    AddSampleNumber(replace, args);
-    AddArgument(replace, "WAV", args.Wav, "the sound file (WAV, FLAC, Ogg, MP3, ...)");
-    AddRate(replace, args);
-
-    CLI::App* replaceAll = DefineCommand(app, "replace-all",
-                                      "Replace every sample N for which DIR/Sound N.wav exists, in one rewrite.");
-    AddBank(replaceAll, args);
-    AddArgument(replaceAll, "DIR", args.Folder, "the folder holding the WAV files");
-    AddRate(replaceAll, args);
-
-    CLI::App* play = DefineCommand(app, "play", "Play sample N and wait until it has finished (Ctrl+C stops it).");
-    AddBank(play, args);
-    AddSampleNumber(play, args);
-
-    CLI::App* check = DefineCommand(app, "check",
-                                 "Check that the samples lie back to back in the data file, as editing expects.");
-    AddBank(check, args);
+    CLI::App app;
+    DescribeProgram(app);
+    TCommandValues values;
+    DefineCommands(app, values);
 
     try {
         app.parse(argc, argv);
@@ -209,21 +180,5 @@ int main(int argc, char** argv)
         return ExitStatus::Usage;
     }
 
-    SetLockWaitNotice([](const std::string& bank) {
-        std::cerr << kProgramName << ": waiting for another program to finish changing " << bank << '\n';
-    });
-    int status = ExitStatus::Failure;
-    try {
-        TPulseSoundOutput sound;
-        status = Dispatch(app, args, sound);
-    } catch (const TUsageError& error) {
-        std::cout.flush();
-        std::cerr << kProgramName << ": " << error.what() << '\n';
-        return ExitStatus::Usage;
-    } catch (...) {
-        std::cout.flush();
-        std::cerr << FailureReport(kProgramName);
-        return ExitStatus::Failure;
-    }
-    return WithOutputChecked(output, status);
+    return WithOutputChecked(output, RunCommand(ChosenCommand(app), values));
 }

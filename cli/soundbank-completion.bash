@@ -1,24 +1,14 @@
 # bash completion for soundbank                              -*- shell-script -*-
-# Commands, options, and each argument by what it holds: banks (*.raw) for
-# BANK, sound files (WAV, FLAC, Ogg, MP3, ...) for WAV, WAV files for OUT,
-# folders for DIR, nothing for --rate's HZ, and for N the sample
-# numbers of the bank already on the line, as `soundbank list` shows them.
+# Commands, options, and each argument by what it holds: banks (*.raw), sound
+# files (WAV, FLAC, Ogg, MP3, ...) to read, WAV files to write, folders,
+# nothing for --rate's HZ, and for a sample number the sample numbers of the
+# bank already on the line, as `soundbank list` shows them.
 # Installed as share/bash-completion/completions/soundbank; uses the helpers of
 # the bash-completion package (_init_completion, _filedir).
 
-# The arguments each command takes, in order; "WAV..." repeats.
-_soundbank_arguments()
-{
-    case $1 in
-        list | check) echo "BANK" ;;
-        extract) echo "BANK N OUT" ;;
-        extract-all | replace-all) echo "BANK DIR" ;;
-        add) echo "BANK WAV..." ;;
-        new) echo "BANK WAV" ;;
-        replace) echo "BANK N WAV" ;;
-        play) echo "BANK N" ;;
-    esac
-}
+# The build puts the commands, their arguments and options here, from
+# soundbank's command table (cli/CommandTable.cpp):
+# @COMMAND_TABLE@
 
 # A word as typed, without its quoting and with a leading ~ expanded; without
 # evaluating anything else in it.
@@ -72,13 +62,14 @@ _soundbank()
     local cur prev words cword
     _init_completion || return
 
-    local commands="list extract extract-all add new replace replace-all play check"
+    local commands
+    commands=$(_soundbank_commands)
     local command="" bank="" positionals=0 options_done="" i
     for ((i = 1; i < cword; i++)); do
         local word=${words[i]}
         if [[ -z $options_done && $word == -* ]]; then
             [[ $word == -- ]] && options_done=1
-            [[ $word == --rate ]] && i=$((i + 1))  # its HZ is no argument
+            _soundbank_takes_value "$word" && i=$((i + 1))  # its value is no argument
             continue
         fi
         if [[ -z $command ]]; then
@@ -102,14 +93,11 @@ _soundbank()
     arguments=($(_soundbank_arguments "$command"))
     ((${#arguments[@]} > 0)) || return
 
-    # --rate takes a number, which is not completed.
-    [[ -z $options_done && $prev == --rate ]] && return
+    # An option's value (--rate's HZ) is not completed.
+    [[ -z $options_done ]] && _soundbank_takes_value "$prev" && return
 
     if [[ -z $options_done && $cur == -* ]]; then
-        local options="--help"
-        [[ $command == list ]] && options+=" --json"
-        [[ $command == @(add|new|replace|replace-all) ]] && options+=" --rate"
-        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+        COMPREPLY=($(compgen -W "--help $(_soundbank_options "$command")" -- "$cur"))
         return
     fi
 
@@ -122,12 +110,12 @@ _soundbank()
     fi
 
     case ${argument%...} in
-        BANK) _filedir raw ;;
+        bank) _filedir raw ;;
         # Sound files of every kind read (the window's "Sound files" filter).
-        WAV) _filedir '@(wav|flac|ogg|oga|opus|mp3|aif|aiff|aifc|caf|w64|rf64|au|snd)' ;;
-        OUT) _filedir wav ;;
-        DIR) _filedir -d ;;
-        N) COMPREPLY=($(_soundbank_sample_numbers "${words[0]}" "$bank" "$cur")) ;;
+        sound) _filedir '@(wav|flac|ogg|oga|opus|mp3|aif|aiff|aifc|caf|w64|rf64|au|snd)' ;;
+        output) _filedir wav ;;
+        folder) _filedir -d ;;
+        sample) COMPREPLY=($(_soundbank_sample_numbers "${words[0]}" "$bank" "$cur")) ;;
     esac
 } &&
     complete -F _soundbank soundbank

@@ -19,60 +19,77 @@ class TEditor {
 public:
     TEditor(TSampleTable& table, IFileDialogs& dialogs, ICommandButtons& buttons, ISoundOutput& sound);
 
+    // The bank (Editor.cpp).
     void Load();
-    void Play();
-    void Extract();
-    void Add();
-    void Replace();
-    void New();
-    // Auto play: call after every change of selection.
-    void SelectionChanged(bool autoPlayChecked);
-
-    // The selected row's sample through the sound output.
-    void PlaySample();
-
-    // Full path of the current bank's data file; empty until Load or New.
-    const std::string& BankPath() const { return bankPath_; }
-
-    // Told of the file work of every command from now on (the bytes of
-    // Extract, Add, Replace, New and the whole-bank commands); it may throw
-    // to cancel. Empty for none.
-    void SetProgress(TOperationProgress progress) { progress_ = std::move(progress); }
-
-    // Whole-bank work and drops (EditorBankWork.cpp), on the bank as the table shows it.
     // Load without a dialog (a bank named on the command line); as Load otherwise.
     void LoadBank(const std::string& dataPath);
-    // Sound files added at the end in this order; no row need be selected.
-    void AddFiles(const std::vector<std::string>& soundPaths);
-    // Row's sample replaced by a sound file, after the user says yes.
-    void ReplaceWithFile(int row, const std::string& soundPath);
-    // Every sample to a chosen folder as "Sound N.wav". Returns the folder
-    // and how many were written, or nothing when no folder was chosen.
-    std::optional<std::pair<std::string, int>> ExtractAll();
-    // Every "Sound N.wav" of a chosen folder in place of sample N, in one
-    // rewrite. Returns the folder and how many were replaced, or nothing.
-    std::optional<std::pair<std::string, int>> ReplaceFromFolder();
-    // Row's sample written to `path` without a dialog (a row dragged out).
-    void ExtractRowTo(int row, const std::string& path);
+    void New();
+    // Full path of the current bank's data file; empty until Load or New.
+    const std::string& BankPath() const { return bankPath_; }
+    // Whether a bank was chosen that commands may change (Add, Replace, drops).
+    bool CanChangeBank() const { return !bankPath_.empty(); }
     // Reads the index again; when it differs from the table, the table takes
     // it and keeps the selected row number where it still exists. Returns
     // whether the table changed; a bank that cannot be read leaves the table
     // as it was and raises the failure.
     bool Reload();
-
     // Takes the latest change to the current bank back, or puts it back again
     // (UndoHistory.h); the table is read again from the bank.
     void Undo();
     void Redo();
     const TUndoHistory& History() const { return history_; }
 
+    // Told of the file work of every command from now on (the bytes of
+    // Extract, Add, Replace, New and the whole-bank commands); it may throw
+    // to cancel. Empty for none.
+    void SetProgress(TOperationProgress progress) { progress_ = std::move(progress); }
+
+    // One sample at a time (EditorSampleCommands.cpp), on the bank as the
+    // table shows it: the buttons' commands, then those of drops and drags.
+    // The selected row's sample through the sound output.
+    void Play();
+    // Auto play: call after every change of selection.
+    void SelectionChanged(bool autoPlayChecked);
+    void Extract();
+    // Row's sample written to `path` without a dialog (a row dragged out).
+    void ExtractRowTo(int row, const std::string& path);
+    void Add();
+    // Sound files added at the end in this order; no row need be selected.
+    void AddFiles(const std::vector<std::string>& soundPaths);
+    void Replace();
+    // Row's sample replaced by a sound file, after the user says yes.
+    void ReplaceWithFile(int row, const std::string& soundPath);
+
+    // The whole bank at once (EditorWholeBank.cpp).
+    // Every sample to a chosen folder as "Sound N.wav". Returns the folder
+    // and how many were written, or nothing when no folder was chosen.
+    std::optional<std::pair<std::string, int>> ExtractAll();
+    // Every "Sound N.wav" of a chosen folder in place of sample N, in one
+    // rewrite. Returns the folder and how many were replaced, or nothing.
+    std::optional<std::pair<std::string, int>> ReplaceFromFolder();
+
 private:
     // Runs a command on the loaded bank; if the bank was changed by another
     // program, loads it again before the failure goes on to be shown.
     void OnCurrentBank(const std::function<void()>& command);
+    // The table from the bank's index as it is now, the selected row kept
+    // where it still exists; a bank that cannot be read leaves it empty.
+    void ShowBankAsItIs();
+    void TakeHistoryStep(const std::function<void()>& step);
+    // The selected row and the file `choose` gave for it; nothing when no row
+    // is selected or the user cancelled.
+    std::optional<std::pair<int, std::string>>
+    FileForSelectedRow(const std::function<std::optional<std::string>(int row)>& choose);
+    // A row of the loaded bank.
+    bool IsSampleRow(int row) const;
+    // A folder asked for the loaded bank; nothing without one or when cancelled.
+    std::optional<std::string> FolderForBank(TFolderQuestion question);
+    // What Add and a drop below the rows share, once the file is known.
+    void AddFile(const std::string& soundPath, const TOperationProgress& progress);
+    // What Replace and a drop on a row share, once the file is known.
+    void ReplaceRow(int row, const std::string& soundPath);
     // Asks, when the file's rate is not the sample's, whether to convert it.
     int32_t RateForReplace(int row, const std::string& path);
-    void TakeHistoryStep(const std::function<void()>& step);
 
     TSampleTable& table_;
     IFileDialogs& dialogs_;

@@ -60,6 +60,14 @@ void TSampleTable::AddRecords(std::vector<TIndexRecord> records)
         observer_->RowsAppended(first, last);
 }
 
+void TSampleTable::Reset(std::vector<TIndexRecord> records, bool keepSelection)
+{
+    const std::optional<int> selected = keepSelection ? selected_ : std::nullopt;
+    Clear();
+    AddRecords(std::move(records));
+    Select(selected);
+}
+
 std::string TSampleTable::CaptionOf(int k) const
 {
     (void)RecordAt(k);

@@ -46,6 +46,9 @@ public:
     void AddRecord(const TIndexRecord& record);
     // Appends many rows at once (Load).
     void AddRecords(std::vector<TIndexRecord> records);
+    // Every row anew (the bank read again); the selected row stays selected
+    // where it still exists when `keepSelection`.
+    void Reset(std::vector<TIndexRecord> records, bool keepSelection);
 
     int Count() const { return static_cast<int>(records_.size()); }
     const TIndexRecord& RecordAt(int k) const { return records_.at(static_cast<std::size_t>(k)); }

@@ -68,6 +68,7 @@ TEST_F(AddNewTest, NewThenLoadShowsTheSameRowAndAddFollowsIt)
     EXPECT_EQ(rig.Dialogs.Log.at(0).Question, TFileQuestion::NewBankDataFile);
     EXPECT_EQ(rig.Dialogs.Log.at(1).Question, TFileQuestion::NewBankFirstSound);
     EXPECT_TRUE(rig.Buttons.Enabled);
+    EXPECT_TRUE(rig.Editor.CanChangeBank());
     EXPECT_EQ(rig.Editor.BankPath(), dir / "n.raw");
     ASSERT_EQ(rig.Table.Count(), 1);
     EXPECT_EQ(rig.Table.SelectedCount(), 0);
@@ -151,6 +152,7 @@ TEST_F(AddNewTest, CancellingEitherQuestionOfNewChangesNothing)
         fresh.Dialogs.Answers = answers;
         fresh.Editor.New();
         EXPECT_FALSE(fresh.Buttons.Enabled);
+        EXPECT_FALSE(fresh.Editor.CanChangeBank());
         EXPECT_TRUE(dir.Names().empty());
     }
 }

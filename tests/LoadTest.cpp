@@ -26,6 +26,7 @@ TEST_F(LoadTest, FillsTheTableFromTheIndex)
     EXPECT_EQ(rig.Dialogs.Log[0].FileName, "");
     EXPECT_EQ(rig.Editor.BankPath(), dir / "b.raw");
     EXPECT_TRUE(rig.Buttons.Enabled);
+    EXPECT_TRUE(rig.Editor.CanChangeBank());
     ASSERT_EQ(rig.Table.Count(), 3);
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(rig.Table.CaptionOf(k), "Sound " + std::to_string(k + 1) + ".wav");
@@ -46,6 +47,7 @@ TEST_F(LoadTest, CancelLeavesEverythingAsItWas)
     rig.Dialogs.Answers = {std::nullopt};
     other.Load();
     EXPECT_FALSE(fresh.Enabled);
+    EXPECT_FALSE(other.CanChangeBank());
     EXPECT_EQ(rig.Table.Count(), 1);
     EXPECT_EQ(rig.Table.SelectedRow(), 0);
     EXPECT_EQ(rig.Editor.BankPath(), dir / "b.raw");
@@ -74,6 +76,7 @@ TEST_F(LoadTest, FailingIndexLeavesAnEmptyTableWithButtonsEnabledAndThePathSet)
         }
         EXPECT_EQ(fresh.Table.Count(), 0) << path;
         EXPECT_TRUE(fresh.Buttons.Enabled);
+        EXPECT_TRUE(fresh.Editor.CanChangeBank()) << path;
         EXPECT_EQ(fresh.Editor.BankPath(), path);
     }
 }

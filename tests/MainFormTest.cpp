@@ -39,7 +39,7 @@
 #include "FakePorts.h"
 #include "TestFiles.h"
 #include "bank/WaveHeader.h"
-#include "ui/derizadidi.h"
+#include "ui/MainForm.h"
 
 namespace {
 
@@ -92,30 +92,30 @@ protected:
     void Load(const std::string& dataPath)
     {
         Dialogs.Answers.push_back(dataPath);
-        Click(Form.Button1);
+        Click(Form.LoadButton);
     }
 
     void ClickRow(int row)
     {
-        const QRect cell = Form.ListView1->visualRect(Form.ListView1->model()->index(row, 1));
-        QTest::mouseClick(Form.ListView1->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        const QRect cell = Form.SampleList->visualRect(Form.SampleList->model()->index(row, 1));
+        QTest::mouseClick(Form.SampleList->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     }
 
     QStringList RowTexts(int row) const
     {
-        const QAbstractItemModel* model = Form.ListView1->model();
+        const QAbstractItemModel* model = Form.SampleList->model();
         QStringList texts;
         for (int column = 0; column < model->columnCount(); ++column)
             texts << model->index(row, column).data().toString();
         return texts;
     }
 
-    int RowCount() const { return Form.ListView1->model()->rowCount(); }
+    int RowCount() const { return Form.SampleList->model()->rowCount(); }
 
     std::vector<bool> SampleCommandsEnabled() const
     {
-        return {Form.Button2->isEnabled(), Form.Button3->isEnabled(), Form.Button4->isEnabled(),
-                Form.Button5->isEnabled()};
+        return {Form.PlayButton->isEnabled(), Form.ExtractButton->isEnabled(), Form.AddButton->isEnabled(),
+                Form.ReplaceButton->isEnabled()};
     }
 
     TTempDir Dir;
@@ -132,17 +132,17 @@ TEST_F(MainFormTest, StartsWithAnEmptyListAndOnlyNewAndLoadEnabled)
 {
     EXPECT_EQ(Form.windowTitle(), "Talvo Sound Editor");
     EXPECT_EQ(RowCount(), 0);
-    EXPECT_TRUE(Form.Button6->isEnabled());
-    EXPECT_TRUE(Form.Button1->isEnabled());
+    EXPECT_TRUE(Form.NewButton->isEnabled());
+    EXPECT_TRUE(Form.LoadButton->isEnabled());
     EXPECT_EQ(SampleCommandsEnabled(), kAllDisabled);
-    EXPECT_FALSE(Form.CheckBox1->isChecked());
-    EXPECT_EQ(QApplication::focusWidget(), Form.ListView1);
+    EXPECT_FALSE(Form.AutoPlayBox->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), Form.SampleList);
     EXPECT_TRUE(Form.BankPath().empty());
 
     // A greyed-out button takes no click.
     WriteThreeSampleBank();
-    Click(Form.Button2);
-    Click(Form.Button4);
+    Click(Form.PlayButton);
+    Click(Form.AddButton);
     EXPECT_TRUE(Dialogs.Log.empty());
     EXPECT_TRUE(Sound.Played.empty());
 }
@@ -204,8 +204,8 @@ TEST_F(MainFormTest, CreditLineStandsWhereItWasDesignedAndShowsAllOfItsText)
         QRect Designed;
         const char* Caption;
     } labels[] = {
-        {Form.Label2, "Label2", {16, 232, 37, 13}, "Norbek -"},
-        {Form.Label1, "Label1", {64, 232, 106, 13}, "www.norbek.example"},
+        {Form.MakerLabel, "Label2", {16, 232, 37, 13}, "Norbek -"},
+        {Form.AddressLabel, "Label1", {64, 232, 106, 13}, "www.norbek.example"},
     };
     for (const auto& label : labels) {
         SCOPED_TRACE(label.Caption);
@@ -218,9 +218,9 @@ TEST_F(MainFormTest, CreditLineStandsWhereItWasDesignedAndShowsAllOfItsText)
         EXPECT_GE(geometry.width(), label.Label->fontMetrics().horizontalAdvance(label.Label->text()));
         EXPECT_GE(geometry.height(), label.Designed.height());
     }
-    EXPECT_EQ(Form.Label2->pos(), QPoint(16, 232));
-    EXPECT_EQ(Form.Label1->x() - (Form.Label2->x() + Form.Label2->width()), 64 - (16 + 37));
-    EXPECT_LT(Form.Label1->geometry().right(), Form.CheckBox1->geometry().left());
+    EXPECT_EQ(Form.MakerLabel->pos(), QPoint(16, 232));
+    EXPECT_EQ(Form.AddressLabel->x() - (Form.MakerLabel->x() + Form.MakerLabel->width()), 64 - (16 + 37));
+    EXPECT_LT(Form.AddressLabel->geometry().right(), Form.AutoPlayBox->geometry().left());
 }
 
 TEST_F(MainFormTest, ListShowsSixColumnsOfTheDesignedWidths)
@@ -232,7 +232,7 @@ TEST_F(MainFormTest, ListShowsSixColumnsOfTheDesignedWidths)
         {"Index", 100}, {"Size (byte)", 70}, {"Start Pos(Byte)", 70},
         {"Sample Rate(Hz)", 50}, {"Loop Start", 50}, {"Loop End", 50},
     };
-    QTableView* list = Form.ListView1;
+    QTableView* list = Form.SampleList;
     ASSERT_EQ(list->model()->columnCount(), static_cast<int>(std::size(columns)));
     for (int k = 0; k < static_cast<int>(std::size(columns)); ++k) {
         EXPECT_EQ(list->model()->headerData(k, Qt::Horizontal).toString(), columns[k].Header);
@@ -283,12 +283,12 @@ TEST_F(MainFormTest, LoadOfABankWithoutIndexShowsTheFailureAndStillEnablesTheCom
 
 TEST_F(MainFormTest, CancelledDialogsChangeNothing)
 {
-    Click(Form.Button1);  // Load, cancelled
+    Click(Form.LoadButton);  // Load, cancelled
     EXPECT_EQ(SampleCommandsEnabled(), kAllDisabled);
 
-    Click(Form.Button6);  // New, cancelled at the first question
+    Click(Form.NewButton);  // New, cancelled at the first question
     Dialogs.Answers = {Dir / "new.raw", std::nullopt};
-    Click(Form.Button6);  // New, cancelled at the second
+    Click(Form.NewButton);  // New, cancelled at the second
     EXPECT_EQ(Dialogs.Log.size(), 4u);
     EXPECT_EQ(SampleCommandsEnabled(), kAllDisabled);
     EXPECT_FALSE(std::filesystem::exists(Dir / "new.raw"));
@@ -300,14 +300,14 @@ TEST_F(MainFormTest, NewMakesABankOfOneRowAndEnablesTheCommands)
 {
     Load(WriteThreeSampleBank());
     Dialogs.Answers = {Dir / "new.raw", WriteWave("one.wav", Pattern(12, 7), 16000)};
-    Click(Form.Button6);
+    Click(Form.NewButton);
 
     ASSERT_EQ(Dialogs.Log.size(), 3u);
     EXPECT_EQ(Dialogs.Log[1].Question, TFileQuestion::NewBankDataFile);
     EXPECT_EQ(Dialogs.Log[2].Question, TFileQuestion::NewBankFirstSound);
     ASSERT_EQ(RowCount(), 1);
     EXPECT_EQ(RowTexts(0), QStringList({"Sound 1.wav", "12", "0", "16000", "0", "1"}));
-    EXPECT_FALSE(Form.ListView1->selectionModel()->hasSelection());
+    EXPECT_FALSE(Form.SampleList->selectionModel()->hasSelection());
     EXPECT_EQ(SampleCommandsEnabled(), kAllEnabled);
     EXPECT_EQ(ReadBytes(Dir / "new.raw"), Pattern(12, 7));
 }
@@ -316,7 +316,7 @@ TEST_F(MainFormTest, PlayHandsTheSelectedSampleToTheSoundOutput)
 {
     Load(WriteThreeSampleBank());
     ClickRow(1);
-    Click(Form.Button2);
+    Click(Form.PlayButton);
 
     ASSERT_EQ(Sound.Played.size(), 1u);
     const TBytes& image = Sound.Played[0];
@@ -329,7 +329,7 @@ TEST_F(MainFormTest, PlayHandsTheSelectedSampleToTheSoundOutput)
 TEST_F(MainFormTest, SampleCommandsWithoutASelectedRowDoNothing)
 {
     Load(WriteThreeSampleBank());
-    for (QPushButton* button : {Form.Button2, Form.Button3, Form.Button4, Form.Button5})
+    for (QPushButton* button : {Form.PlayButton, Form.ExtractButton, Form.AddButton, Form.ReplaceButton})
         Click(button);
     EXPECT_EQ(Dialogs.Log.size(), 1u);  // Load's own
     EXPECT_TRUE(Sound.Played.empty());
@@ -341,14 +341,14 @@ TEST_F(MainFormTest, ExtractWritesTheSelectedSampleUnderTheChosenName)
     Load(WriteThreeSampleBank());
     ClickRow(2);
     Dialogs.Answers = {Dir / "out.wav"};
-    Click(Form.Button3);
+    Click(Form.ExtractButton);
 
     ASSERT_EQ(Dialogs.Log.size(), 2u);
     EXPECT_TRUE(Dialogs.Log[1].Save);
     EXPECT_EQ(Dialogs.Log[1].FileName, "Sound 3.wav");
     EXPECT_EQ(ReadBytes(Dir / "out.wav"), CanonicalWav(Pattern(6, 100), 8000));
 
-    Click(Form.Button3);  // cancelled
+    Click(Form.ExtractButton);  // cancelled
     EXPECT_EQ(Dialogs.Log.size(), 3u);
     EXPECT_TRUE(Errors.Log.empty());
 }
@@ -358,12 +358,12 @@ TEST_F(MainFormTest, AddAppendsARowAndKeepsTheSelection)
     Load(WriteThreeSampleBank());
     ClickRow(0);
     Dialogs.Answers = {WriteWave("add.wav", Pattern(4, 9))};
-    Click(Form.Button4);
+    Click(Form.AddButton);
 
     EXPECT_EQ(Dialogs.Log.back().Question, TFileQuestion::SoundToAdd);
     ASSERT_EQ(RowCount(), 4);
     EXPECT_EQ(RowTexts(3), QStringList({"Sound 4.wav", "4", "36", "11025", "0", "1"}));
-    const QModelIndexList selected = Form.ListView1->selectionModel()->selectedRows();
+    const QModelIndexList selected = Form.SampleList->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected[0].row(), 0);
 }
@@ -393,7 +393,7 @@ TEST_F(MainFormTest, ASoundFileThatCannotBeAddedIsNamedBelowTheReason)
         Errors.Log.clear();
         Errors.Details.clear();
         Dialogs.Answers = {Dir / c.File};
-        Click(Form.Button4);
+        Click(Form.AddButton);
         ASSERT_EQ(Errors.Log.size(), 1u);
         EXPECT_EQ(Errors.Log[0].Text.toStdString(), c.Text);
         EXPECT_EQ(Errors.Details[0].toStdString(), Dir / c.File);
@@ -406,7 +406,7 @@ TEST_F(MainFormTest, ReplaceShowsTheRebuiltOffsets)
     Load(WriteThreeSampleBank());
     ClickRow(1);
     Dialogs.Answers = {WriteWave("longer.wav", Pattern(30, 3), 32000)};
-    Click(Form.Button5);
+    Click(Form.ReplaceButton);
 
     EXPECT_TRUE(Errors.Log.empty());
     EXPECT_EQ(RowTexts(0), QStringList({"Sound 1.wav", "10", "0", "22050", "0", "1"}));
@@ -417,8 +417,8 @@ TEST_F(MainFormTest, ReplaceShowsTheRebuiltOffsets)
 TEST_F(MainFormTest, AutoPlayPlaysEachNewlySelectedRowOnce)
 {
     Load(WriteThreeSampleBank());
-    QTest::mouseClick(Form.CheckBox1, Qt::LeftButton);
-    ASSERT_TRUE(Form.CheckBox1->isChecked());
+    QTest::mouseClick(Form.AutoPlayBox, Qt::LeftButton);
+    ASSERT_TRUE(Form.AutoPlayBox->isChecked());
 
     ClickRow(0);
     ClickRow(0);  // the same row again: no change of selection
@@ -427,7 +427,7 @@ TEST_F(MainFormTest, AutoPlayPlaysEachNewlySelectedRowOnce)
     EXPECT_EQ(Sound.Played[0].size(), kWaveHeaderSize + 10);
     EXPECT_EQ(Sound.Played[1].size(), kWaveHeaderSize + 6);
 
-    Click(Form.Button2);  // the Play button still plays the same row
+    Click(Form.PlayButton);  // the Play button still plays the same row
     EXPECT_EQ(Sound.Played.size(), 3u);
 }
 
@@ -436,7 +436,7 @@ TEST_F(MainFormTest, WithoutAutoPlaySelectingPlaysNothing)
     Load(WriteThreeSampleBank());
     ClickRow(0);
     ClickRow(1);
-    QTest::keyClick(Form.ListView1, Qt::Key_Down);
+    QTest::keyClick(Form.SampleList, Qt::Key_Down);
     EXPECT_TRUE(Sound.Played.empty());
     EXPECT_EQ(Form.SampleTable().SelectedRow(), 2);
 }
@@ -445,7 +445,7 @@ TEST_F(MainFormTest, AFailingAutoPlayIsReportedAndTheWindowGoesOn)
 {
     Load(WriteThreeSampleBank());
     std::filesystem::remove(Dir / "bank.raw");
-    Form.CheckBox1->setChecked(true);
+    Form.AutoPlayBox->setChecked(true);
     ClickRow(1);
 
     ASSERT_EQ(Errors.Log.size(), 1u);
@@ -458,11 +458,11 @@ TEST_F(MainFormTest, WithoutSoundOutputTheReasonIsShownOnceAndNotForEveryRow)
 {
     Load(WriteThreeSampleBank());
     Sound.Failure = "Connection refused";
-    Form.CheckBox1->setChecked(true);
+    Form.AutoPlayBox->setChecked(true);
     ClickRow(0);
     ClickRow(1);
     ClickRow(2);
-    Click(Form.Button2);
+    Click(Form.PlayButton);
 
     ASSERT_EQ(Errors.Log.size(), 1u);
     EXPECT_EQ(Errors.Log[0].Text, "No sound output: Connection refused.");
@@ -470,24 +470,24 @@ TEST_F(MainFormTest, WithoutSoundOutputTheReasonIsShownOnceAndNotForEveryRow)
 
     // Other failures are still shown every time.
     std::filesystem::remove(Dir / "bank.raw");
-    Click(Form.Button2);
-    Click(Form.Button2);
+    Click(Form.PlayButton);
+    Click(Form.PlayButton);
     EXPECT_EQ(Errors.Log.size(), 3u);
 }
 
 TEST_F(MainFormTest, SpaceEnterAndADoubleClickPlayTheRow)
 {
     Load(WriteThreeSampleBank());
-    Form.ListView1->setFocus();
-    Form.ListView1->setCurrentIndex(Form.ListView1->model()->index(1, 0));
-    QTest::keyClick(Form.ListView1, Qt::Key_Space);
-    QTest::keyClick(Form.ListView1, Qt::Key_Down);
-    QTest::keyClick(Form.ListView1, Qt::Key_Return);
-    QTest::keyClick(Form.ListView1, Qt::Key_Enter, Qt::KeypadModifier);
-    const QRect cell = Form.ListView1->visualRect(Form.ListView1->model()->index(0, 2));
+    Form.SampleList->setFocus();
+    Form.SampleList->setCurrentIndex(Form.SampleList->model()->index(1, 0));
+    QTest::keyClick(Form.SampleList, Qt::Key_Space);
+    QTest::keyClick(Form.SampleList, Qt::Key_Down);
+    QTest::keyClick(Form.SampleList, Qt::Key_Return);
+    QTest::keyClick(Form.SampleList, Qt::Key_Enter, Qt::KeypadModifier);
+    const QRect cell = Form.SampleList->visualRect(Form.SampleList->model()->index(0, 2));
     // A double click arrives as a click, then a second press that is the double click.
-    QTest::mouseClick(Form.ListView1->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    QTest::mouseDClick(Form.ListView1->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseClick(Form.SampleList->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(Form.SampleList->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
 
     ASSERT_EQ(Sound.Played.size(), 4u);
     EXPECT_EQ(Sound.Played[0].size(), kWaveHeaderSize + 20);
@@ -497,19 +497,19 @@ TEST_F(MainFormTest, SpaceEnterAndADoubleClickPlayTheRow)
     EXPECT_EQ(Form.SampleTable().SelectedRow(), 0);
 
     // With auto play on, a key on a row not yet selected plays it once.
-    Form.CheckBox1->setChecked(true);
-    Form.ListView1->setCurrentIndex(Form.ListView1->model()->index(2, 0));
-    Form.ListView1->selectionModel()->clearSelection();
+    Form.AutoPlayBox->setChecked(true);
+    Form.SampleList->setCurrentIndex(Form.SampleList->model()->index(2, 0));
+    Form.SampleList->selectionModel()->clearSelection();
     Sound.Played.clear();
-    QTest::keyClick(Form.ListView1, Qt::Key_Space);
+    QTest::keyClick(Form.SampleList, Qt::Key_Space);
     EXPECT_EQ(Sound.Played.size(), 1u);
 
     // A double click on another row plays it once, by auto play; on the
     // selected row, by the double click.
-    const QRect other = Form.ListView1->visualRect(Form.ListView1->model()->index(1, 2));
+    const QRect other = Form.SampleList->visualRect(Form.SampleList->model()->index(1, 2));
     for (int k = 0; k < 2; ++k) {
-        QTest::mouseClick(Form.ListView1->viewport(), Qt::LeftButton, Qt::NoModifier, other.center());
-        QTest::mouseDClick(Form.ListView1->viewport(), Qt::LeftButton, Qt::NoModifier, other.center());
+        QTest::mouseClick(Form.SampleList->viewport(), Qt::LeftButton, Qt::NoModifier, other.center());
+        QTest::mouseDClick(Form.SampleList->viewport(), Qt::LeftButton, Qt::NoModifier, other.center());
     }
     ASSERT_EQ(Sound.Played.size(), 3u);
     EXPECT_EQ(Sound.Played[1].size(), kWaveHeaderSize + 20);
@@ -530,18 +530,18 @@ TEST_F(MainFormTest, WhilePlayingThePlayButtonShowsThePositionAndAClickOnItStops
         stopped = control.StopRequested();
     };
     QTimer::singleShot(250, [&] {
-        captions << Form.Button2->text();
-        Click(Form.Button2);
+        captions << Form.PlayButton->text();
+        Click(Form.PlayButton);
     });
-    Click(Form.Button2);
-    captions << Form.Button2->text();
+    Click(Form.PlayButton);
+    captions << Form.PlayButton->text();
     QTest::qWait(50);
 
     EXPECT_TRUE(stopped);
     ASSERT_EQ(captions.size(), 2);
     // Both times where the font leaves room for them, else the position alone.
     EXPECT_TRUE(captions[0] == "Stop 0:00 / 0:01" || captions[0] == "Stop 0:00") << captions[0].toStdString();
-    EXPECT_LE(Form.Button2->fontMetrics().horizontalAdvance(captions[0]), Form.Button2->width());
+    EXPECT_LE(Form.PlayButton->fontMetrics().horizontalAdvance(captions[0]), Form.PlayButton->width());
     EXPECT_EQ(captions[1], "&Play");
     EXPECT_EQ(Sound.Played.size(), 1u);  // the second click stopped, and played nothing more
 }
@@ -563,29 +563,29 @@ TEST_F(MainFormTest, EscStopsASoundAndClosingTheWindowStopsItAndCloses)
             if (closing)
                 Form.close();
             else
-                QTest::keyClick(Form.ListView1, Qt::Key_Escape);
+                QTest::keyClick(Form.SampleList, Qt::Key_Escape);
         });
         const auto start = std::chrono::steady_clock::now();
-        Click(Form.Button2);
+        Click(Form.PlayButton);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
         EXPECT_TRUE(stopped);
         EXPECT_LT(seconds, 0.5 + 0.1);  // the gesture came at 0.1 s
         EXPECT_EQ(Form.isVisible(), !closing);
-        EXPECT_EQ(Form.Button2->text(), "&Play");
+        EXPECT_EQ(Form.PlayButton->text(), "&Play");
     }
 }
 
 TEST_F(MainFormTest, CtrlQClosesTheWindow)
 {
-    QTest::keyClick(Form.ListView1, Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(Form.SampleList, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(Form.isVisible());
 }
 
 TEST_F(MainFormTest, FocusMovesInTheDesignedOrder)
 {
     Load(WriteThreeSampleBank());  // every button enabled, so none is skipped
-    Form.ListView1->setFocus();
+    Form.SampleList->setFocus();
     QStringList visited;
     for (int k = 0; k < 8; ++k) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -603,12 +603,12 @@ TEST_F(MainFormTest, AltAAlwaysTogglesAutoPlayAndNeverRunsAdd)
 
     QTest::keyClick(&Form, Qt::Key_A, Qt::AltModifier);
     QTest::qWait(kAnimatedClickMs);
-    EXPECT_TRUE(Form.CheckBox1->isChecked());
+    EXPECT_TRUE(Form.AutoPlayBox->isChecked());
 
-    Form.Button4->setFocus();
-    QTest::keyClick(Form.Button4, Qt::Key_A, Qt::AltModifier);
+    Form.AddButton->setFocus();
+    QTest::keyClick(Form.AddButton, Qt::Key_A, Qt::AltModifier);
     QTest::qWait(kAnimatedClickMs);
-    EXPECT_FALSE(Form.CheckBox1->isChecked());
+    EXPECT_FALSE(Form.AutoPlayBox->isChecked());
 
     EXPECT_TRUE(Dialogs.Log.empty());
     EXPECT_EQ(RowCount(), 3);
@@ -636,12 +636,12 @@ TEST_F(MainFormTest, AccessLettersPressTheirButtons)
 TEST_F(MainFormTest, ADisabledButtonIgnoresItsAccessLetter)
 {
     Load(WriteThreeSampleBank());
-    Form.Button2->setEnabled(false);
-    Form.ListView1->selectRow(0);
+    Form.PlayButton->setEnabled(false);
+    Form.SampleList->selectRow(0);
 
     QTest::keyClick(&Form, Qt::Key_P, Qt::AltModifier);
-    Form.Button1->setFocus();
-    QTest::keyClick(Form.Button1, Qt::Key_P);
+    Form.LoadButton->setFocus();
+    QTest::keyClick(Form.LoadButton, Qt::Key_P);
     QTest::qWait(kAnimatedClickMs);
     EXPECT_TRUE(Sound.Played.empty());
 }
@@ -649,7 +649,7 @@ TEST_F(MainFormTest, ADisabledButtonIgnoresItsAccessLetter)
 TEST_F(MainFormTest, RowsCannotBeEdited)
 {
     Load(WriteThreeSampleBank());
-    QTableView* list = Form.ListView1;
+    QTableView* list = Form.SampleList;
     const QModelIndex cell = list->model()->index(1, 0);
     EXPECT_FALSE(list->model()->flags(cell).testFlag(Qt::ItemIsEditable));
     const QPoint point = list->visualRect(cell).center();
@@ -662,7 +662,7 @@ TEST_F(MainFormTest, RowsCannotBeEdited)
 
 TEST_F(MainFormTest, AddressTurnsRedUnderThePointerAndBlueWhenItLeaves)
 {
-    QLabel* address = Form.Label1;
+    QLabel* address = Form.AddressLabel;
     const auto colour = [address] { return address->palette().color(QPalette::WindowText); };
     EXPECT_EQ(colour(), QColor(Qt::blue));
     EXPECT_FALSE(address->font().underline());
@@ -685,7 +685,7 @@ TEST_F(MainFormTest, AMillionRowIndexShowsEveryRow)
 
     ASSERT_EQ(RowCount(), kRows);
     EXPECT_EQ(RowTexts(kRows - 1)[0], "Sound 1000000.wav");
-    QTableView* list = Form.ListView1;
+    QTableView* list = Form.SampleList;
     list->scrollToBottom();
     QCoreApplication::processEvents();
     EXPECT_EQ(list->rowAt(list->viewport()->height() - 1), kRows - 1);
@@ -722,7 +722,7 @@ protected:
     // Sends a drag of `files` over the list and drops it at `at`; whether the drag was accepted.
     bool Drop(const std::vector<std::string>& files, QPoint at)
     {
-        QWidget* viewport = Form.ListView1->viewport();
+        QWidget* viewport = Form.SampleList->viewport();
         QDropEvent drop = DropOf(files, at);
         QDragEnterEvent enter(at, Qt::CopyAction, drop.mimeData(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &enter);
@@ -735,9 +735,9 @@ protected:
 
     QPoint RowPoint(int row) const
     {
-        return Form.ListView1->visualRect(Form.ListView1->model()->index(row, 1)).center();
+        return Form.SampleList->visualRect(Form.SampleList->model()->index(row, 1)).center();
     }
-    QPoint BelowTheRows() const { return {20, Form.ListView1->viewport()->height() - 5}; }
+    QPoint BelowTheRows() const { return {20, Form.SampleList->viewport()->height() - 5}; }
 
     QAction* MenuAction(const char* text) const
     {
@@ -749,7 +749,7 @@ protected:
     // Opens the menu as a right click on the row does and chooses `text`.
     void Choose(int row, const char* text)
     {
-        QWidget* viewport = Form.ListView1->viewport();
+        QWidget* viewport = Form.SampleList->viewport();
         QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, RowPoint(row));
         QContextMenuEvent menu(QContextMenuEvent::Mouse, RowPoint(row), viewport->mapToGlobal(RowPoint(row)));
         QApplication::sendEvent(viewport, &menu);
@@ -769,43 +769,43 @@ TEST_F(MainFormWindowTest, ALargerWindowGrowsTheListAndKeepsTheControlsAgainstTh
     EXPECT_FALSE(below->isVisible());  // no room at the designed size
 
     Form.resize(447 + 200, 251 + 300);
-    EXPECT_EQ(Form.ListView1->geometry().topLeft(), QPoint(8, 8));
-    EXPECT_EQ(Form.ListView1->width(), 433 + 200);
-    EXPECT_GT(Form.ListView1->height(), 201);
+    EXPECT_EQ(Form.SampleList->geometry().topLeft(), QPoint(8, 8));
+    EXPECT_EQ(Form.SampleList->width(), 433 + 200);
+    EXPECT_GT(Form.SampleList->height(), 201);
     const QRect area = Form.BelowListArea();
     ASSERT_FALSE(area.isEmpty());
-    EXPECT_GT(area.top(), Form.ListView1->geometry().bottom());
-    EXPECT_LT(area.bottom(), Form.Button1->geometry().top());
+    EXPECT_GT(area.top(), Form.SampleList->geometry().bottom());
+    EXPECT_LT(area.bottom(), Form.LoadButton->geometry().top());
     EXPECT_EQ(below->geometry(), area);
     EXPECT_TRUE(below->isVisible());
     // The buttons and the credit line keep their distance from the bottom-left corner, Auto play from the bottom-right.
-    EXPECT_EQ(Form.Button6->geometry(), QRect(8, 208 + 300, 75, 25));
-    EXPECT_EQ(Form.Button5->geometry(), QRect(368, 208 + 300, 75, 25));
-    EXPECT_EQ(Form.Label2->pos(), QPoint(16, 232 + 300));
-    EXPECT_EQ(Form.CheckBox1->geometry(), QRect(344 + 200, 232 + 300, 97, 17));
+    EXPECT_EQ(Form.NewButton->geometry(), QRect(8, 208 + 300, 75, 25));
+    EXPECT_EQ(Form.ReplaceButton->geometry(), QRect(368, 208 + 300, 75, 25));
+    EXPECT_EQ(Form.MakerLabel->pos(), QPoint(16, 232 + 300));
+    EXPECT_EQ(Form.AutoPlayBox->geometry(), QRect(344 + 200, 232 + 300, 97, 17));
     // The added width first shows every header whole ("Start Pos(Byte)", not "Start Pos(By").
     const int designedWidths[] = {100, 70, 70, 50, 50, 50};
-    QHeaderView* header = Form.ListView1->horizontalHeader();
+    QHeaderView* header = Form.SampleList->horizontalHeader();
     for (int k = 0; k < 6; ++k) {
-        const QString text = Form.ListView1->model()->headerData(k, Qt::Horizontal).toString();
-        EXPECT_GE(Form.ListView1->columnWidth(k), designedWidths[k]) << text.toStdString();
-        EXPECT_GT(Form.ListView1->columnWidth(k), header->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+        const QString text = Form.SampleList->model()->headerData(k, Qt::Horizontal).toString();
+        EXPECT_GE(Form.SampleList->columnWidth(k), designedWidths[k]) << text.toStdString();
+        EXPECT_GT(Form.SampleList->columnWidth(k), header->fontMetrics().horizontalAdvance(text)) << text.toStdString();
     }
 
     // Back at the designed size, everything stands where it was designed.
     Form.resize(447, 251);
-    EXPECT_EQ(Form.ListView1->geometry(), QRect(8, 8, 433, 201));
+    EXPECT_EQ(Form.SampleList->geometry(), QRect(8, 8, 433, 201));
     for (int k = 0; k < 6; ++k)
-        EXPECT_EQ(Form.ListView1->columnWidth(k), designedWidths[k]);
-    EXPECT_EQ(Form.Button6->geometry(), QRect(8, 208, 75, 25));
-    EXPECT_EQ(Form.CheckBox1->geometry(), QRect(344, 232, 97, 17));
-    EXPECT_EQ(Form.Label2->pos(), QPoint(16, 232));
+        EXPECT_EQ(Form.SampleList->columnWidth(k), designedWidths[k]);
+    EXPECT_EQ(Form.NewButton->geometry(), QRect(8, 208, 75, 25));
+    EXPECT_EQ(Form.AutoPlayBox->geometry(), QRect(344, 232, 97, 17));
+    EXPECT_EQ(Form.MakerLabel->pos(), QPoint(16, 232));
     EXPECT_FALSE(below->isVisible());
 
     Form.showMaximized();
     QTest::qWait(50);
     EXPECT_TRUE(Form.isMaximized());
-    EXPECT_GE(Form.ListView1->width(), 433);
+    EXPECT_GE(Form.SampleList->width(), 433);
 }
 
 TEST_F(MainFormWindowTest, TheWindowsSizeIsKeptForTheNextRun)
@@ -816,7 +816,7 @@ TEST_F(MainFormWindowTest, TheWindowsSizeIsKeptForTheNextRun)
         TMainForm next(Dialogs, Sound, Errors);
         next.show();
         EXPECT_EQ(next.size(), QSize(640, 480));
-        EXPECT_EQ(next.ListView1->width(), 433 + 640 - 447);
+        EXPECT_EQ(next.SampleList->width(), 433 + 640 - 447);
         next.close();
     }
     QSettings(QStringLiteral("Talvo"), QStringLiteral("Talvo Sound Editor")).clear();
@@ -867,13 +867,13 @@ TEST_F(MainFormWindowTest, SoundsDroppedBelowTheRowsOrSeveralAtOnceAreAddedAtThe
     EXPECT_EQ(RowTexts(5), QStringList({"Sound 6.wav", "4", "42", "11025", "0", "1"}));
     EXPECT_EQ(FileSize(bank), 46);
     EXPECT_TRUE(Errors.Log.empty());
-    EXPECT_FALSE(Form.ListView1->selectionModel()->hasSelection());  // no row needs to be selected
+    EXPECT_FALSE(Form.SampleList->selectionModel()->hasSelection());  // no row needs to be selected
 
     // Something that is not a file is not taken.
     QMimeData text;
     text.setText(QStringLiteral("hello"));
     QDragEnterEvent enter(BelowTheRows(), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Form.ListView1->viewport(), &enter);
+    QApplication::sendEvent(Form.SampleList->viewport(), &enter);
     EXPECT_FALSE(enter.isAccepted());
 }
 
@@ -996,7 +996,7 @@ TEST_F(MainFormWindowTest, NewOverABankWithSamplesAsksFirstAndNoTouchesNothing)
 
     Dialogs.ReplaceBank = false;
     Dialogs.Answers = {bank, wave};
-    Click(Form.Button6);
+    Click(Form.NewButton);
     ASSERT_EQ(Dialogs.BankQuestions.size(), 1u);
     EXPECT_EQ(Dialogs.BankQuestions[0], std::make_pair(std::string("bank.raw"), 3));
     EXPECT_EQ(Dialogs.Log.size(), 1u);  // the sound is not asked for
@@ -1005,14 +1005,14 @@ TEST_F(MainFormWindowTest, NewOverABankWithSamplesAsksFirstAndNoTouchesNothing)
 
     Dialogs.ReplaceBank = true;
     Dialogs.Answers = {bank, wave};
-    Click(Form.Button6);
+    Click(Form.NewButton);
     EXPECT_EQ(Dialogs.BankQuestions.size(), 2u);
     ASSERT_EQ(RowCount(), 1);
     EXPECT_EQ(ReadBytes(bank), Pattern(12, 7));
 
     // A new name asks nothing.
     Dialogs.Answers = {Dir / "fresh.raw", wave};
-    Click(Form.Button6);
+    Click(Form.NewButton);
     EXPECT_EQ(Dialogs.BankQuestions.size(), 2u);
     EXPECT_EQ(ReadBytes(Dir / "fresh.raw"), Pattern(12, 7));
 }
@@ -1073,7 +1073,7 @@ TEST_F(MainFormWindowTest, ABankChangedOnDiskIsLoadedAgainKeepingTheSelectedRow)
     EXPECT_EQ(RowCount(), 4);
     EXPECT_EQ(RowTexts(3), QStringList({"Sound 4.wav", "8", "36", "11025", "0", "1"}));
     EXPECT_EQ(Form.SampleTable().SelectedRow(), 1);
-    const QModelIndexList selected = Form.ListView1->selectionModel()->selectedRows();
+    const QModelIndexList selected = Form.SampleList->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected[0].row(), 1);
     EXPECT_TRUE(reloaded.takeFirst().at(0).toString().contains("bank.raw"));
@@ -1086,7 +1086,7 @@ TEST_F(MainFormWindowTest, ABankChangedOnDiskIsLoadedAgainKeepingTheSelectedRow)
 
     // The window's own change is no news.
     Dialogs.Answers = {Dir / "more.wav"};
-    Click(Form.Button4);
+    Click(Form.AddButton);
     EXPECT_FALSE(reloaded.wait(800));
     EXPECT_TRUE(Errors.Log.empty());
 
@@ -1106,10 +1106,10 @@ TEST_F(MainFormWindowTest, AfterAddTheNewRowIsScrolledIntoViewAndTheSelectionSta
     Load(Dir / "long.raw");
     ClickRow(0);
     Dialogs.Answers = {WriteWave("add.wav", Pattern(4, 9))};
-    Click(Form.Button4);
+    Click(Form.AddButton);
 
     ASSERT_EQ(RowCount(), 61);
-    QTableView* list = Form.ListView1;
+    QTableView* list = Form.SampleList;
     const auto lastRowShown = [list] {
         return list->viewport()->rect().contains(list->visualRect(list->model()->index(60, 0)));
     };

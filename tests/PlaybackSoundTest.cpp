@@ -22,7 +22,7 @@
 #include "ui/ErrorBox.h"
 #include "FakePorts.h"
 #include "platform/PulseSoundOutput.h"
-#include "ui/derizadidi.h"
+#include "ui/MainForm.h"
 
 using namespace std::chrono_literals;
 
@@ -75,12 +75,12 @@ TEST_F(PlaybackSoundTest, TheWindowPlaysASampleWholeAndASecondClickOrClosingStop
     TMainForm form(dialogs, sound, errors);
     form.show();
     dialogs.Answers.push_back(bank_);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-    const auto selectRow = [&](int row) { form.ListView1->selectRow(row); };
+    QTest::mouseClick(form.LoadButton, Qt::LeftButton);
+    const auto selectRow = [&](int row) { form.SampleList->selectRow(row); };
 
     // Whole.
     selectRow(0);
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QTest::mouseClick(form.PlayButton, Qt::LeftButton);
     QTest::qWait(300);
 
     // Stopped by a second click on Play, now Stop.
@@ -89,9 +89,9 @@ TEST_F(PlaybackSoundTest, TheWindowPlaysASampleWholeAndASecondClickOrClosingStop
     TClock::time_point clicked;
     QTimer::singleShot(std::chrono::milliseconds(int(kClickAfter * 1000)), [&] {
         clicked = TClock::now();
-        QTest::mouseClick(form.Button2, Qt::LeftButton);
+        QTest::mouseClick(form.PlayButton, Qt::LeftButton);
     });
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QTest::mouseClick(form.PlayButton, Qt::LeftButton);
     const double clickToStopped = Seconds(TClock::now() - clicked);
     QTest::qWait(500);  // a second play, had the click queued one, would start now
 
@@ -102,7 +102,7 @@ TEST_F(PlaybackSoundTest, TheWindowPlaysASampleWholeAndASecondClickOrClosingStop
         closed = TClock::now();
         form.close();
     });
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QTest::mouseClick(form.PlayButton, Qt::LeftButton);
     const double closeToStopped = Seconds(TClock::now() - closed);
     const std::vector<TSound> sounds = StopRecording();
 

@@ -65,3 +65,26 @@ TEST(SampleTable, SetRecordsKeepsCaptionsAndSelection)
     EXPECT_EQ(table.SelectedRow(), 1);
     EXPECT_THROW(table.SetRecords({}), std::invalid_argument);
 }
+
+TEST(SampleTable, ResetTakesNewRowsAndKeepsTheSelectionOnlyWhereAskedAndPossible)
+{
+    const struct {
+        const char* Name;
+        std::size_t NewRows;
+        bool KeepSelection;
+        std::optional<int> Expected;
+    } cases[] = {
+        {"kept", 3, true, 1},
+        {"row gone", 1, true, std::nullopt},
+        {"not asked", 3, false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        TSampleTable table;
+        table.AddRecords({{}, {}});
+        table.Select(1);
+        table.Reset(std::vector<TIndexRecord>(c.NewRows, TIndexRecord{0, 2, 8000, 0, 1}), c.KeepSelection);
+        EXPECT_EQ(table.Count(), static_cast<int>(c.NewRows)) << c.Name;
+        EXPECT_EQ(table.RecordAt(0).Size, 2) << c.Name;
+        EXPECT_EQ(table.SelectedRow(), c.Expected) << c.Name;
+    }
+}

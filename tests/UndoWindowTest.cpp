@@ -14,7 +14,7 @@
 #include "FakePorts.h"
 #include "TestFiles.h"
 #include "ui/ErrorBox.h"
-#include "ui/derizadidi.h"
+#include "ui/MainForm.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ protected:
         Form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
         Dialogs.Answers = {Dir / "b.raw"};
-        QTest::mouseClick(Form->Button1, Qt::LeftButton);
+        QTest::mouseClick(Form->LoadButton, Qt::LeftButton);
     }
 
     std::string Wave(const std::string& name, std::size_t bytes)
@@ -48,7 +48,7 @@ protected:
     // What the list shows, row by row, and both bank files.
     std::pair<std::vector<QStringList>, TBankSnapshot> Shown() const
     {
-        const QAbstractItemModel* model = Form->ListView1->model();
+        const QAbstractItemModel* model = Form->SampleList->model();
         std::vector<QStringList> rows;
         for (int row = 0; row < model->rowCount(); ++row) {
             QStringList texts;
@@ -83,16 +83,16 @@ TEST_F(UndoWindowTest, KeysUndoAndRedoEveryChangeAndTheActionsNameIt)
 
     Select(2);
     Dialogs.Answers = {Wave("same.wav", 6)};
-    QTest::mouseClick(Form->Button5, Qt::LeftButton);  // in place
+    QTest::mouseClick(Form->ReplaceButton, Qt::LeftButton);  // in place
     Select(1);
     Dialogs.Answers = {Wave("long.wav", 30)};
-    QTest::mouseClick(Form->Button5, Qt::LeftButton);  // rewritten
+    QTest::mouseClick(Form->ReplaceButton, Qt::LeftButton);  // rewritten
     const auto replaced = Shown();
     Dialogs.Answers = {Wave("add.wav", 4)};
-    QTest::mouseClick(Form->Button4, Qt::LeftButton);
+    QTest::mouseClick(Form->AddButton, Qt::LeftButton);
     const auto added = Shown();
     Dialogs.Answers = {Dir / "b.raw", Wave("new.wav", 8)};
-    QTest::mouseClick(Form->Button6, Qt::LeftButton);
+    QTest::mouseClick(Form->NewButton, Qt::LeftButton);
     const auto renewed = Shown();
     ASSERT_TRUE(Errors.Texts.empty());
     ASSERT_EQ(renewed.first.size(), 1u);
@@ -125,17 +125,17 @@ TEST_F(UndoWindowTest, WhatIsKeptGoesWhenAnotherBankIsLoadedOrTheWindowGoes)
 {
     Select(1);
     Dialogs.Answers = {Wave("long.wav", 30)};
-    QTest::mouseClick(Form->Button5, Qt::LeftButton);
+    QTest::mouseClick(Form->ReplaceButton, Qt::LeftButton);
     EXPECT_EQ(KeptFiles(), 2);
     WriteBank(Dir / "c.raw", {Pattern(4, 1)});
     Dialogs.Answers = {Dir / "c.raw"};
-    QTest::mouseClick(Form->Button1, Qt::LeftButton);
+    QTest::mouseClick(Form->LoadButton, Qt::LeftButton);
     EXPECT_EQ(KeptFiles(), 0);
     EXPECT_FALSE(Form->UndoAction()->isEnabled());
 
     Select(0);
     Dialogs.Answers = {Wave("other.wav", 4)};
-    QTest::mouseClick(Form->Button5, Qt::LeftButton);
+    QTest::mouseClick(Form->ReplaceButton, Qt::LeftButton);
     EXPECT_EQ(KeptFiles(), 2);
     Form.reset();
     EXPECT_EQ(KeptFiles(), 0);

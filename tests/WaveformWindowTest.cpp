@@ -25,7 +25,7 @@
 #include "TestFiles.h"
 #include "ui/SoundPanel.h"
 #include "ui/WaveformView.h"
-#include "ui/derizadidi.h"
+#include "ui/MainForm.h"
 
 namespace {
 
@@ -65,13 +65,13 @@ protected:
     void Load()
     {
         Dialogs.Answers.push_back(Bank);
-        QTest::mouseClick(Form.Button1, Qt::LeftButton);
+        QTest::mouseClick(Form.LoadButton, Qt::LeftButton);
     }
 
     void SelectRow(int row)
     {
-        const QRect cell = Form.ListView1->visualRect(Form.ListView1->model()->index(row, 1));
-        QTest::mouseClick(Form.ListView1->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        const QRect cell = Form.SampleList->visualRect(Form.SampleList->model()->index(row, 1));
+        QTest::mouseClick(Form.SampleList->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     }
 
     TSoundPanel* Panel() const { return Form.findChild<TSoundPanel*>(); }
@@ -103,8 +103,8 @@ TEST_F(WaveformWindowTest, AtTheDefaultSizeTheWindowIsAsDesignedAndNothingIsMeas
     SelectRow(1);
     QTest::qWait(50);
     EXPECT_EQ(Form.size(), QSize(447, 251));
-    EXPECT_EQ(Form.ListView1->geometry(), QRect(8, 8, 433, 201));
-    EXPECT_EQ(Form.Button6->geometry(), QRect(8, 208, 75, 25));
+    EXPECT_EQ(Form.SampleList->geometry(), QRect(8, 8, 433, 201));
+    EXPECT_EQ(Form.NewButton->geometry(), QRect(8, 208, 75, 25));
     EXPECT_FALSE(Panel()->isVisible());
     EXPECT_FALSE(View()->HasPeaks());
     EXPECT_FALSE(View()->Measuring());
@@ -115,10 +115,10 @@ TEST_F(WaveformWindowTest, AnEnlargedWindowShowsTheSelectedSamplesPeaksAndFacts)
     Enlarge();
     ASSERT_TRUE(Panel()->isVisible());
     // The panel stands between the list and the buttons, the width of the list.
-    EXPECT_EQ(Panel()->x(), Form.ListView1->x());
-    EXPECT_EQ(Panel()->width(), Form.ListView1->width());
-    EXPECT_GT(Panel()->y(), Form.ListView1->geometry().bottom());
-    EXPECT_LT(Panel()->geometry().bottom(), Form.Button6->y());
+    EXPECT_EQ(Panel()->x(), Form.SampleList->x());
+    EXPECT_EQ(Panel()->width(), Form.SampleList->width());
+    EXPECT_GT(Panel()->y(), Form.SampleList->geometry().bottom());
+    EXPECT_LT(Panel()->geometry().bottom(), Form.NewButton->y());
     EXPECT_EQ(FactsText(), "No bank loaded");
     EXPECT_EQ(View()->Note(), "Select a sample to see its waveform");
 
@@ -159,9 +159,9 @@ TEST_F(WaveformWindowTest, AnEnlargedWindowShowsTheSelectedSamplesPeaksAndFacts)
     Form.resize(447, 251);
     QApplication::processEvents();
     EXPECT_FALSE(Panel()->isVisible());
-    EXPECT_EQ(Form.ListView1->geometry(), QRect(8, 8, 433, 201));
-    EXPECT_EQ(Form.Button5->geometry(), QRect(368, 208, 75, 25));
-    EXPECT_EQ(Form.CheckBox1->geometry(), QRect(344, 232, 97, 17));
+    EXPECT_EQ(Form.SampleList->geometry(), QRect(8, 8, 433, 201));
+    EXPECT_EQ(Form.ReplaceButton->geometry(), QRect(368, 208, 75, 25));
+    EXPECT_EQ(Form.AutoPlayBox->geometry(), QRect(344, 232, 97, 17));
 }
 
 TEST_F(WaveformWindowTest, TheWindowNeverWaitsForASampleBeingMeasured)
@@ -193,12 +193,12 @@ TEST_F(WaveformWindowTest, ReplacedAudioIsMeasuredAgainAndAddedRowsCountInTheFac
     // Same length, same rate: only the audio tells the old sample from the new.
     WriteBytes(Dir / "flat.wav", CanonicalWav(Pcm16(std::vector<int16_t>(3000, 5)), 8000));
     Dialogs.Answers.push_back(Dir / "flat.wav");
-    QTest::mouseClick(Form.Button5, Qt::LeftButton);
+    QTest::mouseClick(Form.ReplaceButton, Qt::LeftButton);
     ASSERT_TRUE(Errors.Shown.isEmpty()) << Errors.Shown.join('\n').toStdString();
     QTRY_VERIFY_WITH_TIMEOUT(View()->HasPeaks() && View()->Peaks()->Columns(1)[0] == (TPeak{5, 5}), 10000);
 
     Dialogs.Answers.push_back(Dir / "flat.wav");
-    QTest::mouseClick(Form.Button4, Qt::LeftButton);
+    QTest::mouseClick(Form.AddButton, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(FactsText().contains(QStringLiteral("4 samples")), 10000);
 }
 
@@ -222,9 +222,9 @@ TEST_F(WaveformWindowTest, APlayheadFollowsTheSoundWhileItPlays)
     QTimer::singleShot(300, [&] {
         seen = View()->PlayedBytes();
         playheadPixels = PixelsOf(playhead);
-        QTest::mouseClick(Form.Button2, Qt::LeftButton);
+        QTest::mouseClick(Form.PlayButton, Qt::LeftButton);
     });
-    QTest::mouseClick(Form.Button2, Qt::LeftButton);
+    QTest::mouseClick(Form.PlayButton, Qt::LeftButton);
 
     EXPECT_EQ(seen, 6000);
     EXPECT_GT(playheadPixels, 0);

@@ -14,7 +14,7 @@
 #include "ui/ErrorBox.h"
 #include "platform/PulseSoundOutput.h"
 #include "ui/QtFileDialogs.h"
-#include "ui/derizadidi.h"
+#include "ui/MainForm.h"
 
 int main(int argc, char** argv)
 {
@@ -38,15 +38,15 @@ int main(int argc, char** argv)
     mainForm.OpenBank(arguments[1]);
     if (arguments.size() >= 3) {
         const int row = arguments[2].toInt();
-        mainForm.ListView1->selectRow(row);
+        mainForm.SampleList->selectRow(row);
         if (menu)
             QTimer::singleShot(300, &mainForm, [&mainForm, row] {
-                QTableView* list = mainForm.ListView1;
+                QTableView* list = mainForm.SampleList;
                 const QPoint at = list->visualRect(list->model()->index(row, 1)).center();
                 emit list->customContextMenuRequested(at);
             });
     }
     if (arguments.size() == 5)
-        QTimer::singleShot(arguments[4].toInt(), &mainForm, [&mainForm] { mainForm.Button2Click(); });
+        QTimer::singleShot(arguments[4].toInt(), &mainForm, [&mainForm] { mainForm.PlayClicked(); });
     return application.exec();
 }

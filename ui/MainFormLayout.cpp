@@ -14,15 +14,15 @@ constexpr int kGap = 4;
 
 TMainFormLayout MainFormLayout(QSize client)
 {
-    const int wider = std::max(0, client.width() - kDesignedClientSize.width());
-    const int taller = std::max(0, client.height() - kDesignedClientSize.height());
+    const int wider = std::max(0, client.width() - MainFormDesign::ClientSize.width());
+    const int taller = std::max(0, client.height() - MainFormDesign::ClientSize.height());
 
     int below = std::min(taller * 2 / 5, kBelowListMaximum);
     if (below < kBelowListMinimum + 2 * kGap)
         below = 0;
 
     TMainFormLayout layout;
-    layout.List = kDesignedListRect.adjusted(0, 0, wider, taller - below);
+    layout.List = MainFormDesign::List.adjusted(0, 0, wider, taller - below);
     if (below > 0)
         layout.BelowList = QRect(layout.List.left(), layout.List.bottom() + 1 + kGap, layout.List.width(),
                                  below - 2 * kGap);

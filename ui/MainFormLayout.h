@@ -11,9 +11,26 @@
 
 #include <vector>
 
-inline constexpr QSize kDesignedClientSize{447, 251};
-inline constexpr QRect kDesignedListRect{8, 8, 433, 201};
-inline const std::vector<int> kDesignedColumnWidths = {100, 70, 70, 50, 50, 50};
+// The window as designed: its client size (also its smallest), where it
+// opens, and each control's place at that size. Its default look and its
+// resizing both start from these.
+namespace MainFormDesign {
+inline constexpr QSize ClientSize{447, 251};
+inline constexpr QPoint Position{206, 225};
+inline constexpr QRect List{8, 8, 433, 201};
+inline const std::vector<int> ListColumnWidths = {100, 70, 70, 50, 50, 50};
+// Along the bottom-left corner.
+inline constexpr QRect NewButton{8, 208, 75, 25};
+inline constexpr QRect LoadButton{80, 208, 75, 25};
+inline constexpr QRect PlayButton{152, 208, 75, 25};
+inline constexpr QRect AddButton{224, 208, 75, 25};
+inline constexpr QRect ExtractButton{296, 208, 75, 25};
+inline constexpr QRect ReplaceButton{368, 208, 75, 25};
+inline constexpr QRect MakerLabel{16, 232, 37, 13};
+inline constexpr QRect AddressLabel{64, 232, 106, 13};
+// Along the bottom-right corner.
+inline constexpr QRect AutoPlayBox{344, 232, 97, 17};
+}  // namespace MainFormDesign
 
 struct TMainFormLayout {
     QRect List;

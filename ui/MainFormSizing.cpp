@@ -1,7 +1,7 @@
 // TMainForm's size: its controls placed for the size it has, the space
 // below the list, and the size kept between runs.
 
-#include "ui/derizadidi.h"
+#include "ui/MainForm.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -26,7 +26,7 @@ void TMainForm::RestoreWindowState()
     const std::optional<TWindowState> kept = SavedWindowState();
     if (!kept)
         return;
-    resize(kept->Size.expandedTo(kDesignedClientSize));
+    resize(kept->Size.expandedTo(MainFormDesign::ClientSize));
     if (kept->Maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -58,30 +58,39 @@ void TMainForm::SetBelowList(QWidget* widget)
     LayOutControls();
 }
 
+std::vector<std::pair<QPushButton*, QRect>> TMainForm::DesignedButtonPlaces() const
+{
+    return {
+        {NewButton, MainFormDesign::NewButton},         {LoadButton, MainFormDesign::LoadButton},
+        {PlayButton, MainFormDesign::PlayButton},       {AddButton, MainFormDesign::AddButton},
+        {ExtractButton, MainFormDesign::ExtractButton}, {ReplaceButton, MainFormDesign::ReplaceButton},
+    };
+}
+
 void TMainForm::LayOutControls()
 {
     const TMainFormLayout layout = MainFormLayout(size());
-    sampleList_->setGeometry(layout.List);
+    SampleList->setGeometry(layout.List);
     // A wider list first gives its columns the room to show their headers whole.
-    QHeaderView* header = sampleList_->horizontalHeader();
+    QHeaderView* header = SampleList->horizontalHeader();
     std::vector<int> wanted;
     for (int column = 0; column < header->count(); ++column)
         wanted.push_back(header->fontMetrics().horizontalAdvance(
-                             sampleList_->model()->headerData(column, Qt::Horizontal).toString()) +
+                             SampleList->model()->headerData(column, Qt::Horizontal).toString()) +
                          kHeaderTextMargin);
     const std::vector<int> widths =
-        ColumnWidths(kDesignedColumnWidths, wanted, layout.List.width() - kDesignedListRect.width());
+        ColumnWidths(MainFormDesign::ListColumnWidths, wanted, layout.List.width() - MainFormDesign::List.width());
     for (std::size_t column = 0; column < widths.size(); ++column)
-        sampleList_->setColumnWidth(static_cast<int>(column), widths[column]);
+        SampleList->setColumnWidth(static_cast<int>(column), widths[column]);
     // The controls below the list are moved, never resized: each keeps the
-    // size it was given (labels grow to fit their text) at its designed place.
-    const QPoint bottomLeftDesigned[] = {{8, 208}, {80, 208}, {152, 208}, {224, 208}, {296, 208}, {368, 208}};
-    QPushButton* const buttons[] = {newButton_, loadButton_, playButton_, addButton_, extractButton_, replaceButton_};
-    for (std::size_t k = 0; k < std::size(buttons); ++k)
-        buttons[k]->move(bottomLeftDesigned[k] + layout.BottomLeftShift);
-    makerLabel_->move(QPoint(makerLabel_->x(), 232 + layout.BottomLeftShift.y()));
-    addressLabel_->move(QPoint(addressLabel_->x(), 232 + layout.BottomLeftShift.y()));
-    autoPlayBox_->move(QPoint(344, 232) + layout.BottomRightShift);
+    // size it was given at its designed place.
+    for (const auto& [button, place] : DesignedButtonPlaces())
+        button->move(place.topLeft() + layout.BottomLeftShift);
+    // Labels grow to the right to fit their text: only their height follows the designed place.
+    for (const auto& [label, place] : {std::pair<QLabel*, QRect>{MakerLabel, MainFormDesign::MakerLabel},
+                                       std::pair<QLabel*, QRect>{AddressLabel, MainFormDesign::AddressLabel}})
+        label->move(QPoint(label->x(), place.y() + layout.BottomLeftShift.y()));
+    AutoPlayBox->move(MainFormDesign::AutoPlayBox.topLeft() + layout.BottomRightShift);
     if (belowList_) {
         belowList_->setGeometry(layout.BelowList);
         belowList_->setVisible(!layout.BelowList.isEmpty());

@@ -13,10 +13,16 @@
 // the rows or several at once are added at the end; a row dragged out
 // becomes "Sound N.wav" where it is dropped. The list's context menu holds
 // the whole-bank commands. A bank changed on disk is loaded again.
+//
+// Its parts: MainForm.cpp (controls, keys, commands), MainFormSizing.cpp,
+// MainFormListMenu.cpp, MainFormDrops.cpp and MainFormBankWatch.cpp; the
+// designed places of the controls are in MainFormLayout.h.
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <QWidget>
 
@@ -74,27 +80,29 @@ public:
     QMimeData* RowDragData(int row);
 
     // Created in this order, which is also the order in which they are offered
-    // an access letter typed without Alt.
-    QLabel* const Label2;
-    QLabel* const Label1;
-    QTableView* const ListView1;
-    QPushButton* const Button1;
-    QPushButton* const Button2;
-    QPushButton* const Button3;
-    QCheckBox* const CheckBox1;
-    QPushButton* const Button4;
-    QPushButton* const Button5;
-    QPushButton* const Button6;
+    // an access letter typed without Alt. Their object names are the designed
+    // ones (Label2, Label1, ListView1, Button1..Button3, CheckBox1,
+    // Button4..Button6, in this order), for the object tree and the tests.
+    QLabel* const MakerLabel;
+    QLabel* const AddressLabel;
+    QTableView* const SampleList;
+    QPushButton* const LoadButton;
+    QPushButton* const PlayButton;
+    QPushButton* const ExtractButton;
+    QCheckBox* const AutoPlayBox;
+    QPushButton* const AddButton;
+    QPushButton* const ReplaceButton;
+    QPushButton* const NewButton;
 
-    void Button1Click();  // Load
-    void Button2Click();  // Play
-    void Button3Click();  // Extract
-    void Button4Click();  // Add
-    void Button5Click();  // Replace
-    void Button6Click();  // New
-    void ListView1SelectItem();  // auto play
-    void Label1MouseMove();
-    void Label1MouseLeave();
+    void LoadClicked();
+    void PlayClicked();
+    void ExtractClicked();
+    void AddClicked();
+    void ReplaceClicked();
+    void NewClicked();
+    void ListSelectionChanged();  // auto play
+    void AddressHovered();
+    void AddressLeft();
 
     // Undo (Ctrl+Z) and Redo (Ctrl+Shift+Z, Ctrl+Y) of the loaded bank's
     // changes, named after the step they take ("Undo Replace sound 3").
@@ -129,6 +137,8 @@ private:
 
     // Places every control for the window's present size.
     void LayOutControls();
+    // The buttons along the bottom, each with its place at the designed size.
+    std::vector<std::pair<QPushButton*, QRect>> DesignedButtonPlaces() const;
     void ShowListMenu(const QPoint& position);
     // Runs a command that may take a while behind a progress dialog with Cancel.
     void RunLongCommand(const QString& label, const std::function<void()>& command);
@@ -148,19 +158,6 @@ private:
     void ShowStopped();
     // Space or Enter on a row, and a double click, play it.
     void PlayRow(int row);
-
-    // The controls by what they do; Button1..Button6 and the others keep
-    // their designed names for the object tree and the tests.
-    QTableView* const& sampleList_ = ListView1;
-    QPushButton* const& newButton_ = Button6;
-    QPushButton* const& loadButton_ = Button1;
-    QPushButton* const& playButton_ = Button2;
-    QPushButton* const& addButton_ = Button4;
-    QPushButton* const& extractButton_ = Button3;
-    QPushButton* const& replaceButton_ = Button5;
-    QCheckBox* const& autoPlayBox_ = CheckBox1;
-    QLabel* const& makerLabel_ = Label2;
-    QLabel* const& addressLabel_ = Label1;
 
     IErrorBox& errorBox_;
     TSampleTable table_;
@@ -183,7 +180,7 @@ private:
     std::unique_ptr<QTemporaryDir> dragFolder_;
     QFileSystemWatcher* bankWatcher_ = nullptr;
     QTimer* reloadTimer_ = nullptr;  // lets a burst of changes settle first
-    int commandsRunning_ = 0;        // a reload waits until none is
+    int commandsRunning_ = 0;  // a reload waits until none is
 
     TSoundPanel* const soundPanel_;  // below the list when the window is tall enough
     QAction* undoAction_ = nullptr;

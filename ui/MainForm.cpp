@@ -1,4 +1,4 @@
-#include "ui/derizadidi.h"
+#include "ui/MainForm.h"
 
 #include <algorithm>
 
@@ -17,8 +17,10 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "ui/ApplicationTitle.h"
+#include "ui/CommandProgress.h"
 #include "bank/BankError.h"
 #include "bank/FailedFile.h"
 #include "ui/ErrorBox.h"
@@ -35,8 +37,6 @@ constexpr char kWindowTitle[] = "Talvo Sound Editor";
 constexpr char kPlayCaption[] = "&Play";
 constexpr char kMakerName[] = "Norbek -";
 constexpr char kMakerAddress[] = "www.norbek.example";
-constexpr QSize kClientSize = kDesignedClientSize;
-constexpr QPoint kDesignedPosition{206, 225};
 constexpr char kDesignFontFamily[] = "MS Sans Serif";
 constexpr int kDesignFontPoints = 8;
 
@@ -104,19 +104,19 @@ QChar AccessLetter(const QString& caption)
 
 TMainForm::TMainForm(IFileDialogs& dialogs, ISoundOutput& sound, IErrorBox& errorBox, QWidget* parent)
     : QWidget(parent),
-      Label2(new QLabel(this)),
-      Label1(new QLabel(this)),
-      ListView1(new QTableView(this)),
-      Button1(new QPushButton(this)),
-      Button2(new QPushButton(this)),
-      Button3(new QPushButton(this)),
-      CheckBox1(new QCheckBox(this)),
-      Button4(new QPushButton(this)),
-      Button5(new QPushButton(this)),
-      Button6(new QPushButton(this)),
+      MakerLabel(new QLabel(this)),
+      AddressLabel(new QLabel(this)),
+      SampleList(new QTableView(this)),
+      LoadButton(new QPushButton(this)),
+      PlayButton(new QPushButton(this)),
+      ExtractButton(new QPushButton(this)),
+      AutoPlayBox(new QCheckBox(this)),
+      AddButton(new QPushButton(this)),
+      ReplaceButton(new QPushButton(this)),
+      NewButton(new QPushButton(this)),
       errorBox_(errorBox),
       model_(new TSampleTableModel(table_, this)),
-      sound_(sound, *this, *Button2,
+      sound_(sound, *this, *PlayButton,
              {[this](int64_t played, int64_t size, int32_t rate) { ShowPlaying(played, size, rate); },
               [this] { ShowStopped(); }}),
       editor_(table_, dialogs, *this, sound_),
@@ -140,8 +140,8 @@ TMainForm::~TMainForm()
 {
     // The model follows table_, a member that is gone before QWidget deletes
     // the children: let the view go of it and delete it while table_ lives.
-    disconnect(sampleList_->selectionModel(), nullptr, this, nullptr);
-    sampleList_->setModel(nullptr);
+    disconnect(SampleList->selectionModel(), nullptr, this, nullptr);
+    SampleList->setModel(nullptr);
     delete model_;
 }
 
@@ -152,9 +152,9 @@ void TMainForm::SetUpWindow()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     // The designed size is the smallest; the window opens at it unless another was kept.
-    setMinimumSize(kClientSize);
-    resize(kClientSize);
-    move(kDesignedPosition);
+    setMinimumSize(MainFormDesign::ClientSize);
+    resize(MainFormDesign::ClientSize);
+    move(MainFormDesign::Position);
     setFont(DesignFont());
 
     QPalette windowPalette = palette();
@@ -165,43 +165,43 @@ void TMainForm::SetUpWindow()
 
 void TMainForm::SetUpListView()
 {
-    sampleList_->setObjectName(QStringLiteral("ListView1"));
-    sampleList_->setGeometry(kDesignedListRect);
-    sampleList_->setModel(model_);
-    sampleList_->setItemDelegate(new TWholeRowDelegate(sampleList_));
-    sampleList_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    sampleList_->setSelectionMode(QAbstractItemView::SingleSelection);
-    sampleList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sampleList_->setSortingEnabled(false);
-    sampleList_->setShowGrid(true);
-    sampleList_->setWordWrap(false);
-    sampleList_->setTabKeyNavigation(false);  // Tab moves on to the buttons
-    sampleList_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    SampleList->setObjectName(QStringLiteral("ListView1"));
+    SampleList->setGeometry(MainFormDesign::List);
+    SampleList->setModel(model_);
+    SampleList->setItemDelegate(new TWholeRowDelegate(SampleList));
+    SampleList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SampleList->setSelectionMode(QAbstractItemView::SingleSelection);
+    SampleList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SampleList->setSortingEnabled(false);
+    SampleList->setShowGrid(true);
+    SampleList->setWordWrap(false);
+    SampleList->setTabKeyNavigation(false);  // Tab moves on to the buttons
+    SampleList->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     // One fixed height for every row keeps a million rows cheap to lay out.
-    QHeaderView* rows = sampleList_->verticalHeader();
+    QHeaderView* rows = SampleList->verticalHeader();
     rows->hide();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setMinimumSectionSize(1);
     rows->setDefaultSectionSize(fontMetrics().height() + 4);
 
-    QHeaderView* columns = sampleList_->horizontalHeader();
+    QHeaderView* columns = SampleList->horizontalHeader();
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     columns->setSectionsClickable(false);
     columns->setHighlightSections(false);
     columns->setStretchLastSection(false);
     columns->setMinimumSectionSize(1);
     for (int column = 0; column < TSampleTableModel::kColumnCount; ++column)
-        sampleList_->setColumnWidth(column, kDesignedColumnWidths[static_cast<std::size_t>(column)]);
+        SampleList->setColumnWidth(column, MainFormDesign::ListColumnWidths[static_cast<std::size_t>(column)]);
 
     // The selected row stays marked while the buttons have the focus.
-    QPalette listPalette = sampleList_->palette();
+    QPalette listPalette = SampleList->palette();
     for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         listPalette.setColor(QPalette::Inactive, role, listPalette.color(QPalette::Active, role));
-    sampleList_->setPalette(listPalette);
+    SampleList->setPalette(listPalette);
 
-    connect(sampleList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TMainForm::ListView1SelectItem);
+    connect(SampleList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TMainForm::ListSelectionChanged);
 }
 
 void TMainForm::SetUpControls()
@@ -210,69 +210,70 @@ void TMainForm::SetUpControls()
         QPushButton* Button;
         const char* Name;
         const char* Caption;
-        int Left;
         bool Enabled;
         void (TMainForm::*Click)();
     };
     const TButtonSetting buttons[] = {
-        {newButton_, "Button6", "New", 8, true, &TMainForm::Button6Click},
-        {loadButton_, "Button1", "&Load", 80, true, &TMainForm::Button1Click},
-        {playButton_, "Button2", kPlayCaption, 152, false, &TMainForm::Button2Click},
-        {addButton_, "Button4", "&Add", 224, false, &TMainForm::Button4Click},
-        {extractButton_, "Button3", "&Extract", 296, false, &TMainForm::Button3Click},
-        {replaceButton_, "Button5", "&Replace", 368, false, &TMainForm::Button5Click},
+        {NewButton, "Button6", "New", true, &TMainForm::NewClicked},
+        {LoadButton, "Button1", "&Load", true, &TMainForm::LoadClicked},
+        {PlayButton, "Button2", kPlayCaption, false, &TMainForm::PlayClicked},
+        {AddButton, "Button4", "&Add", false, &TMainForm::AddClicked},
+        {ExtractButton, "Button3", "&Extract", false, &TMainForm::ExtractClicked},
+        {ReplaceButton, "Button5", "&Replace", false, &TMainForm::ReplaceClicked},
     };
     for (const TButtonSetting& setting : buttons) {
         setting.Button->setObjectName(QString::fromLatin1(setting.Name));
         setting.Button->setText(QString::fromLatin1(setting.Caption));
-        setting.Button->setGeometry(setting.Left, 208, 75, 25);
         setting.Button->setEnabled(setting.Enabled);
         connect(setting.Button, &QPushButton::clicked, this, setting.Click);
     }
 
-    autoPlayBox_->setObjectName(QStringLiteral("CheckBox1"));
-    autoPlayBox_->setText(QStringLiteral("&Auto play"));
-    autoPlayBox_->setGeometry(344, 232, 97, 17);
-    autoPlayBox_->setChecked(false);
+    for (const auto& [button, place] : DesignedButtonPlaces())
+        button->setGeometry(place);
+
+    AutoPlayBox->setObjectName(QStringLiteral("CheckBox1"));
+    AutoPlayBox->setText(QStringLiteral("&Auto play"));
+    AutoPlayBox->setGeometry(MainFormDesign::AutoPlayBox);
+    AutoPlayBox->setChecked(false);
 
     // "&Add" shares its letter with "&Auto play", which was created first and
     // so takes it: Add keeps the underline but gets no shortcut.
-    addButton_->setShortcut(QKeySequence());
+    AddButton->setShortcut(QKeySequence());
 
-    makerLabel_->setObjectName(QStringLiteral("Label2"));
-    makerLabel_->setText(QString::fromLatin1(kMakerName));
+    MakerLabel->setObjectName(QStringLiteral("Label2"));
+    MakerLabel->setText(QString::fromLatin1(kMakerName));
 
-    addressLabel_->setObjectName(QStringLiteral("Label1"));
-    addressLabel_->setText(QString::fromLatin1(kMakerAddress));
+    AddressLabel->setObjectName(QStringLiteral("Label1"));
+    AddressLabel->setText(QString::fromLatin1(kMakerAddress));
     QFont addressFont = font();
     addressFont.setUnderline(false);
-    addressLabel_->setFont(addressFont);
-    SetTextColour(*addressLabel_, kAddressColour);
-    addressLabel_->setMouseTracking(true);  // moves without a button held count too
-    addressLabel_->installEventFilter(this);
+    AddressLabel->setFont(addressFont);
+    SetTextColour(*AddressLabel, kAddressColour);
+    AddressLabel->setMouseTracking(true);  // moves without a button held count too
+    AddressLabel->installEventFilter(this);
 
     // The address keeps its distance from the name when the name grows.
-    const int nameGrowth = PlaceLabel(*makerLabel_, {16, 232, 37, 13});
-    PlaceLabel(*addressLabel_, {64 + nameGrowth, 232, 106, 13});
+    const int nameGrowth = PlaceLabel(*MakerLabel, MainFormDesign::MakerLabel);
+    PlaceLabel(*AddressLabel, MainFormDesign::AddressLabel.translated(nameGrowth, 0));
 }
 
 void TMainForm::SetUpFocusOrder()
 {
-    QWidget* const order[] = {sampleList_,  loadButton_, playButton_,    extractButton_,
-                              autoPlayBox_, addButton_,  replaceButton_, newButton_};
+    QWidget* const order[] = {SampleList,  LoadButton, PlayButton,    ExtractButton,
+                              AutoPlayBox, AddButton,  ReplaceButton, NewButton};
     for (std::size_t k = 0; k + 1 < std::size(order); ++k)
         setTabOrder(order[k], order[k + 1]);
-    sampleList_->setFocus();
+    SampleList->setFocus();
 }
 
 void TMainForm::SetUpPlayKeys()
 {
-    sampleList_->installEventFilter(this);
-    sampleList_->viewport()->installEventFilter(this);
-    connect(sampleList_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    SampleList->installEventFilter(this);
+    SampleList->viewport()->installEventFilter(this);
+    connect(SampleList, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         // With auto play on, a double click whose first click selected the
         // row has played it already.
-        if (!index.isValid() || (autoPlayBox_->isChecked() && selectedBeforePress_ != index.row()))
+        if (!index.isValid() || (AutoPlayBox->isChecked() && selectedBeforePress_ != index.row()))
             return;
         PlayRow(index.row());
     });
@@ -282,15 +283,15 @@ void TMainForm::SetUpPlayKeys()
 
 void TMainForm::PlayRow(int row)
 {
-    if (!playButton_->isEnabled() || row < 0 || row >= table_.Count())
+    if (!PlayButton->isEnabled() || row < 0 || row >= table_.Count())
         return;
     if (table_.SelectedRow() != row) {
         // Selecting it runs auto play when the box is checked; that play is the one asked for.
-        sampleList_->selectRow(row);
-        if (autoPlayBox_->isChecked())
+        SampleList->selectRow(row);
+        if (AutoPlayBox->isChecked())
             return;
     }
-    Button2Click();
+    PlayClicked();
 }
 
 // "Stop 0:12 / 0:38", or "Stop 0:12" where the button is too narrow for both
@@ -299,20 +300,25 @@ void TMainForm::ShowPlaying(int64_t played, int64_t size, int32_t rate)
 {
     soundPanel_->ShowPlayed(played);
     const QString full = QStringLiteral("Stop ") + QString::fromStdString(PlayPositionText(played, size, rate));
-    const int room =
-        playButton_->width() - 2 * playButton_->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, playButton_);
-    if (playButton_->fontMetrics().horizontalAdvance(full) <= room) {
-        playButton_->setText(full);
+    const int room = PlayButton->width() -
+        2 * PlayButton->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, PlayButton);
+    if (PlayButton->fontMetrics().horizontalAdvance(full) <= room) {
+        PlayButton->setText(full);
         return;
     }
     const int64_t bytesPerSecond = 2 * static_cast<int64_t>(std::max(rate, 1));
-    playButton_->setText(QStringLiteral("Stop ") + QString::fromStdString(DurationText(played / bytesPerSecond)));
+    PlayButton->setText(QStringLiteral("Stop ") + QString::fromStdString(DurationText(played / bytesPerSecond)));
 }
 
 void TMainForm::ShowStopped()
 {
-    playButton_->setText(QString::fromLatin1(kPlayCaption));
+    PlayButton->setText(QString::fromLatin1(kPlayCaption));
     soundPanel_->ShowPlayed(std::nullopt);
+}
+
+void TMainForm::OpenBank(const QString& dataPath)
+{
+    RunCommand([&] { editor_.LoadBank(dataPath.toStdString()); });
 }
 
 void TMainForm::RunCommand(const std::function<void()>& command)
@@ -338,6 +344,14 @@ void TMainForm::RunCommand(const std::function<void()>& command)
     if (commandsRunning_ == 0)
         WatchBank();
     UpdateUndoActions();
+}
+
+void TMainForm::RunLongCommand(const QString& label, const std::function<void()>& command)
+{
+    TCommandProgress progress(*this, label);
+    editor_.SetProgress(progress.Callback());
+    RunCommand(command);
+    editor_.SetProgress({});
 }
 
 void TMainForm::SetUpUndo()
@@ -371,90 +385,101 @@ void TMainForm::UpdateUndoActions()
 
 void TMainForm::EnableSampleCommands()
 {
-    for (QPushButton* button : {playButton_, extractButton_, addButton_, replaceButton_})
+    for (QPushButton* button : {PlayButton, ExtractButton, AddButton, ReplaceButton})
         button->setEnabled(true);
 }
 
-void TMainForm::Button1Click()
+void TMainForm::LoadClicked()
 {
     RunCommand([this] { editor_.Load(); });
 }
 
-void TMainForm::Button2Click()
+void TMainForm::PlayClicked()
 {
     RunCommand([this] { editor_.Play(); });
 }
 
-void TMainForm::Button3Click()
+void TMainForm::ExtractClicked()
 {
     RunLongCommand(QStringLiteral("Extracting..."), [this] { editor_.Extract(); });
 }
 
-void TMainForm::Button4Click()
+void TMainForm::AddClicked()
 {
     const int rowsBefore = table_.Count();
     RunLongCommand(QStringLiteral("Adding..."), [this] { editor_.Add(); });
     ScrollToLastRowIfAdded(rowsBefore);
 }
 
-void TMainForm::Button5Click()
+void TMainForm::ScrollToLastRowIfAdded(int rowsBefore)
+{
+    // The selection stays where it was; the new row is brought into view.
+    // Once the view has laid the new rows out (it does so on its next turn).
+    if (table_.Count() > rowsBefore)
+        QTimer::singleShot(0, this, [this] {
+            if (table_.Count() > 0)
+                SampleList->scrollTo(SampleList->model()->index(table_.Count() - 1, 0));
+        });
+}
+
+void TMainForm::ReplaceClicked()
 {
     RunLongCommand(QStringLiteral("Replacing..."), [this] { editor_.Replace(); });
 }
 
-void TMainForm::Button6Click()
+void TMainForm::NewClicked()
 {
     RunLongCommand(QStringLiteral("Making the new bank..."), [this] { editor_.New(); });
 }
 
-void TMainForm::ListView1SelectItem()
+void TMainForm::ListSelectionChanged()
 {
     RunCommand([this] {
         std::optional<int> row;
-        const QModelIndexList selected = sampleList_->selectionModel()->selectedRows();
+        const QModelIndexList selected = SampleList->selectionModel()->selectedRows();
         if (!selected.isEmpty())
             row = selected.first().row();
         if (row == table_.SelectedRow())
             return;
         table_.Select(row);
         soundPanel_->ShowSelected();
-        editor_.SelectionChanged(autoPlayBox_->isChecked());
+        editor_.SelectionChanged(AutoPlayBox->isChecked());
     });
 }
 
-void TMainForm::Label1MouseMove()
+void TMainForm::AddressHovered()
 {
-    SetTextColour(*addressLabel_, kAddressHoverColour);
+    SetTextColour(*AddressLabel, kAddressHoverColour);
 }
 
-void TMainForm::Label1MouseLeave()
+void TMainForm::AddressLeft()
 {
-    SetTextColour(*addressLabel_, kAddressColour);
+    SetTextColour(*AddressLabel, kAddressColour);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == sampleList_->viewport() && event->type() == QEvent::MouseButtonPress)
+    if (watched == SampleList->viewport() && event->type() == QEvent::MouseButtonPress)
         selectedBeforePress_ = table_.SelectedRow();
-    if (watched == sampleList_->viewport() && TakeDrag(event))
+    if (watched == SampleList->viewport() && TakeDrag(event))
         return true;
-    if (watched == sampleList_ && event->type() == QEvent::KeyPress) {
+    if (watched == SampleList && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool plain = static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier ||
                            static_cast<QKeyEvent*>(event)->modifiers() == Qt::KeypadModifier;
         if (plain && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            if (const QModelIndex current = sampleList_->currentIndex(); current.isValid())
+            if (const QModelIndex current = SampleList->currentIndex(); current.isValid())
                 PlayRow(current.row());
             return true;
         }
     }
-    if (watched == addressLabel_) {
+    if (watched == AddressLabel) {
         switch (event->type()) {
         case QEvent::MouseMove:
-            Label1MouseMove();
+            AddressHovered();
             break;
         case QEvent::Leave:
-            Label1MouseLeave();
+            AddressLeft();
             break;
         default:
             break;
@@ -471,8 +496,8 @@ void TMainForm::keyPressEvent(QKeyEvent* event)
     const QString typed = event->text();
     if (event->modifiers() == Qt::NoModifier && typed.size() == 1 && typed[0].isLetterOrNumber()) {
         const QChar letter = typed[0].toUpper();
-        QAbstractButton* const controls[] = {loadButton_, playButton_,    extractButton_, autoPlayBox_,
-                                             addButton_,  replaceButton_, newButton_};
+        QAbstractButton* const controls[] = {LoadButton, PlayButton,    ExtractButton, AutoPlayBox,
+                                             AddButton,  ReplaceButton, NewButton};
         for (QAbstractButton* control : controls) {
             // A disabled control passes the letter on.
             if (control->isEnabled() && AccessLetter(control->text()) == letter) {

@@ -1,0 +1,72 @@
+#pragma once
+// soundbank's commands, one row each: what the parser builds, the help shows,
+// the bash completion is made from and the manual's synopsis is checked
+// against. A new command is a procedure in operations/, a runner in
+// Commands.h and a row in CommandTable.cpp; the manual (docs/soundbank.md)
+// then wants its synopsis line and section, which a test asks for.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "operations/SoundOutput.h"
+
+// What a positional argument holds; it decides how the parser checks the
+// words and what bash completes for them.
+enum class EArgumentKind {
+    Bank,
+    SampleNumber,  // taken as typed: the runner checks it against the bank
+    SoundFile,
+    SoundFiles,  // one or more, so only as the last argument
+    OutputFile,
+    Folder,
+};
+
+struct TArgumentRow {
+    std::string_view Name;  // as help and the synopsis show it: BANK, N, WAV, ...
+    EArgumentKind Kind;
+    std::string_view Help;
+};
+
+// What the command line gave, filled in by the parser.
+struct TCommandValues {
+    // Each argument's words under its name; SoundFiles arguments in Lists.
+    std::map<std::string, std::string, std::less<>> Words;
+    std::map<std::string, std::vector<std::string>, std::less<>> Lists;
+    int32_t Rate = 0;  // the file's own
+    bool Json = false;
+
+    // std::logic_error for a name that no argument has.
+    const std::string& Word(std::string_view name) const;
+    const std::vector<std::string>& List(std::string_view name) const;
+};
+
+enum class ECommandOption { Json, Rate };
+
+struct TOptionRow {
+    std::string_view Name;  // "--rate"
+    std::string_view ValueName;  // "HZ"; empty for a flag
+    std::string_view Help;
+};
+
+using TCommandRunner = int (*)(const TCommandValues& values, ISoundOutput& sound);
+
+struct TCommandRow {
+    std::string_view Name;
+    std::string_view Summary;
+    std::vector<TArgumentRow> Arguments;
+    std::vector<ECommandOption> Options;
+    TCommandRunner Run;
+};
+
+// In the order help lists them.
+const std::vector<TCommandRow>& CommandTable();
+const TOptionRow& OptionRow(ECommandOption option);
+
+// An argument that takes every word left, as "WAV...".
+bool TakesSeveral(const TArgumentRow& argument);
+// "soundbank add BANK WAV... [--rate HZ]"
+std::string SynopsisOf(const TCommandRow& command);
