@@ -10,10 +10,10 @@
 #include "soundfiles/SoundSource.h"
 
 TIndexRecord AppendWave(const std::string& dataPath, const std::string& wavPath, const TOperationProgress& progress,
-                        const std::vector<TIndexRecord>* expected, int32_t rate)
+                        const std::vector<TIndexRecord>* expected, int32_t rate, IBeforeImageKeeper* keeper)
 {
     TSoundSource wav = TSoundSource::Open(wavPath, dataPath, rate);
-    const TBankChange change(dataPath);
+    const TBankChange change(dataPath, keeper);
     TFile index = change.OpenIndex();
     TFile data = change.OpenData();
     const int64_t oldDataSize = data.Size();
@@ -27,7 +27,7 @@ TIndexRecord AppendWave(const std::string& dataPath, const std::string& wavPath,
 
     // Nothing half-added: until the journal goes, a failure or a killed
     // process takes both files back to their old lengths.
-    TAppendJournal journal(change.Files(), {{&data, oldDataSize, oldDataSize + wav.Size()},
+    TAppendJournal journal(change, {{&data, oldDataSize, oldDataSize + wav.Size()},
                                             {&index, oldIndexSize, oldIndexSize + int64_t(kIndexRecordSize)}});
     data.Seek(oldDataSize);
     index.Seek(oldIndexSize);

@@ -6,6 +6,7 @@
 #include "bank/IndexRecord.h"
 #include "operations/Progress.h"
 #include "soundfiles/SoundSource.h"
+#include "transactions/BeforeImageKeeper.h"
 
 // Appends a WAV file's audio (as 16-bit mono) at the end of the bank's data
 // file and its record (loop 0 and 1) at the end of the index; returns the
@@ -14,7 +15,8 @@
 // partial last record is refused. With `expected` (what the window shows),
 // a bank whose index holds anything else is refused as changed. Any sound
 // file is taken the same way (SoundSource.h), at its own rate or converted
-// to `rate`.
+// to `rate`. What the change replaced goes to `keeper`, if given.
 TIndexRecord AppendWave(const std::string& dataPath, const std::string& wavPath,
                         const TOperationProgress& progress = {},
-                        const std::vector<TIndexRecord>* expected = nullptr, int32_t rate = kKeepFileRate);
+                        const std::vector<TIndexRecord>* expected = nullptr, int32_t rate = kKeepFileRate,
+                        IBeforeImageKeeper* keeper = nullptr);

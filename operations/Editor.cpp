@@ -74,7 +74,9 @@ void TEditor::New()
         history_.Bind(*dataPath);
     TIndexRecord record;
     try {
-        history_.Record("New bank", [&] { record = NewBank(*dataPath, *wavPath, progress_); });
+        history_.Record("New bank", [&](IBeforeImageKeeper* keeper) {
+            record = NewBank(*dataPath, *wavPath, progress_, kKeepFileRate, keeper);
+        });
     } catch (...) {
         if (*dataPath != bankPath_)
             history_.Bind(bankPath_);

@@ -101,7 +101,10 @@ void TEditor::AddFile(const std::string& soundPath, const TOperationProgress& pr
 {
     OnCurrentBank([&] {
         history_.Record("Add sound " + std::to_string(table_.Count() + 1),
-                        [&] { table_.AddRecord(AppendWave(bankPath_, soundPath, progress, &table_.Records())); });
+                        [&](IBeforeImageKeeper* keeper) {
+                            table_.AddRecord(
+                                AppendWave(bankPath_, soundPath, progress, &table_.Records(), kKeepFileRate, keeper));
+                        });
     });
 }
 
@@ -127,8 +130,8 @@ void TEditor::ReplaceRow(int row, const std::string& soundPath)
     const int32_t rate = RateForReplace(row, soundPath);
     // The rows change only once the new files are in place.
     OnCurrentBank([&] {
-        history_.Record("Replace sound " + std::to_string(row + 1), [&] {
-            table_.SetRecords(ReplaceWave(bankPath_, soundPath, table_.Records(), row, progress_, rate));
+        history_.Record("Replace sound " + std::to_string(row + 1), [&](IBeforeImageKeeper* keeper) {
+            table_.SetRecords(ReplaceWave(bankPath_, soundPath, table_.Records(), row, progress_, rate, keeper));
         });
     });
 }

@@ -35,8 +35,9 @@ std::optional<std::pair<std::string, int>> TEditor::ReplaceFromFolder()
                          " is named \"Sound N.wav\" for a sample N of the bank");
     // One rewrite for every file; the rows change only once the new files are in place.
     OnCurrentBank([&] {
-        history_.Record("Replace from folder", [&] {
-            table_.SetRecords(ReplaceSamples(bankPath_, files.Replacements, progress_, &table_.Records()));
+        history_.Record("Replace from folder", [&](IBeforeImageKeeper* keeper) {
+            table_.SetRecords(
+                ReplaceSamples(bankPath_, files.Replacements, progress_, &table_.Records(), kKeepFileRate, keeper));
         });
     });
     return std::make_pair(*folder, static_cast<int>(files.Replacements.size()));

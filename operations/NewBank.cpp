@@ -8,13 +8,13 @@
 #include "transactions/SafeRewrite.h"
 
 TIndexRecord NewBank(const std::string& dataPath, const std::string& wavPath, const TOperationProgress& progress,
-                     int32_t rate)
+                     int32_t rate, IBeforeImageKeeper* keeper)
 {
     TSoundSource wav = TSoundSource::Open(wavPath, dataPath, rate);
     CheckDataFileLimit(wav.Size());
     const TIndexRecord record = RecordForSound(wav, 0);
 
-    const TBankChange change(dataPath);
+    const TBankChange change(dataPath, keeper);
     const TBankFiles& files = change.Files();
     CheckWritable(files.IndexPath());
     CheckWritable(files.DataPath());
@@ -24,6 +24,6 @@ TIndexRecord NewBank(const std::string& dataPath, const std::string& wavPath, co
     wav.CopyTo(newData.File(), ReportTo(progress, wav.Size()));
     wav.Close();
     WriteIndexRecords(newIndex.File(), {&record, 1});
-    CommitRewrite(files, {&newData, &newIndex});
+    CommitRewrite(change, {&newData, &newIndex});
     return record;
 }

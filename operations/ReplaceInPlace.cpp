@@ -34,7 +34,7 @@ bool FitsInPlace(const std::vector<TIndexRecord>& records, const std::map<int, T
     return true;
 }
 
-std::vector<TIndexRecord> ReplaceInPlace(const TBankFiles& files, TFile& data, TFile& index,
+std::vector<TIndexRecord> ReplaceInPlace(const TBankChange& bankChange, TFile& data, TFile& index,
                                          std::vector<TIndexRecord> records, std::map<int, TSoundSource>& sources,
                                          const TOperationProgress& progress)
 {
@@ -59,7 +59,7 @@ std::vector<TIndexRecord> ReplaceInPlace(const TBankFiles& files, TFile& data, T
     const int64_t lastRow = sources.rbegin()->first;
     const TByteRange indexRegion{firstRow * int64_t(kIndexRecordSize),
                                  (lastRow - firstRow + 1) * int64_t(kIndexRecordSize)};
-    TInPlaceChange change(files, {dataTarget, {&index, oldIndexLength, oldIndexLength, {indexRegion}}});
+    TInPlaceChange change(bankChange, {dataTarget, {&index, oldIndexLength, oldIndexLength, {indexRegion}}});
     TFile& dataOut = change.File(0);
     TFile& indexOut = change.File(1);
 

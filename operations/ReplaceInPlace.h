@@ -10,7 +10,7 @@
 #include <map>
 #include <vector>
 
-#include "bank/BankFiles.h"
+#include "transactions/BankTransaction.h"
 #include "bank/FileSteps.h"
 #include "bank/IndexRecord.h"
 #include "soundfiles/SoundSource.h"
@@ -25,6 +25,6 @@ bool FitsInPlace(const std::vector<TIndexRecord>& records, const std::map<int, T
 
 // Writes the replacements in place, inside the caller's TBankChange, into the
 // bank's open files (`records` as read from `index`). Returns the new records.
-std::vector<TIndexRecord> ReplaceInPlace(const TBankFiles& files, TFile& data, TFile& index,
+std::vector<TIndexRecord> ReplaceInPlace(const TBankChange& change, TFile& data, TFile& index,
                                          std::vector<TIndexRecord> records, std::map<int, TSoundSource>& sources,
                                          const TOperationProgress& progress);

@@ -26,14 +26,15 @@ struct TPiece {
 
 std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std::map<int, std::string>& replacements,
                                          const TOperationProgress& progress,
-                                         const std::vector<TIndexRecord>* expected, int32_t rate)
+                                         const std::vector<TIndexRecord>* expected, int32_t rate,
+                                         IBeforeImageKeeper* keeper)
 {
     // The sound files are opened and checked before the bank is locked.
     std::map<int, TSoundSource> sources;
     for (const auto& [row, wavPath] : replacements)
         sources.emplace(row, TSoundSource::Open(wavPath, dataPath, rate));
 
-    const TBankChange change(dataPath);
+    const TBankChange change(dataPath, keeper);
     const TBankFiles& files = change.Files();
     // Both bank files are opened for writing, so a read-only bank is refused here.
     TFile oldIndex = change.OpenIndex();
@@ -46,7 +47,7 @@ std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std:
         if (row < 0 || row >= static_cast<int>(records.size()))
             throw TBankError("There is no sample " + std::to_string(row + 1) + " to replace");
     if (FitsInPlace(records, sources, dataSize))
-        return ReplaceInPlace(files, data, oldIndex, std::move(records), sources, progress);
+        return ReplaceInPlace(change, data, oldIndex, std::move(records), sources, progress);
     // The records become the new ones in place, so a million of them are
     // not held twice; what to copy from the old file is noted first, samples
     // that follow each other there in one piece.
@@ -92,13 +93,13 @@ std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std:
     WriteIndexRecords(newIndex.File(), records);
     data.Close();
     oldIndex.Close();
-    CommitRewrite(files, {&newData, &newIndex});
+    CommitRewrite(change, {&newData, &newIndex});
     return records;
 }
 
 std::vector<TIndexRecord> ReplaceWave(const std::string& dataPath, const std::string& wavPath,
                                       const std::vector<TIndexRecord>& records, int row,
-                                      const TOperationProgress& progress, int32_t rate)
+                                      const TOperationProgress& progress, int32_t rate, IBeforeImageKeeper* keeper)
 {
-    return ReplaceSamples(dataPath, {{row, wavPath}}, progress, &records, rate);
+    return ReplaceSamples(dataPath, {{row, wavPath}}, progress, &records, rate, keeper);
 }

@@ -69,8 +69,9 @@ int main(int argc, char** argv)
             FaultInjection::Reset();
             TUndoHistory history;
             history.Bind(dataPath);
-            history.Record("Replace", [&] {
-                ReplaceWave(dataPath, wavPath, ReadIndex(IndexPathOf(dataPath)), std::stoi(args[3]));
+            history.Record("Replace", [&](IBeforeImageKeeper* keeper) {
+                ReplaceWave(dataPath, wavPath, ReadIndex(IndexPathOf(dataPath)), std::stoi(args[3]), {},
+                            kKeepFileRate, keeper);
             });
             if (command == "redo-replace")
                 history.Undo();

@@ -29,7 +29,7 @@ protected:
         TReplacement index(change.Files().IndexPath());
         data.File().WriteExactly("new data", 8);
         index.File().WriteExactly("new index", 9);
-        CommitRewrite(change.Files(), {&data, &index});
+        CommitRewrite(change, {&data, &index});
     }
     void RewritePair() { RewritePair(dir / "a.raw"); }
 
@@ -137,7 +137,7 @@ TEST_F(SafeRewriteTest, AppendJournalCutsFilesBackUnlessCommitted)
         const TBankChange change(dir / "a.raw");
         TFile data = change.OpenData();
         TFile index = change.OpenIndex();
-        TAppendJournal journal(change.Files(), {{&data, 2, 4}, {&index, 1, 2}});
+        TAppendJournal journal(change, {{&data, 2, 4}, {&index, 1, 2}});
         data.Seek(2);
         data.WriteExactly("\x08\x08", 2);
         index.Seek(1);

@@ -320,11 +320,15 @@ TEST_F(UndoTest, TheHistoryIsBoundedInStepsAndInBytes)
     history.Bind(dir / "b.raw");
     const TBankSnapshot before = SnapshotBank(dir / "b.raw");
     for (const char* wav : {"long.wav", "short.wav", "long.wav"}) {
-        history.Record("Replace", [&] { ReplaceSamples(dir / "b.raw", {{0, dir / wav}}); });
+        history.Record("Replace", [&](IBeforeImageKeeper* keeper) {
+            ReplaceSamples(dir / "b.raw", {{0, dir / wav}}, {}, nullptr, kKeepFileRate, keeper);
+        });
         EXPECT_TRUE(history.BytesKept() <= FileSize(dir / "b.raw") + FileSize(dir / "b.sdt") || history.Steps() == 1);
     }
     EXPECT_EQ(history.Steps(), 1u);
-    history.Record("Replace", [&] { ReplaceSamples(dir / "b.raw", {{2, dir / "long.wav"}}); });
+    history.Record("Replace", [&](IBeforeImageKeeper* keeper) {
+        ReplaceSamples(dir / "b.raw", {{2, dir / "long.wav"}}, {}, nullptr, kKeepFileRate, keeper);
+    });
     EXPECT_GE(history.Steps(), 1u);
     history.Undo();
     EXPECT_NE(SnapshotBank(dir / "b.raw"), before);

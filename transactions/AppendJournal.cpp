@@ -3,8 +3,10 @@
 #include "bank/BankError.h"
 #include "transactions/BeforeImageKeeper.h"
 
-TAppendJournal::TAppendJournal(const TBankFiles& files, const std::vector<TAppendTarget>& targets) : change_(files)
+TAppendJournal::TAppendJournal(const TBankChange& bankChange, const std::vector<TAppendTarget>& targets)
+    : change_(bankChange.Files()), keeper_(bankChange.Keeper())
 {
+    const TBankFiles& files = bankChange.Files();
     TJournal journal{files.DataName(), {}};
     for (const TAppendTarget& target : targets) {
         TJournalStep step;
@@ -25,8 +27,8 @@ TAppendJournal::TAppendJournal(const TBankFiles& files, const std::vector<TAppen
 void TAppendJournal::Commit()
 {
     change_.Commit(appended_, [&] {
-        if (IBeforeImageKeeper* keeper = CurrentBeforeImageKeeper())
+        if (keeper_)
             for (const TJournalStep& step : change_.Journal().Steps)
-                keeper->KeepOldBytes(change_.Files().PathOf(step.Target), {}, step.OldLength, {});
+                keeper_->KeepOldBytes(change_.Files().PathOf(step.Target), {}, step.OldLength, {});
     });
 }

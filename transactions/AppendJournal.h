@@ -8,6 +8,7 @@
 
 #include "bank/BankFiles.h"
 #include "bank/FileSteps.h"
+#include "transactions/BankTransaction.h"
 #include "transactions/JournaledChange.h"
 
 // One file a command appends to: its length now and the length it will reach.
@@ -20,12 +21,13 @@ struct TAppendTarget {
 class TAppendJournal {
 public:
     // Journals the targets' lengths and a fingerprint of what they hold.
-    TAppendJournal(const TBankFiles& files, const std::vector<TAppendTarget>& targets);
+    TAppendJournal(const TBankChange& change, const std::vector<TAppendTarget>& targets);
 
     // The appends stand: flushes and closes every file, then removes the journal.
     void Commit();
 
 private:
     TJournaledChange change_;
+    IBeforeImageKeeper* keeper_;
     std::vector<TFile*> appended_;
 };

@@ -78,7 +78,8 @@ void RecoverExplained(const TBankFiles& files, Recover recover)
 
 }  // namespace
 
-TBankChange::TBankChange(const std::string& dataPath) : files_(ChangeableFiles(dataPath))
+TBankChange::TBankChange(const std::string& dataPath, IBeforeImageKeeper* keeper)
+    : files_(ChangeableFiles(dataPath)), keeper_(keeper)
 {
     RecoverExplained(files_, [&] {
         lock_.emplace(files_, TLockMode::Exclusive);

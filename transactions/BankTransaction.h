@@ -20,17 +20,21 @@
 
 #include "bank/BankFiles.h"
 #include "transactions/BankLock.h"
+#include "transactions/BeforeImageKeeper.h"
 #include "bank/FileSteps.h"
 #include "bank/IndexFile.h"
 #include "bank/IndexRecord.h"
 
 class TBankChange {
 public:
-    explicit TBankChange(const std::string& dataPath);
+    // `keeper`, when given, is handed what each commit inside this change
+    // replaced (an undo history); otherwise that is removed.
+    explicit TBankChange(const std::string& dataPath, IBeforeImageKeeper* keeper = nullptr);
     TBankChange(const TBankChange&) = delete;
     TBankChange& operator=(const TBankChange&) = delete;
 
     const TBankFiles& Files() const { return files_; }
+    IBeforeImageKeeper* Keeper() const { return keeper_; }
 
     // Both bank files, opened for writing (a read-only bank is refused here).
     TFile OpenData() const { return TFile::OpenExisting(files_.DataPath(), TFileAccess::ReadWrite); }
@@ -39,6 +43,7 @@ public:
 private:
     TBankFiles files_;
     std::optional<TBankLock> lock_;
+    IBeforeImageKeeper* keeper_;
 };
 
 // Runs `read` on the bank's files under its shared lock, after repairing

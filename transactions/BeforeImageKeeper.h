@@ -1,7 +1,8 @@
 #pragma once
 // What a committed change leaves of the bank as it was, handed to whoever
-// keeps it (an undo history) instead of being deleted. Without a keeper the
-// old files and saved bytes are removed as before.
+// keeps it (an undo history) instead of being deleted. The keeper is given to
+// the change that hands it over (TBankChange); without one the old files and
+// saved bytes are removed.
 
 #include <cstdint>
 #include <string>
@@ -23,17 +24,3 @@ public:
     virtual void KeepOldBytes(const std::string& target, const std::vector<TByteRange>& regions, int64_t oldLength,
                               const std::string& savedPath) = 0;
 };
-
-// The keeper of the changes this thread commits while it lives; nothing by default.
-class TKeepBeforeImages {
-public:
-    explicit TKeepBeforeImages(IBeforeImageKeeper& keeper);
-    ~TKeepBeforeImages();
-    TKeepBeforeImages(const TKeepBeforeImages&) = delete;
-    TKeepBeforeImages& operator=(const TKeepBeforeImages&) = delete;
-
-private:
-    IBeforeImageKeeper* previous_;
-};
-
-IBeforeImageKeeper* CurrentBeforeImageKeeper();

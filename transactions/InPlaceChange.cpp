@@ -4,9 +4,10 @@
 #include "transactions/BeforeImageKeeper.h"
 #include "transactions/ReaderShare.h"
 
-TInPlaceChange::TInPlaceChange(const TBankFiles& files, const std::vector<TInPlaceTarget>& targets)
-    : files_(files), change_(files)
+TInPlaceChange::TInPlaceChange(const TBankChange& bankChange, const std::vector<TInPlaceTarget>& targets)
+    : bankChange_(bankChange), change_(bankChange.Files())
 {
+    const TBankFiles& files = bankChange.Files();
     bool beingRead = false;
     for (const TInPlaceTarget& target : targets)
         beingRead = !TakeForWritingInPlace(*target.File) || beingRead;
@@ -68,11 +69,11 @@ void TInPlaceChange::Commit()
             replacements.push_back(copy.get());
         for (TFile* file : changed_)
             file->Close();
-        CommitRewrite(files_, replacements);
+        CommitRewrite(bankChange_, replacements);
         return;
     }
     change_.Commit(changed_, [&] {
-        if (IBeforeImageKeeper* keeper = CurrentBeforeImageKeeper())
+        if (IBeforeImageKeeper* keeper = bankChange_.Keeper())
             for (std::size_t k = 0; k < change_.Journal().Steps.size(); ++k) {
                 const TJournalStep& step = change_.Journal().Steps[k];
                 keeper->KeepOldBytes(changed_[k]->Path(), step.Regions, step.OldLength, saved_[k]);

@@ -23,6 +23,7 @@
 
 #include "bank/BankFiles.h"
 #include "bank/FileSteps.h"
+#include "transactions/BankTransaction.h"
 #include "transactions/Journal.h"
 #include "transactions/JournaledChange.h"
 #include "transactions/SafeRewrite.h"
@@ -41,7 +42,7 @@ class TInPlaceChange {
 public:
     // Saves the old bytes and writes the journal (or, while the bank is
     // being read, copies its files); nothing is changed yet.
-    TInPlaceChange(const TBankFiles& files, const std::vector<TInPlaceTarget>& targets);
+    TInPlaceChange(const TBankChange& change, const std::vector<TInPlaceTarget>& targets);
     TInPlaceChange(const TInPlaceChange&) = delete;
     TInPlaceChange& operator=(const TInPlaceChange&) = delete;
     // Not committed, it puts every saved byte back and the old lengths.
@@ -55,7 +56,7 @@ public:
     void Commit();
 
 private:
-    TBankFiles files_;
+    const TBankChange& bankChange_;
     std::vector<TFile*> changed_;
     std::vector<std::string> saved_;
     std::vector<std::unique_ptr<TReplacement>> copies_;

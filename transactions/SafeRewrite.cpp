@@ -74,8 +74,9 @@ void TReplacement::Finish()
     file_.Close();
 }
 
-void CommitRewrite(const TBankFiles& files, const std::vector<TReplacement*>& replacements)
+void CommitRewrite(const TBankChange& bankChange, const std::vector<TReplacement*>& replacements)
 {
+    const TBankFiles& files = bankChange.Files();
     for (TReplacement* r : replacements)
         r->Finish();
 
@@ -118,7 +119,7 @@ void CommitRewrite(const TBankFiles& files, const std::vector<TReplacement*>& re
     change.Commit({}, [&] {
         for (TReplacement* r : replacements)
             r->committed_ = true;
-        if (IBeforeImageKeeper* keeper = CurrentBeforeImageKeeper())
+        if (IBeforeImageKeeper* keeper = bankChange.Keeper())
             for (std::size_t k = 0; k < replacements.size(); ++k)
                 keeper->KeepOldFile(replacements[k]->target_, oldPaths[k]);
         // The old files, now under the temporary or aside names.

@@ -14,6 +14,7 @@
 
 #include "bank/BankFiles.h"
 #include "bank/FileSteps.h"
+#include "transactions/BankTransaction.h"
 #include "transactions/Journal.h"
 
 class TReplacement {
@@ -33,7 +34,7 @@ public:
     TFile& File() { return file_; }
 
 private:
-    friend void CommitRewrite(const TBankFiles& files, const std::vector<TReplacement*>& replacements);
+    friend void CommitRewrite(const TBankChange& change, const std::vector<TReplacement*>& replacements);
     void Finish();  // flush to disk, keep the old file's permissions, close
 
     std::string target_;
@@ -44,9 +45,9 @@ private:
     bool committed_ = false;
 };
 
-// Puts the new versions of the bank's files in place, all or none. An old
-// file is swapped out in one step where the filesystem can (renameat2's
-// exchange), and renamed aside first where it cannot (exFAT, FAT, many
-// network mounts); the folder is flushed before the journal goes. The old
-// files go to the thread's before-image keeper, if any (BeforeImageKeeper.h).
-void CommitRewrite(const TBankFiles& files, const std::vector<TReplacement*>& replacements);
+// Puts the new versions of the bank's files in place, all or none, inside
+// `change`. An old file is swapped out in one step where the filesystem can
+// (renameat2's exchange), and renamed aside first where it cannot (exFAT,
+// FAT, many network mounts); the folder is flushed before the journal goes.
+// The old files go to the change's keeper, if it has one.
+void CommitRewrite(const TBankChange& change, const std::vector<TReplacement*>& replacements);

@@ -139,10 +139,20 @@ void TUndoHistory::StampNow(TStep& step) const
     step.Index = stamp(files_->IndexPath());
 }
 
-void TUndoHistory::Record(const std::string& label, const std::function<void()>& change)
+bool TUndoHistory::KeptBothFiles(const TStep& step) const
+{
+    const auto kept = [&](const std::string& path) {
+        return std::count_if(step.Images.begin(), step.Images.end(),
+                             [&](const TImage& image) { return image.Target == path; }) == 1;
+    };
+    return !incomplete_ && step.Images.size() == 2 && kept(files_->DataPath()) && kept(files_->IndexPath()) &&
+           step.Images.front().Whole == step.Images.back().Whole;
+}
+
+void TUndoHistory::Record(const std::string& label, const std::function<void(IBeforeImageKeeper*)>& change)
 {
     if (!files_) {
-        change();
+        change(nullptr);
         return;
     }
     TStep step{label, {}, {}, {}};
@@ -153,7 +163,7 @@ void TUndoHistory::Record(const std::string& label, const std::function<void()>&
         if (step.Images.empty() && !incomplete_)
             return;  // nothing was changed
         Discard(redo_);
-        if (incomplete_ || step.Images.size() != 2) {
+        if (!KeptBothFiles(step)) {
             Discard(step);
             Forget();
             return;
@@ -163,8 +173,7 @@ void TUndoHistory::Record(const std::string& label, const std::function<void()>&
         Trim();
     };
     try {
-        const TKeepBeforeImages keep(*this);
-        change();
+        change(this);
     } catch (...) {
         finish();
         throw;
@@ -182,9 +191,63 @@ void TUndoHistory::Trim()
     }
 }
 
+void TUndoHistory::PutBackWhole(const TBankChange& change, const TStep& step)
+{
+    std::vector<std::unique_ptr<TReplacement>> owned;
+    std::vector<TReplacement*> replacements;
+    for (const TImage& image : step.Images) {
+        owned.push_back(std::make_unique<TReplacement>(image.Target, image.Kept));
+        replacements.push_back(owned.back().get());
+    }
+    CommitRewrite(change, replacements);
+    for (const TImage& image : step.Images)
+        RemoveFileQuietly(image.Kept);  // a second name of the file now in place, if any
+}
+
+void TUndoHistory::PutBackInPlace(const TBankChange& change, const TStep& step)
+{
+    std::vector<TFile> opened;
+    opened.reserve(step.Images.size());
+    std::vector<TInPlaceTarget> targets;
+    for (const TImage& image : step.Images) {
+        opened.push_back(TFile::OpenExisting(image.Target, TFileAccess::ReadWrite));
+        const int64_t length = opened.back().Size();
+        std::vector<TByteRange> regions = image.Regions;
+        TByteRange& tail = regions.back();
+        if (length < tail.Offset)
+            throw TBankError("The bank " + files_->DataPath() + " is shorter than its history says");
+        tail.Length = length - tail.Offset;
+        targets.push_back({&opened.back(), length, image.Length, regions});
+    }
+    TInPlaceChange inPlace(change, targets);
+    for (std::size_t k = 0; k < step.Images.size(); ++k) {
+        const TImage& image = step.Images[k];
+        TFile& file = inPlace.File(k);
+        if (!image.Kept.empty()) {
+            TFile kept = TFile::OpenExisting(image.Kept, TFileAccess::ReadOnly);
+            int64_t at = 0;
+            for (const TByteRange& region : image.Regions) {
+                if (region.Length == 0)
+                    continue;
+                file.Seek(region.Offset);
+                CopyBytes(kept, at, file, region.Length);
+                at += region.Length;
+            }
+            kept.Close();
+        }
+        if (targets[k].OldLength > image.Length)
+            file.Truncate(image.Length);
+    }
+    inPlace.Commit();
+    for (const TImage& image : step.Images)
+        if (!image.Kept.empty())
+            RemoveFileQuietly(image.Kept);
+}
+
 TUndoHistory::TStep TUndoHistory::Take(TStep& step, TStep* below)
 {
-    TBankChange change(files_->DataPath());
+    // This history keeps what taking the step replaces: the step the other way.
+    const TBankChange change(files_->DataPath(), this);
     TStep now{step.Label, {}, {}, {}};
     StampNow(now);
     if (now.Data != step.Data || now.Index != step.Index) {
@@ -196,55 +259,10 @@ TUndoHistory::TStep TUndoHistory::Take(TStep& step, TStep* below)
     collecting_ = &back.Images;
     incomplete_ = false;
     try {
-        const TKeepBeforeImages keep(*this);
-        if (step.Images.front().Whole) {
-            std::vector<std::unique_ptr<TReplacement>> owned;
-            std::vector<TReplacement*> replacements;
-            for (const TImage& image : step.Images) {
-                owned.push_back(std::make_unique<TReplacement>(image.Target, image.Kept));
-                replacements.push_back(owned.back().get());
-            }
-            CommitRewrite(*files_, replacements);
-            for (const TImage& image : step.Images)
-                RemoveFileQuietly(image.Kept);  // a second name of the file now in place, if any
-        } else {
-            std::vector<TFile> opened;
-            opened.reserve(step.Images.size());
-            std::vector<TInPlaceTarget> targets;
-            for (const TImage& image : step.Images) {
-                opened.push_back(TFile::OpenExisting(image.Target, TFileAccess::ReadWrite));
-                const int64_t length = opened.back().Size();
-                std::vector<TByteRange> regions = image.Regions;
-                TByteRange& tail = regions.back();
-                if (length < tail.Offset)
-                    throw TBankError("The bank " + files_->DataPath() + " is shorter than its history says");
-                tail.Length = length - tail.Offset;
-                targets.push_back({&opened.back(), length, image.Length, regions});
-            }
-            TInPlaceChange inPlace(*files_, targets);
-            for (std::size_t k = 0; k < step.Images.size(); ++k) {
-                const TImage& image = step.Images[k];
-                TFile& file = inPlace.File(k);
-                if (!image.Kept.empty()) {
-                    TFile kept = TFile::OpenExisting(image.Kept, TFileAccess::ReadOnly);
-                    int64_t at = 0;
-                    for (const TByteRange& region : image.Regions) {
-                        if (region.Length == 0)
-                            continue;
-                        file.Seek(region.Offset);
-                        CopyBytes(kept, at, file, region.Length);
-                        at += region.Length;
-                    }
-                    kept.Close();
-                }
-                if (targets[k].OldLength > image.Length)
-                    file.Truncate(image.Length);
-            }
-            inPlace.Commit();
-            for (const TImage& image : step.Images)
-                if (!image.Kept.empty())
-                    RemoveFileQuietly(image.Kept);
-        }
+        if (step.Images.front().Whole)
+            PutBackWhole(change, step);
+        else
+            PutBackInPlace(change, step);
     } catch (...) {
         collecting_ = nullptr;
         Discard(back);
@@ -257,7 +275,7 @@ TUndoHistory::TStep TUndoHistory::Take(TStep& step, TStep* below)
         throw;
     }
     collecting_ = nullptr;
-    if (incomplete_ || back.Images.size() != step.Images.size()) {
+    if (!KeptBothFiles(back)) {
         // Taken, but it cannot be taken back in turn.
         Discard(back);
         Forget();

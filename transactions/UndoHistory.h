@@ -2,7 +2,8 @@
 // Undo and Redo of the changes made to one bank, for as long as it stays
 // loaded in this process.
 //
-// A change run through Record() hands over what it replaced (BeforeImageKeeper.h)
+// A change run through Record() is given this history as its keeper and hands
+// over what it replaced (BeforeImageKeeper.h)
 // instead of deleting it: a rewrite's old files whole, an in-place change's
 // saved bytes, an append's old lengths. They are kept beside the bank under
 // its own hidden names ("<stem>.<owner>.<n>.undo", the owner
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "bank/BankFiles.h"
+#include "transactions/BankTransaction.h"
 #include "transactions/BeforeImageKeeper.h"
 #include "transactions/FileIdentity.h"
 #include "transactions/FileStamp.h"
@@ -52,7 +54,9 @@ public:
     // Runs `change`, which changes the bound bank once, and keeps what it
     // replaced as a step named `label` ("Replace sound 3"). A change whose
     // old state cannot be kept whole (a file that did not exist) ends the history.
-    void Record(const std::string& label, const std::function<void()>& change);
+    // `change` is given the keeper to pass to the change it makes (TBankChange);
+    // nothing, when no bank is bound.
+    void Record(const std::string& label, const std::function<void(IBeforeImageKeeper*)>& change);
 
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
@@ -101,6 +105,13 @@ private:
     // Takes `step` under the bank's lock; returns the step that takes it
     // back, and stamps `below` (the step to be taken after it) as it leaves the bank.
     TStep Take(TStep& step, TStep* below);
+    // A step of whole files: each kept file renamed back into place.
+    void PutBackWhole(const TBankChange& change, const TStep& step);
+    // A step of stretches: the kept bytes written back where they were.
+    void PutBackInPlace(const TBankChange& change, const TStep& step);
+    // Whether the change handed over both bank files, of one kind, and
+    // nothing else: only then can it be taken back whole.
+    bool KeptBothFiles(const TStep& step) const;
     void StampNow(TStep& step) const;
     void Trim();
     static void Discard(TStep& step);
