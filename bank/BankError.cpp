@@ -1,5 +1,7 @@
 #include "bank/BankError.h"
 
+#include "bank/WaveError.h"
+
 #include <cstring>
 #include <new>
 
@@ -62,6 +64,8 @@ std::string FailurePath(const std::exception& failure)
 {
     if (const auto* io = dynamic_cast<const TIoError*>(&failure))
         return io->Path();
+    if (const auto* wave = dynamic_cast<const TWaveError*>(&failure))
+        return wave->Path();
     return {};
 }
 

@@ -1,6 +1,11 @@
 #pragma once
-// Failures of bank commands. Every failure a command raises is one of these
-// (or std::bad_alloc); the front ends turn them into text with FailureText().
+// Failures of bank commands. Every failure a command raises is a TBankError
+// (or std::bad_alloc): a TIoError naming its file, a TWaveError naming its
+// sound file, or one with a text of its own (a stale table, no sound output,
+// a journal that cannot be followed); the front ends turn them into text with
+// FailureText() and name the file with FailurePath(). Two things that end a
+// command are not failures and stand apart: a user's Cancel
+// (TOperationCancelled) and a command line the CLI cannot parse (TUsageError).
 
 #include <exception>
 #include <stdexcept>
@@ -68,7 +73,11 @@ std::string WithFullStop(std::string text);
 // Both of the above for the exception being handled; for use in catch blocks.
 std::string CurrentFailureMessage();
 
-// The file a failure names, if any: the path of a TIoError.
+// The file a failure is about, whichever kind of failure it is: the file an
+// I/O step failed on (TIoError), or the sound file that could not be used
+// (TWaveError); empty when no one file is to blame. Front ends show it the
+// same way for both: the command line as "FILE: reason", the window as the
+// error box's second line.
 std::string FailurePath(const std::exception& failure);
 
 // CurrentFailureMessage() with the file it failed on, for a terminal:

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "bank/BankError.h"
-#include "bank/FailedFile.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ std::string Describe(const std::exception_ptr& failure, std::vector<std::string>
         notes.emplace_back(note.what());
         return Describe(NestedIn(note), notes);
     } catch (const std::exception& failed) {
-        const std::string file = FailedFile(failed);
+        const std::string file = FailurePath(failed);
         return file.empty() ? CurrentFailureMessage() : file + ": " + CurrentFailureMessage();
     } catch (...) {
         return CurrentFailureMessage();

@@ -36,5 +36,5 @@ decltype(auto) NamingFailures(const std::string& subject, Step&& step)
 
 // The failure being handled as the lines soundbank prints, each starting with
 // "program: " and ending in a newline; for catch blocks. The file it is about
-// (FailedFile.h) stands in front of the text, by its path as it was opened.
+// (FailurePath in bank/BankError.h) stands in front of the text, by its path as it was opened.
 std::string FailureReport(std::string_view program);

@@ -12,6 +12,7 @@
 #include "FaultCases.h"
 #include "operations/ReplaceWave.h"
 #include "TestFiles.h"
+#include "support/PcmWav.h"
 
 namespace {
 
@@ -37,13 +38,10 @@ struct TWorld {
     // 8-bit stereo, so that importing converts rather than copies.
     static TBytes StereoWav()
     {
-        const TBytes fmt = {'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0, 0x40, 0x1F, 0, 0,
-                            0x80, 0x3E, 0, 0, 2, 0, 8, 0};
-        TBytes wav = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
-        wav.insert(wav.end(), fmt.begin(), fmt.end());
-        const TBytes data = {'d', 'a', 't', 'a', 6, 0, 0, 0, 0x80, 0x90, 0x00, 0xFF, 0x70, 0x80};
-        wav.insert(wav.end(), data.begin(), data.end());
-        wav[4] = static_cast<uint8_t>(wav.size() - 8);
+        const auto header = PcmWavHeader({2, 8, 8000}, 6);
+        TBytes wav(header.begin(), header.end());
+        const TBytes samples = {0x80, 0x90, 0x00, 0xFF, 0x70, 0x80};
+        wav.insert(wav.end(), samples.begin(), samples.end());
         return wav;
     }
 

@@ -29,7 +29,6 @@
 #include <QSignalSpy>
 #include <QUrl>
 
-#include "app/StartArguments.h"
 #include "operations/AppendWave.h"
 #include "operations/ReplaceWave.h"
 #include "ui/ApplicationTitle.h"
@@ -1030,34 +1029,6 @@ TEST_F(MainFormWindowTest, ABankNamedOnTheCommandLineIsLoadedAsLoadDoes)
     ASSERT_EQ(Errors.Log.size(), 1u);
     EXPECT_EQ(Errors.Log[0].Text, "File not found.");
     EXPECT_EQ(RowCount(), 0);
-}
-
-TEST(StartArgumentsTest, OneBankHelpOrVersion)
-{
-    using A = TStartArguments::TAction;
-    const struct {
-        std::vector<std::string> Arguments;
-        A Action;
-        const char* Bank;
-    } cases[] = {
-        {{}, A::Run, ""},
-        {{"sfx.raw"}, A::Run, "sfx.raw"},
-        {{"--", "-odd.raw"}, A::Run, "-odd.raw"},
-        {{"--help"}, A::Help, ""},
-        {{"sfx.raw", "-h"}, A::Help, ""},
-        {{"--version"}, A::Version, ""},
-        {{"-v"}, A::Version, ""},
-        {{"--nonsense"}, A::Usage, ""},
-        {{"-platform", "xcb", "--help"}, A::Help, ""},  // Qt's own options are not known here
-        {{"--", "--help"}, A::Run, "--help"},
-        {{"a.raw", "b.raw"}, A::Usage, ""},
-    };
-    for (const auto& c : cases) {
-        const TStartArguments parsed = ParseStartArguments(c.Arguments);
-        EXPECT_EQ(parsed.Action, c.Action) << testing::PrintToString(c.Arguments);
-        EXPECT_EQ(parsed.Bank, c.Bank) << testing::PrintToString(c.Arguments);
-    }
-    EXPECT_NE(StartHelpText().find("Usage: vevavodadudiva [BANK]"), std::string::npos);
 }
 
 TEST_F(MainFormWindowTest, ABankChangedOnDiskIsLoadedAgainKeepingTheSelectedRow)

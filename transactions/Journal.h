@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bank/BankError.h"
 #include "transactions/FileIdentity.h"
 
 // A stretch of a file: `Length` bytes from `Offset`.
@@ -66,9 +67,9 @@ struct TJournal {
 };
 
 // A journal that cannot be decoded: damaged, cut short, or not ours.
-class TJournalDamaged : public std::runtime_error {
+class TJournalDamaged : public TBankError {
 public:
-    using std::runtime_error::runtime_error;
+    using TBankError::TBankError;
 };
 
 inline constexpr uint32_t kJournalVersion = 1;

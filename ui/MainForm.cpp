@@ -22,7 +22,6 @@
 #include "ui/ApplicationTitle.h"
 #include "ui/CommandProgress.h"
 #include "bank/BankError.h"
-#include "bank/FailedFile.h"
 #include "ui/ErrorBox.h"
 #include "operations/PlayPosition.h"
 #include "ui/SampleTableModel.h"
@@ -336,7 +335,7 @@ void TMainForm::RunCommand(const std::function<void()>& command)
         errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()), {});
     } catch (const std::exception& failure) {
         errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()),
-                            QString::fromStdString(FailedFile(failure)));
+                            QString::fromStdString(FailurePath(failure)));
     } catch (...) {
         errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()));
     }
