@@ -10,10 +10,10 @@
 #include <QIcon>
 
 #include "app/StartArguments.h"
-#include "ui/ErrorBox.h"
 #include "platform/PulseSoundOutput.h"
-#include "ui/QtFileDialogs.h"
+#include "ui/ErrorBox.h"
 #include "ui/MainForm.h"
+#include "ui/QtFileDialogs.h"
 
 int main(int argc, char** argv)
 {

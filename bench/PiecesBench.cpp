@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "SynthFiles.h"
 #include "bank/FileSteps.h"
+#include "bank/WaveHeader.h"
 #include "operations/OpenBank.h"
 #include "operations/ReadIndex.h"
 #include "operations/SampleTable.h"
-#include "SynthFiles.h"
 #include "soundfiles/WaveConversion.h"
-#include "bank/WaveHeader.h"
 #include "soundfiles/WaveSource.h"
 
 namespace {

@@ -23,9 +23,9 @@
 #include <exception>
 #include <string>
 
+#include "FakePorts.h"
 #include "bank/BankError.h"
 #include "operations/Editor.h"
-#include "FakePorts.h"
 
 namespace {
 

@@ -34,11 +34,11 @@
 #include <vector>
 
 #include "bank/BankError.h"
+#include "bank/WaveHeader.h"
 #include "operations/ExtractToWave.h"
 #include "operations/OpenBank.h"
-#include "platform/PulseSoundOutput.h"
-#include "bank/WaveHeader.h"
 #include "operations/WaveImageStream.h"
+#include "platform/PulseSoundOutput.h"
 
 extern char** environ;
 

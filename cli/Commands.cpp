@@ -4,27 +4,27 @@
 #include <functional>
 #include <system_error>
 
-#include "cli/AddedFilesNote.h"
-#include "operations/AppendWave.h"
-#include "cli/ExitStatus.h"
-#include "operations/NewBank.h"
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
+#include "bank/FileSteps.h"
+#include "cli/AddedFilesNote.h"
+#include "cli/ExitStatus.h"
+#include "cli/FailureReport.h"
+#include "cli/JsonOutput.h"
+#include "cli/ProgressBar.h"
+#include "cli/SampleNumber.h"
+#include "cli/TerminalPlayback.h"
+#include "cli/UsageError.h"
+#include "operations/AppendWave.h"
 #include "operations/BankSampleStream.h"
 #include "operations/CheckBank.h"
 #include "operations/ExtractAllSamples.h"
 #include "operations/ExtractToWave.h"
-#include "cli/FailureReport.h"
-#include "bank/FileSteps.h"
-#include "cli/JsonOutput.h"
-#include "cli/ProgressBar.h"
+#include "operations/NewBank.h"
 #include "operations/OpenBank.h"
 #include "operations/ReplaceAllFiles.h"
 #include "operations/ReplaceWave.h"
-#include "cli/SampleNumber.h"
 #include "operations/SampleTable.h"
-#include "cli/TerminalPlayback.h"
-#include "cli/UsageError.h"
 
 namespace fs = std::filesystem;
 
@@ -79,7 +79,8 @@ int ExtractCommand(const std::string& bank, const std::string& sampleNumber, con
     const std::vector<TIndexRecord> records = LoadBankRecords(bank);
     const int row = RowOfSample(sampleNumber, records);
     // The sample is named when it is at fault; a failure of the output names that file.
-    TOpenSample sample = NamingFailures(SampleSubject(static_cast<std::size_t>(row)), [&] { return OpenSample(bank, row); });
+    TOpenSample sample = NamingFailures(SampleSubject(static_cast<std::size_t>(row)),
+                                        [&] { return OpenSample(bank, row); });
     TProgressBar bar(FileNameOf(wavPath));
     ExtractToWave(sample, wavPath, bar.Callback());
     return ExitStatus::Success;

@@ -1,8 +1,8 @@
 #include "cli/CompletionTable.h"
 
 #include <set>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 #include "cli/CommandTable.h"
 

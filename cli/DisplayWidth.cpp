@@ -13,7 +13,8 @@ struct TRange {
 
 bool InRanges(char32_t c, const TRange* begin, const TRange* end)
 {
-    const TRange* found = std::upper_bound(begin, end, c, [](char32_t value, const TRange& r) { return value < r.First; });
+    const TRange* found = std::upper_bound(begin, end, c,
+                                           [](char32_t value, const TRange& r) { return value < r.First; });
     return found != begin && c <= std::prev(found)->Last;
 }
 

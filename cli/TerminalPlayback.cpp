@@ -8,8 +8,8 @@
 #include <string>
 
 #include "cli/ExitStatus.h"
-#include "operations/PlayPosition.h"
 #include "cli/UsageError.h"
+#include "operations/PlayPosition.h"
 
 namespace {
 

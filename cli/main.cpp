@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "cli/ExitStatus.h"
 #include "bank/BankError.h"
-#include "transactions/BankLock.h"
 #include "cli/CheckedOutput.h"
 #include "cli/CommandTable.h"
-#include "soundfiles/Resampler.h"
+#include "cli/ExitStatus.h"
 #include "cli/FailureReport.h"
-#include "platform/PulseSoundOutput.h"
 #include "cli/SampleNumber.h"
 #include "cli/UsageError.h"
+#include "platform/PulseSoundOutput.h"
+#include "soundfiles/Resampler.h"
+#include "transactions/BankLock.h"
 
 namespace {
 

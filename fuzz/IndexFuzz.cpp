@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "bank/BankError.h"
-#include "operations/BankLimits.h"
-#include "operations/CheckBank.h"
 #include "bank/IndexRecord.h"
 #include "bank/LittleEndian.h"
+#include "operations/BankLimits.h"
+#include "operations/CheckBank.h"
 #include "operations/ReadIndex.h"
 #include "operations/SampleTable.h"
 

@@ -1,13 +1,13 @@
 #include "operations/AppendWave.h"
 
-#include "operations/BankLimits.h"
-#include "transactions/BankTransaction.h"
 #include "bank/FileSteps.h"
-#include "operations/ImportedSample.h"
 #include "bank/IndexFile.h"
-#include "transactions/AppendJournal.h"
+#include "operations/BankLimits.h"
+#include "operations/ImportedSample.h"
 #include "operations/StaleBank.h"
 #include "soundfiles/SoundSource.h"
+#include "transactions/AppendJournal.h"
+#include "transactions/BankTransaction.h"
 
 TIndexRecord AppendWave(const std::string& dataPath, const std::string& wavPath, const TOperationProgress& progress,
                         const std::vector<TIndexRecord>* expected, int32_t rate, IBeforeImageKeeper* keeper)

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "operations/BankLimits.h"
-#include "transactions/BankTransaction.h"
 #include "bank/FileSteps.h"
 #include "bank/IndexFile.h"
+#include "operations/BankLimits.h"
+#include "transactions/BankTransaction.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "transactions/UndoHistory.h"
 #include "operations/EditorPorts.h"
 #include "operations/Progress.h"
 #include "operations/SampleTable.h"
 #include "operations/SoundOutput.h"
+#include "transactions/UndoHistory.h"
 
 class TEditor {
 public:

@@ -8,13 +8,13 @@
 #include <optional>
 
 #include "bank/IndexRecord.h"
-#include "soundfiles/Resampler.h"
-#include "soundfiles/SoundSource.h"
 #include "operations/AppendWave.h"
 #include "operations/BankSampleStream.h"
 #include "operations/ExtractToWave.h"
 #include "operations/OpenBank.h"
 #include "operations/ReplaceWave.h"
+#include "soundfiles/Resampler.h"
+#include "soundfiles/SoundSource.h"
 
 void TEditor::Play()
 {

@@ -1,10 +1,10 @@
 #include "operations/ExtractToWave.h"
 
-#include "operations/BankLimits.h"
 #include "bank/FileSteps.h"
-#include "transactions/OutputFile.h"
-#include "soundfiles/SoundFileEncoder.h"
 #include "bank/WaveHeader.h"
+#include "operations/BankLimits.h"
+#include "soundfiles/SoundFileEncoder.h"
+#include "transactions/OutputFile.h"
 
 void ExtractToWave(TOpenSample& sample, const std::string& wavPath, const TOperationProgress& progress)
 {

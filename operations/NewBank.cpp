@@ -1,10 +1,10 @@
 #include "operations/NewBank.h"
 
-#include "operations/BankLimits.h"
-#include "transactions/BankTransaction.h"
 #include "bank/FileSteps.h"
-#include "operations/ImportedSample.h"
 #include "bank/IndexFile.h"
+#include "operations/BankLimits.h"
+#include "operations/ImportedSample.h"
+#include "transactions/BankTransaction.h"
 #include "transactions/SafeRewrite.h"
 
 TIndexRecord NewBank(const std::string& dataPath, const std::string& wavPath, const TOperationProgress& progress,

@@ -1,9 +1,9 @@
 #include "operations/OpenBank.h"
 
 #include "operations/BankLimits.h"
+#include "operations/StaleBank.h"
 #include "transactions/BankTransaction.h"
 #include "transactions/ReaderShare.h"
-#include "operations/StaleBank.h"
 
 #include <optional>
 

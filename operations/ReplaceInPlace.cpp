@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "bank/IndexFile.h"
-#include "transactions/InPlaceChange.h"
 #include "operations/BankLimits.h"
+#include "transactions/InPlaceChange.h"
 
 namespace {
 constexpr std::size_t kMostInPlaceSamples = 4096;

@@ -10,11 +10,11 @@
 #include <map>
 #include <vector>
 
-#include "transactions/BankTransaction.h"
 #include "bank/FileSteps.h"
 #include "bank/IndexRecord.h"
-#include "soundfiles/SoundSource.h"
 #include "operations/Progress.h"
+#include "soundfiles/SoundSource.h"
+#include "transactions/BankTransaction.h"
 
 // Whether the replacements (0-based row -> its new audio) can be written in
 // place: the samples lie back to back from the start of the data file to its

@@ -4,14 +4,14 @@
 #include <memory>
 
 #include "bank/BankError.h"
-#include "operations/BankLimits.h"
-#include "transactions/BankTransaction.h"
 #include "bank/FileSteps.h"
 #include "bank/IndexFile.h"
-#include "transactions/SafeRewrite.h"
+#include "operations/BankLimits.h"
 #include "operations/ReplaceInPlace.h"
 #include "operations/StaleBank.h"
 #include "soundfiles/SoundSource.h"
+#include "transactions/BankTransaction.h"
+#include "transactions/SafeRewrite.h"
 
 namespace {
 

@@ -42,7 +42,8 @@ TPulseStream Connect(const pa_sample_spec& format)
 {
     pa_buffer_attr buffering;
     buffering.maxlength = static_cast<uint32_t>(-1);
-    buffering.tlength = static_cast<uint32_t>(std::max(pa_usec_to_bytes(kTargetLatency, &format), pa_frame_size(&format)));
+    buffering.tlength = static_cast<uint32_t>(
+        std::max(pa_usec_to_bytes(kTargetLatency, &format), pa_frame_size(&format)));
     buffering.prebuf = static_cast<uint32_t>(-1);
     buffering.minreq = static_cast<uint32_t>(-1);
     buffering.fragsize = static_cast<uint32_t>(-1);

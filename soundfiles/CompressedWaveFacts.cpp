@@ -31,7 +31,8 @@ TCompressedWaveFacts ReadCompressedWaveFacts(TFile& file)
     const bool bigEndian = std::memcmp(riff, "RIFX", 4) == 0;
     if (!(bigEndian || std::memcmp(riff, "RIFF", 4) == 0) || std::memcmp(riff + 8, "WAVE", 4) != 0)
         return facts;
-    for (int64_t at = kRiffHeaderBytes; fileSize - at >= kChunkHeaderBytes && !(facts.FactFrames && facts.SampleRate);) {
+    for (int64_t at = kRiffHeaderBytes;
+         fileSize - at >= kChunkHeaderBytes && !(facts.FactFrames && facts.SampleRate);) {
         uint8_t header[kLookBytes] = {};
         const int64_t available = std::min(kLookBytes, fileSize - at);
         file.Seek(at);

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bank/BankError.h"
+#include "bank/WaveError.h"
 #include "soundfiles/LameTag.h"
 #include "soundfiles/Mp3Frames.h"
-#include "bank/WaveError.h"
 
 namespace {
 

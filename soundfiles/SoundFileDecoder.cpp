@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "bank/BankError.h"
+#include "bank/WaveError.h"
 #include "soundfiles/CompressedWaveFacts.h"
 #include "soundfiles/Mp3Frames.h"
 #include "soundfiles/SampleRateRange.h"
-#include "bank/WaveError.h"
 #include "soundfiles/WaveConversion.h"
 
 // The decoded blocks are handed to the WAV conversion as little-endian

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "bank/FileSteps.h"
-#include "soundfiles/Mp3Decoder.h"
 #include "bank/WaveError.h"
+#include "soundfiles/Mp3Decoder.h"
 
 // libsndfile's refusal of a file in no format it reads.
 class TUnsupportedSoundFile : public TWaveError {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "bank/BankError.h"
+#include "bank/LittleEndian.h"
+#include "bank/WaveError.h"
 #include "soundfiles/EmptyFlacFile.h"
 #include "soundfiles/OpusFileEncoder.h"
-#include "bank/WaveError.h"
-#include "bank/LittleEndian.h"
 
 namespace {
 

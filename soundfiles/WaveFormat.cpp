@@ -7,8 +7,8 @@
 
 #include "bank/BankError.h"
 #include "bank/LittleEndian.h"
-#include "soundfiles/SampleRateRange.h"
 #include "bank/WaveError.h"
+#include "soundfiles/SampleRateRange.h"
 
 namespace {
 

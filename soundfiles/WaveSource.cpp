@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "soundfiles/WaveConversion.h"
 #include "bank/WaveError.h"
+#include "soundfiles/WaveConversion.h"
 
 namespace {
 

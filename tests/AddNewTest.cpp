@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "operations/AppendWave.h"
-#include "operations/NewBank.h"
+#include "FakePorts.h"
+#include "TestFiles.h"
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
-#include "FakePorts.h"
 #include "bank/FileSteps.h"
-#include "TestFiles.h"
+#include "operations/AppendWave.h"
+#include "operations/NewBank.h"
 
 namespace {
 

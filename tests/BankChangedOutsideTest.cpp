@@ -6,13 +6,13 @@
 
 #include <filesystem>
 
-#include "operations/AppendWave.h"
+#include "FakePorts.h"
+#include "TestFiles.h"
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
-#include "FakePorts.h"
+#include "operations/AppendWave.h"
 #include "operations/ReadIndex.h"
 #include "operations/ReplaceWave.h"
-#include "TestFiles.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "operations/AppendWave.h"
-#include "operations/NewBank.h"
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
-#include "support/FaultInjection.h"
+#include "operations/AppendWave.h"
+#include "operations/NewBank.h"
 #include "operations/ReadIndex.h"
 #include "operations/ReplaceWave.h"
+#include "support/FaultInjection.h"
 #include "transactions/BankTransaction.h"
 #include "transactions/SafeRewrite.h"
 #include "transactions/UndoHistory.h"

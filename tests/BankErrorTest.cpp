@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <new>
 
+#include "TestFiles.h"
 #include "bank/BankError.h"
 #include "bank/FileSteps.h"
-#include "TestFiles.h"
 
 TEST(IoErrorText, GivesTheTextOfEachCode)
 {

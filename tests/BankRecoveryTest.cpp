@@ -7,11 +7,11 @@
 
 #include <functional>
 
+#include "TestFiles.h"
 #include "bank/BankError.h"
 #include "bank/BankFiles.h"
 #include "transactions/BankTransaction.h"
 #include "transactions/Journal.h"
-#include "TestFiles.h"
 
 namespace {
 
@@ -326,7 +326,9 @@ TEST(BankRecovery, RefusesJournalsItCannotTrustAndTouchesNothing)
                                      ". Nothing was changed; move the journal away to keep the bank as it is now";
         for (const auto& attempt : std::vector<std::function<void()>>{
                  [&] { RecoverBank(dir / "b.raw"); },
-                 [&] { ReadBank(dir / "b.raw", [](const TBankFiles&) { ADD_FAILURE() << "a doubtful bank was read"; }); },
+                 [&] {
+                     ReadBank(dir / "b.raw", [](const TBankFiles&) { ADD_FAILURE() << "a doubtful bank was read"; });
+                 },
              }) {
             try {
                 attempt();

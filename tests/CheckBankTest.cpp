@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "TestFiles.h"
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
 #include "operations/CheckBank.h"
-#include "TestFiles.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 #include <fstream>
 #include <iostream>
 
-#include "operations/AppendWave.h"
-#include "operations/NewBank.h"
-#include "transactions/BankTransaction.h"
-#include "operations/CheckBank.h"
 #include "ChildProcess.h"
 #include "ExfatFilesystem.h"
-#include "operations/ExtractToWave.h"
-#include "operations/ReplaceWave.h"
 #include "TestFiles.h"
+#include "operations/AppendWave.h"
+#include "operations/CheckBank.h"
+#include "operations/ExtractToWave.h"
+#include "operations/NewBank.h"
+#include "operations/ReplaceWave.h"
+#include "transactions/BankTransaction.h"
 
 namespace fs = std::filesystem;
 

@@ -2,14 +2,14 @@
 
 #include <filesystem>
 
+#include "FakePorts.h"
+#include "TestFiles.h"
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
+#include "bank/WaveHeader.h"
 #include "operations/BankSampleStream.h"
 #include "operations/ExtractToWave.h"
-#include "FakePorts.h"
 #include "operations/PlayPosition.h"
-#include "TestFiles.h"
-#include "bank/WaveHeader.h"
 #include "operations/WaveImageStream.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "operations/EditorPorts.h"
+#include "bank/WaveHeader.h"
 #include "operations/Editor.h"
+#include "operations/EditorPorts.h"
 #include "operations/SampleTable.h"
 #include "operations/SoundOutput.h"
 #include "operations/SoundOutputError.h"
-#include "bank/WaveHeader.h"
 
 class TScriptedDialogs : public IFileDialogs {
 public:

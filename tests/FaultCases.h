@@ -19,7 +19,8 @@ struct TFault {
 inline const TFault kFaults[] = {
     {"not found", [](int64_t step) { FaultInjection::FailStep(step, IoCode::FileNotFound); }, "File not found"},
     {"access denied", [](int64_t step) { FaultInjection::FailStep(step, IoCode::AccessDenied); }, "File access denied"},
-    {"disk full", [](int64_t step) { FaultInjection::FailStep(step, IoCode::NoSpace); }, "I/O error 112: the disk is full"},
+    {"disk full", [](int64_t step) { FaultInjection::FailStep(step, IoCode::NoSpace); },
+     "I/O error 112: the disk is full"},
     {"short write", [](int64_t step) { FaultInjection::ShortWriteAt(step); }, "Disk full"},
 };
 

@@ -6,12 +6,12 @@
 
 #include <functional>
 
-#include "bank/BankError.h"
-#include "bank/BankPath.h"
 #include "FakePorts.h"
 #include "FaultCases.h"
-#include "operations/ReplaceWave.h"
 #include "TestFiles.h"
+#include "bank/BankError.h"
+#include "bank/BankPath.h"
+#include "operations/ReplaceWave.h"
 #include "support/PcmWav.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <optional>
 #include <sys/stat.h>
 
-#include "bank/BankError.h"
-#include "support/FaultInjection.h"
-#include "bank/FileSteps.h"
 #include "TestFiles.h"
+#include "bank/BankError.h"
+#include "bank/FileSteps.h"
+#include "support/FaultInjection.h"
 
 namespace {
 
@@ -76,7 +76,8 @@ TEST_F(FileStepsTest, CopyBytesCopiesAnyRangeAndStopsShortAt100)
     TBytes expected = {'a', 'b'};
     expected.insert(expected.end(), source.begin() + 5, source.begin() + 5 + (2 << 20) + 3);
     EXPECT_EQ(ReadBytes(dir / "dst"), expected);
-    EXPECT_EQ(CodeOf([&] { CopyBytes(from, static_cast<int64_t>(source.size()) - 10, to, 11); }), IoCode::ReadBeyondEnd);
+    EXPECT_EQ(CodeOf([&] { CopyBytes(from, static_cast<int64_t>(source.size()) - 10, to, 11); }),
+              IoCode::ReadBeyondEnd);
 }
 
 TEST_F(FileStepsTest, SeamFailsTheChosenStepWithTheChosenCode)

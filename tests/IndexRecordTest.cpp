@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "bank/IndexRecord.h"
 #include "TestFiles.h"
+#include "bank/IndexRecord.h"
 
 TEST(IndexRecord, IsTwentyLittleEndianBytesInFieldOrder)
 {

@@ -21,16 +21,16 @@
 #include <string_view>
 #include <thread>
 
-#include "bank/BankPath.h"
-#include "bank/IndexRecord.h"
-#include "transactions/BankTransaction.h"
-#include "operations/AppendWave.h"
-#include "operations/CheckBank.h"
-#include "transactions/SafeRewrite.h"
 #include "ChildProcess.h"
 #include "TestFiles.h"
-#include "support/Noise.h"
+#include "bank/BankPath.h"
+#include "bank/IndexRecord.h"
 #include "bank/WaveHeader.h"
+#include "operations/AppendWave.h"
+#include "operations/CheckBank.h"
+#include "support/Noise.h"
+#include "transactions/BankTransaction.h"
+#include "transactions/SafeRewrite.h"
 
 namespace {
 
@@ -412,7 +412,8 @@ size_t HashOfFile(const std::string& path)
     std::string block(4 * kMiB, '\0');
     size_t hash = 0;
     while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
-        const size_t part = std::hash<std::string_view>{}(std::string_view(block.data(), static_cast<std::size_t>(in.gcount())));
+        const size_t part = std::hash<std::string_view>{}(
+            std::string_view(block.data(), static_cast<std::size_t>(in.gcount())));
         hash = hash * 1099511628211ull ^ part;
     }
     return hash;
@@ -525,8 +526,8 @@ protected:
         TBankState newState;
         for (const bool toNew : {true, false, true}) {
             const auto runStart = TClock::now();
-            const int status = WaitForProcess(
-                StartProcess(program.Replace(dataPath(), toNew ? newWavPath() : oldWavPath()), logs / "out", logs / "err"));
+            const int status = WaitForProcess(StartProcess(
+                program.Replace(dataPath(), toNew ? newWavPath() : oldWavPath()), logs / "out", logs / "err"));
             lengths.push_back(TClock::now() - runStart);
             EXPECT_TRUE(ExitedWith(status, 0)) << ReadText(logs / "err");
             if (toNew) {
@@ -572,7 +573,8 @@ protected:
                 ++(nowNew == isNew ? tally.Unchanged : tally.Replaced);
                 isNew = nowNew;
             } else {
-                ADD_FAILURE() << "run " << tally.Runs << " (random draw " << draw << "): neither the old nor the new bank";
+                ADD_FAILURE() << "run " << tally.Runs << " (random draw " << draw
+                              << "): neither the old nor the new bank";
                 return tally;
             }
             const TLeftovers leftovers = LeftoversIn(bank.Path());

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "bank/BankError.h"
-#include "bank/BankPath.h"
 #include "FakePorts.h"
 #include "TestFiles.h"
+#include "bank/BankError.h"
+#include "bank/BankPath.h"
 
 namespace {
 

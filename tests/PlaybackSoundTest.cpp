@@ -19,9 +19,9 @@
 
 #include "AudioTestSupport.h"
 #include "ChildProcess.h"
-#include "ui/ErrorBox.h"
 #include "FakePorts.h"
 #include "platform/PulseSoundOutput.h"
+#include "ui/ErrorBox.h"
 #include "ui/MainForm.h"
 
 using namespace std::chrono_literals;

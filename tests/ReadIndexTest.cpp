@@ -3,9 +3,9 @@
 #include <optional>
 #include <sys/stat.h>
 
+#include "TestFiles.h"
 #include "bank/BankError.h"
 #include "operations/ReadIndex.h"
-#include "TestFiles.h"
 
 namespace {
 

@@ -19,19 +19,19 @@
 #include <set>
 #include <sstream>
 
-#include "operations/AppendWave.h"
-#include "operations/NewBank.h"
-#include "bank/BankError.h"
-#include "bank/BankPath.h"
-#include "operations/CheckBank.h"
-#include "operations/ExtractToWave.h"
 #include "FakePorts.h"
-#include "support/FaultInjection.h"
-#include "operations/ReadIndex.h"
-#include "operations/ReplaceWave.h"
 #include "ScratchFilesystem.h"
 #include "TestFiles.h"
+#include "bank/BankError.h"
+#include "bank/BankPath.h"
 #include "bank/WaveHeader.h"
+#include "operations/AppendWave.h"
+#include "operations/CheckBank.h"
+#include "operations/ExtractToWave.h"
+#include "operations/NewBank.h"
+#include "operations/ReadIndex.h"
+#include "operations/ReplaceWave.h"
+#include "support/FaultInjection.h"
 
 namespace {
 
@@ -403,7 +403,8 @@ TEST(ReadOnlyFilesystemRepair, ABankLeftHalfChangedIsReportedNotReadMixed)
         ADD_FAILURE() << "a half-changed bank was loaded";
     } catch (const TBankError& e) {
         // The journal is named, not only the file it could not write.
-        EXPECT_TRUE(std::string(e.what()).starts_with("The bank " + disk / "b.raw" + " was left half-changed, and its journal " +
+        EXPECT_TRUE(std::string(e.what()).starts_with("The bank " + disk / "b.raw" +
+                                                      " was left half-changed, and its journal " +
                                                       disk / ".b.raw.commit" + " cannot be followed here"))
             << e.what();
     }

@@ -6,8 +6,8 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "bank/LittleEndian.h"
 #include "TestFiles.h"
+#include "bank/LittleEndian.h"
 
 TRecording ReadRecording(const std::string& wavPath)
 {
@@ -20,7 +20,8 @@ TRecording ReadRecording(const std::string& wavPath)
     bool haveData = false;
     std::size_t at = 12;
     while (at + 8 <= file.size()) {
-        const std::string id(file.begin() + static_cast<std::ptrdiff_t>(at), file.begin() + static_cast<std::ptrdiff_t>(at) + 4);
+        const std::string id(file.begin() + static_cast<std::ptrdiff_t>(at),
+                             file.begin() + static_cast<std::ptrdiff_t>(at) + 4);
         const std::size_t declared = GetLE32(&file[at + 4]);
         const std::size_t body = at + 8;
         // A recording cut short may leave the data size unset or too large.

@@ -4,11 +4,11 @@
 #include <map>
 #include <memory>
 
+#include "FakePorts.h"
+#include "TestFiles.h"
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
-#include "FakePorts.h"
 #include "operations/ReplaceWave.h"
-#include "TestFiles.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "TestFiles.h"
 #include "bank/BankError.h"
+#include "support/FaultInjection.h"
+#include "transactions/AppendJournal.h"
 #include "transactions/BankLock.h"
 #include "transactions/BankTransaction.h"
-#include "support/FaultInjection.h"
 #include "transactions/Journal.h"
-#include "transactions/AppendJournal.h"
 #include "transactions/SafeRewrite.h"
-#include "TestFiles.h"
 
 namespace {
 
@@ -120,7 +120,8 @@ TEST_F(SafeRewriteTest, ALockedBankMakesOthersWaitAndThenSaysWhy)
             ADD_FAILURE() << "a second change went ahead";
         } catch (const TBankError& e) {
             EXPECT_EQ(std::string(e.what()),
-                      "The bank " + dir / "a.raw" + " is being changed by another program (waited 0 s for it to finish)");
+                      "The bank " + dir / "a.raw" +
+                          " is being changed by another program (waited 0 s for it to finish)");
         }
         // A bank beside it does not wait.
         RewritePair(dir / "c.raw");

@@ -11,19 +11,19 @@
 #include <filesystem>
 #include <functional>
 
-#include "operations/AppendWave.h"
+#include "FakePorts.h"
+#include "TestFiles.h"
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
-#include "operations/ExtractToWave.h"
-#include "FakePorts.h"
-#include "operations/OpenBank.h"
 #include "bank/LittleEndian.h"
+#include "bank/WaveError.h"
+#include "operations/AppendWave.h"
+#include "operations/ExtractToWave.h"
+#include "operations/OpenBank.h"
 #include "operations/ReplaceWave.h"
 #include "soundfiles/SoundSource.h"
-#include "TestFiles.h"
-#include "support/PcmWav.h"
-#include "bank/WaveError.h"
 #include "soundfiles/WaveSource.h"
+#include "support/PcmWav.h"
 
 namespace {
 
@@ -504,7 +504,8 @@ TEST_F(SoundFileImportTest, ResamplingKeepsTheToneAndTheLength)
         const char* File;
         int32_t Rate;
     };
-    for (const TCase c : {TCase{"k.wav", 22050}, TCase{"k.flac", 22050}, TCase{"k.wav", 48000}, TCase{"k.flac", 8000}}) {
+    for (const TCase c :
+         {TCase{"k.wav", 22050}, TCase{"k.flac", 22050}, TCase{"k.wav", 48000}, TCase{"k.flac", 8000}}) {
         SCOPED_TRACE(std::string(c.File) + " to " + std::to_string(c.Rate));
         int32_t rate = 0;
         const std::vector<int16_t> got = Samples(Imported(c.File, &rate, c.Rate));

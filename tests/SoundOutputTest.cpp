@@ -18,8 +18,8 @@
 #include <gtest/gtest.h>
 
 #include "AudioTestSupport.h"
-#include "operations/BankSampleStream.h"
 #include "bank/LittleEndian.h"
+#include "operations/BankSampleStream.h"
 #include "operations/SoundOutputError.h"
 #include "operations/WaveImageStream.h"
 

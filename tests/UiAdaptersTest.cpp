@@ -3,9 +3,9 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
-#include <thread>
 
 #include <QApplication>
 #include <QProgressDialog>
@@ -15,15 +15,15 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "TestFiles.h"
+#include "operations/OperationCancelled.h"
+#include "operations/SoundOutputError.h"
+#include "operations/WaveImageStream.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/BackgroundSoundOutput.h"
 #include "ui/CommandProgress.h"
 #include "ui/MainFormLayout.h"
 #include "ui/QtFileDialogs.h"
-#include "operations/OperationCancelled.h"
-#include "operations/SoundOutputError.h"
-#include "TestFiles.h"
-#include "operations/WaveImageStream.h"
 
 TEST(ApplicationTitleTest, IsTheFileNameUpToItsFirstFullStopCapitalised)
 {

@@ -10,18 +10,18 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <functional>
 #include <memory>
+#include <thread>
 
-#include "bank/BankError.h"
-#include "transactions/BankTransaction.h"
-#include "operations/OpenBank.h"
-#include "operations/ReplaceWave.h"
 #include "ChildProcess.h"
 #include "FakePorts.h"
 #include "FaultCases.h"
 #include "TestFiles.h"
+#include "bank/BankError.h"
+#include "operations/OpenBank.h"
+#include "operations/ReplaceWave.h"
+#include "transactions/BankTransaction.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ public:
     {
         WriteBank(dir / "b.raw", {Pattern(6, 0), Pattern(8, 40), Pattern(4, 90)});
         for (const auto& [name, size] : {std::pair{"same.wav", 8}, {"long.wav", 12}, {"short.wav", 2}, {"six.wav", 6}})
-            WriteBytes(dir / name, CanonicalWav(Pattern(static_cast<std::size_t>(size), static_cast<uint8_t>(size * 7)), 11025));
+            WriteBytes(dir / name,
+                       CanonicalWav(Pattern(static_cast<std::size_t>(size), static_cast<uint8_t>(size * 7)), 11025));
         rig = std::make_unique<TEditorRig>();
         rig->Dialogs.Answers = {dir / "b.raw"};
         rig->Editor.Load();

@@ -10,12 +10,12 @@
 #include <functional>
 #include <limits>
 
-#include "bank/BankError.h"
-#include "support/FaultInjection.h"
-#include "bank/LittleEndian.h"
 #include "TestFiles.h"
+#include "bank/BankError.h"
+#include "bank/LittleEndian.h"
 #include "bank/WaveError.h"
 #include "soundfiles/WaveSource.h"
+#include "support/FaultInjection.h"
 
 namespace {
 
@@ -227,8 +227,8 @@ TEST_F(WaveSourceTest, ConvertsEveryFormatTo16BitMono)
     };
     const TBytes oddPcm16 = Concat({Pcm16({1000, -2}), {0x7F}});
     const Case cases[] = {
-        {"pcm8_mono", Wav({.Bits = 8}, {0, 1, 127, 128, 129, 255}),
-         Pcm16({-32768, -32512, -256, 0, 256, 32512}), false},
+        {"pcm8_mono", Wav({.Bits = 8}, {0, 1, 127, 128, 129, 255}), Pcm16({-32768, -32512, -256, 0, 256, 32512}),
+         false},
         {"pcm16_mono", Wav({}, Pcm16({0, 1, -1, 32767, -32768})), Pcm16({0, 1, -1, 32767, -32768}), true},
         // A stray byte after the last whole frame is no sound, and is left out.
         {"pcm16_mono_odd_size", Wav({}, oddPcm16), Pcm16({1000, -2}), true},
@@ -242,8 +242,8 @@ TEST_F(WaveSourceTest, ConvertsEveryFormatTo16BitMono)
          Pcm16({0, 0, 32767, -32767, 32767, -32767, 0, 16384, -16384, 8192, 0, 32767, -32767}), false},
         // x.5 products round to the even neighbour: 2.5 -> 2, 3.5 -> 4.
         {"float64_mono",
-         Wav({.Tag = 3, .Bits = 64}, Float64({2.5 / 32767, 3.5 / 32767, -2.5 / 32767, 0.5, 1.0000001, -1e300,
-                                              0.999999, std::nan("")})),
+         Wav({.Tag = 3, .Bits = 64},
+             Float64({2.5 / 32767, 3.5 / 32767, -2.5 / 32767, 0.5, 1.0000001, -1e300, 0.999999, std::nan("")})),
          Pcm16({2, 4, -2, 16384, 32767, -32767, 32767, 0}), false},
         // Sums divide toward zero: (-1 + 0) / 2 is 0, (-3 - 2) / 2 is -2.
         {"pcm16_stereo",
@@ -269,16 +269,17 @@ TEST_F(WaveSourceTest, ConvertsEveryFormatTo16BitMono)
         {"pcm20_in_3_bytes", Wav({.Bits = 20, .BlockAlign = 3}, Pcm24({0x7FFFF0, -16, 0x123450, -0x800000})),
          Pcm16({32767, -1, 0x1234, -32768}), false},
         {"pcm5_in_1_byte", Wav({.Bits = 5, .BlockAlign = 1}, {0, 128, 248}), Pcm16({-32768, 0, 30720}), false},
-        {"pcm20_in_3_bytes_stereo", Wav({.Channels = 2, .Bits = 20, .BlockAlign = 6}, Pcm24({-16, 0, 0x7FFFF0, 0x7FFFF0})),
-         Pcm16({0, 32767}), false},
+        {"pcm20_in_3_bytes_stereo",
+         Wav({.Channels = 2, .Bits = 20, .BlockAlign = 6}, Pcm24({-16, 0, 0x7FFFF0, 0x7FFFF0})), Pcm16({0, 32767}),
+         false},
         {"pcm40_stereo",
          Wav({.Channels = 2, .Bits = 40, .BlockAlign = 10},
              PcmOfWidth(5, {0x7FFFFFFFFF, 0x7FFFFFFFFF, -1, 0, 0x1234567890, 0x1234567890})),
          Pcm16({32767, 0, 0x1234}), false},
         {"pcm48_mono", Wav({.Bits = 48, .BlockAlign = 6}, PcmOfWidth(6, {-0x800000000000, 0x123456789ABC})),
          Pcm16({-32768, 0x1234}), false},
-        {"pcm56_mono", Wav({.Bits = 56, .BlockAlign = 7}, PcmOfWidth(7, {-1, 0x12345678000000})),
-         Pcm16({-1, 0x1234}), false},
+        {"pcm56_mono", Wav({.Bits = 56, .BlockAlign = 7}, PcmOfWidth(7, {-1, 0x12345678000000})), Pcm16({-1, 0x1234}),
+         false},
         {"pcm64_mono",
          Wav({.Bits = 64, .BlockAlign = 8},
              PcmOfWidth(8, {INT64_MAX, INT64_MIN, -1, 0x0001000000000000, 0x0000FFFFFFFFFFFF, 0x1234567890ABCDEF})),

@@ -7,12 +7,12 @@
 #include <atomic>
 #include <filesystem>
 
+#include "TestFiles.h"
 #include "bank/BankError.h"
 #include "operations/BankFacts.h"
 #include "operations/OpenBank.h"
 #include "operations/WaveformCache.h"
 #include "operations/WaveformPeaks.h"
-#include "TestFiles.h"
 #include "support/Noise.h"
 
 namespace {

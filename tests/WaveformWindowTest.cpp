@@ -17,15 +17,15 @@
 #include <QTest>
 #include <QTimer>
 
-#include "bank/BankFiles.h"
-#include "transactions/BankLock.h"
-#include "bank/BankPath.h"
-#include "ui/ErrorBox.h"
 #include "FakePorts.h"
 #include "TestFiles.h"
+#include "bank/BankFiles.h"
+#include "bank/BankPath.h"
+#include "transactions/BankLock.h"
+#include "ui/ErrorBox.h"
+#include "ui/MainForm.h"
 #include "ui/SoundPanel.h"
 #include "ui/WaveformView.h"
-#include "ui/MainForm.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <random>
 #include <stdexcept>
 
+#include "bank/WaveHeader.h"
 #include "operations/AppendWave.h"
 #include "operations/NewBank.h"
-#include "bank/WaveHeader.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <iostream>
 
-#include "bank/BankError.h"
 #include "DemoBank.h"
+#include "bank/BankError.h"
 
 int main(int argc, char** argv)
 {

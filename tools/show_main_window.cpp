@@ -11,10 +11,10 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include "ui/ErrorBox.h"
 #include "platform/PulseSoundOutput.h"
-#include "ui/QtFileDialogs.h"
+#include "ui/ErrorBox.h"
 #include "ui/MainForm.h"
+#include "ui/QtFileDialogs.h"
 
 int main(int argc, char** argv)
 {

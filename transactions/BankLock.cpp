@@ -35,7 +35,9 @@ void RefuseOddLockFile(const std::string& path, const std::string& dataPath, int
     if (fd >= 0)
         ::close(fd);
     throw TBankError("The lock file " + path + " of the bank " + dataPath + " is " +
-                     (S_ISLNK(st.st_mode) ? "a symbolic link" : S_ISDIR(st.st_mode) ? "a folder" : "not a regular file") +
+                     (S_ISLNK(st.st_mode)       ? "a symbolic link"
+                          : S_ISDIR(st.st_mode) ? "a folder"
+                                                : "not a regular file") +
                      ", which this program never makes; remove it, then try again");
 }
 

@@ -221,7 +221,8 @@ void CheckJournalNames(const TBankFiles& files, const TJournal& journal)
         if (!seen.insert(step.Target).second)
             RefuseRecovery(files, "it names " + step.Target + " twice");
         if (step.Kind == TJournalStep::TKind::Rewrite &&
-            (!TBankFiles::IsTemporaryOf(step.Incoming, step.Target) || step.Aside != TBankFiles::AsideName(step.Target)))
+            (!TBankFiles::IsTemporaryOf(step.Incoming, step.Target) ||
+             step.Aside != TBankFiles::AsideName(step.Target)))
             RefuseRecovery(files, "it names a file that is not one of this bank's own");
         if (step.Kind == TJournalStep::TKind::Overwrite && !TBankFiles::IsTemporaryOf(step.Saved, step.Target))
             RefuseRecovery(files, "it names a file that is not one of this bank's own");

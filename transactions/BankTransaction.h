@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "bank/BankFiles.h"
-#include "transactions/BankLock.h"
-#include "transactions/BeforeImageKeeper.h"
 #include "bank/FileSteps.h"
 #include "bank/IndexFile.h"
 #include "bank/IndexRecord.h"
+#include "transactions/BankLock.h"
+#include "transactions/BeforeImageKeeper.h"
 
 class TBankChange {
 public:

@@ -1,8 +1,8 @@
 #include "transactions/SafeRewrite.h"
 
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cstdio>
 
 #include "bank/BankError.h"
 #include "transactions/BeforeImageKeeper.h"

@@ -19,16 +19,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "bank/BankError.h"
+#include "operations/OperationCancelled.h"
+#include "operations/PlayPosition.h"
+#include "operations/SoundOutputError.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/CommandProgress.h"
-#include "bank/BankError.h"
 #include "ui/ErrorBox.h"
-#include "operations/PlayPosition.h"
-#include "ui/SampleTableModel.h"
 #include "ui/MainFormLayout.h"
-#include "operations/OperationCancelled.h"
+#include "ui/SampleTableModel.h"
 #include "ui/SoundPanel.h"
-#include "operations/SoundOutputError.h"
 
 namespace {
 
@@ -374,7 +374,8 @@ void TMainForm::UpdateUndoActions()
 {
     const TUndoHistory& history = editor_.History();
     const auto text = [](const char* verb, const std::string& step) {
-        return step.empty() ? QString::fromLatin1(verb) : QStringLiteral("%1 %2").arg(verb, QString::fromStdString(step));
+        return step.empty() ? QString::fromLatin1(verb)
+                            : QStringLiteral("%1 %2").arg(verb, QString::fromStdString(step));
     };
     undoAction_->setText(text("Undo", history.UndoLabel()));
     undoAction_->setEnabled(history.CanUndo());

@@ -26,12 +26,12 @@
 
 #include <QWidget>
 
-#include "ui/BackgroundSoundOutput.h"
 #include "operations/Editor.h"
 #include "operations/EditorPorts.h"
 #include "operations/Progress.h"
 #include "operations/SampleTable.h"
 #include "operations/SoundOutput.h"
+#include "ui/BackgroundSoundOutput.h"
 
 class QAction;
 class QCheckBox;

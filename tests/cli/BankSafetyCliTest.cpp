@@ -14,9 +14,9 @@
 #include <future>
 #include <thread>
 
-#include "bank/BankPath.h"
 #include "ChildProcess.h"
 #include "TestFiles.h"
+#include "bank/BankPath.h"
 
 namespace fs = std::filesystem;
 

@@ -8,12 +8,12 @@
 #include <regex>
 #include <sstream>
 
+#include "FaultCases.h"
+#include "TestFiles.h"
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
 #include "cli/Commands.h"
 #include "cli/FailureReport.h"
-#include "FaultCases.h"
-#include "TestFiles.h"
 
 namespace {
 
@@ -83,7 +83,8 @@ TEST(BatchFaultMatrix, ExtractAllLeavesEveryFileWholeOrAsItWas)
                           continue;
                       const TBytes bytes = ReadBytes(path);
                       const bool old = k == 1 && bytes == TBytes({'o', 'l', 'd'});
-                      EXPECT_TRUE(old || bytes == CanonicalWav(w.Samples[static_cast<std::size_t>(k)], 8000)) << where << ", file " << k + 1;
+                      EXPECT_TRUE(old || bytes == CanonicalWav(w.Samples[static_cast<std::size_t>(k)], 8000))
+                          << where << ", file " << k + 1;
                   }
               });
 }

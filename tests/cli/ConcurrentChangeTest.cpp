@@ -9,9 +9,9 @@
 #include <future>
 #include <iostream>
 
-#include "bank/BankPath.h"
 #include "ChildProcess.h"
 #include "TestFiles.h"
+#include "bank/BankPath.h"
 
 namespace fs = std::filesystem;
 

@@ -10,10 +10,10 @@
 
 #include <filesystem>
 
-#include "transactions/FileIdentity.h"
-#include "transactions/Journal.h"
 #include "ChildProcess.h"
 #include "TestFiles.h"
+#include "transactions/FileIdentity.h"
+#include "transactions/Journal.h"
 
 namespace fs = std::filesystem;
 

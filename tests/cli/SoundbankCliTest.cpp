@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "bank/BankPath.h"
 #include "ChildProcess.h"
 #include "TestFiles.h"
+#include "bank/BankPath.h"
 
 namespace fs = std::filesystem;
 
@@ -327,13 +327,19 @@ TEST_F(SoundbankCli, AFileThatIsNoWavIsNamedAsGiven)
         {{"add", "bank.raw", "c.wav"}, "soundbank: c.wav: Unsupported sound file: Format not recognised.\n", 2},
         {{"new", "bank.raw", "./c.wav"}, "soundbank: ./c.wav: Unsupported sound file: Format not recognised.\n", 2},
         {{"replace", "bank.raw", "2", "stereo.wav"},
-         "soundbank: stereo.wav: The WAV file's block align (2) does not match 2 channels of 16 bits.\n", 2},
-        {{"replace-all", "bank.raw", "edits"}, "soundbank: edits/Sound 2.wav: Unsupported sound file: Format not recognised.\n", 2},
+         "soundbank: stereo.wav: The WAV file's block align (2) does not match 2 channels of 16 bits.\n",
+         2},
+        {{"replace-all", "bank.raw", "edits"},
+         "soundbank: edits/Sound 2.wav: Unsupported sound file: Format not recognised.\n",
+         2},
         // Those added before the failure are named, the ones after it were not tried.
         {{"add", "bank.raw", "a.wav", "c.wav", "b.wav"},
-         "soundbank: c.wav: Unsupported sound file: Format not recognised.\nsoundbank: a.wav was added before c.wav failed.\n", 3},
+         "soundbank: c.wav: Unsupported sound file: Format not recognised.\nsoundbank: a.wav was added before c.wav "
+         "failed.\n",
+         3},
         {{"add", "bank.raw", "a.wav", "b.wav", "a.wav", "c.wav"},
-         "soundbank: c.wav: Unsupported sound file: Format not recognised.\nsoundbank: a.wav, b.wav and a.wav were added before c.wav failed.\n",
+         "soundbank: c.wav: Unsupported sound file: Format not recognised.\nsoundbank: a.wav, b.wav and a.wav were "
+         "added before c.wav failed.\n",
          6},
     };
     for (const auto& c : cases) {
@@ -415,7 +421,8 @@ TEST_F(SoundbankCli, ReplaceAllListsTheFilesItUsedAndThoseItSkipped)
     EXPECT_EQ(result.ExitStatus, 0);
     EXPECT_EQ(result.Out, "replaced sample 1 with " + folder + "/Sound 1.wav\n"
                           "replaced sample 3 with " + folder + "/Sound 3.wav\n");
-    EXPECT_EQ(result.Err, "soundbank: " + folder + "/Sound 01.wav: skipped, the name for sample 1 is \"Sound 1.wav\"\n");
+    EXPECT_EQ(result.Err,
+              "soundbank: " + folder + "/Sound 01.wav: skipped, the name for sample 1 is \"Sound 1.wav\"\n");
     TBytes data = Pattern(6, 0x10);
     for (const TBytes& part : {Pattern(4, 4), Pattern(2, 0x30)})
         data.insert(data.end(), part.begin(), part.end());
@@ -521,14 +528,15 @@ TEST_F(SoundbankCli, SoundFilesGoInAtTheirRateOrTheOneAskedForAndComeOutByExtens
     ExpectSuccess(Run({"add", "--rate", "22050", bank, flac}));
     ExpectSuccess(Run({"replace", bank, "1", wav, "--rate", "11025"}));
     const TRunResult list = Run({"list", bank});
-    EXPECT_EQ(list.Out, kListHeader + "Sound 1.wav\t11026\t0\t11025\t0\t1\n" +
-                            "Sound 2.wav\t22050\t11026\t22050\t0\t1\n");
+    EXPECT_EQ(list.Out,
+              kListHeader + "Sound 1.wav\t11026\t0\t11025\t0\t1\n" + "Sound 2.wav\t22050\t11026\t22050\t0\t1\n");
 
     // replace-all converts every file it takes.
     const std::string folder = dir / "edited";
     fs::create_directories(folder);
     fs::copy_file(flac, folder + "/Sound 2.wav");
-    ExpectSuccess(Run({"replace-all", bank, folder, "--rate", "8000"}), "replaced sample 2 with " + folder + "/Sound 2.wav\n");
+    ExpectSuccess(Run({"replace-all", bank, folder, "--rate", "8000"}),
+                  "replaced sample 2 with " + folder + "/Sound 2.wav\n");
     EXPECT_EQ(Run({"list", bank}).Out, kListHeader + "Sound 1.wav\t11026\t0\t11025\t0\t1\n" +
                                            "Sound 2.wav\t8000\t11026\t8000\t0\t1\n");
 
