@@ -5,7 +5,13 @@
 //   bank_driver add DATA WAV [--die-before-step N]
 //   bank_driver undo-replace DATA WAV ROW [--die-before-step N]
 //   bank_driver redo-replace DATA WAV ROW [--die-before-step N]
+//   bank_driver insert DATA WAV ROW [--die-before-step N]
+//   bank_driver delete DATA WAV ROW... [--die-before-step N]
+//   bank_driver move DATA WAV FROM TO [--die-before-step N]
+//   bank_driver set DATA WAV ROW [--die-before-step N]
 //
+// delete, move and set do not read WAV (the kill tests name one for every
+// command); set gives the sample rate 12345 and loop -7 to 99.
 // undo-replace replaces the sample with an undo history and takes it back;
 // redo-replace also puts it back again. Their steps, and the step to die
 // before, are counted from the start of that last Undo or Redo.
@@ -17,10 +23,15 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "operations/AppendWave.h"
+#include "operations/DeleteSamples.h"
+#include "operations/InsertSamples.h"
+#include "operations/MoveSample.h"
+#include "operations/SetSampleValues.h"
 #include "operations/NewBank.h"
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
@@ -65,6 +76,17 @@ int main(int argc, char** argv)
             NewBank(dataPath, wavPath);
         else if (command == "add" && args.size() == 3)
             AppendWave(dataPath, wavPath);
+        else if (command == "insert" && args.size() == 4)
+            InsertSamples(dataPath, std::stoi(args[3]), {wavPath});
+        else if (command == "delete" && args.size() >= 4) {
+            std::set<int> rows;
+            for (std::size_t k = 3; k < args.size(); ++k)
+                rows.insert(std::stoi(args[k]));
+            DeleteSamples(dataPath, rows);
+        } else if (command == "move" && args.size() == 5)
+            MoveSample(dataPath, std::stoi(args[3]), std::stoi(args[4]));
+        else if (command == "set" && args.size() == 4)
+            SetSampleValues(dataPath, std::stoi(args[3]), {12345, -7, 99});
         else if ((command == "undo-replace" || command == "redo-replace") && args.size() == 4) {
             FaultInjection::Reset();
             TUndoHistory history;

@@ -184,7 +184,10 @@ INSTANTIATE_TEST_SUITE_P(Commands, KilledBeforeAFileStep,
                                            TDriverCase{"add", {}},
                                            TDriverCase{"replace", {"1"}, 800, "replaceInPlace"},
                                            TDriverCase{"replace", {"2"}, 1000, "replaceLastLonger"},
-                                           TDriverCase{"replace", {"2"}, 100, "replaceLastShorter"}),
+                                           TDriverCase{"replace", {"2"}, 100, "replaceLastShorter"},
+                                           TDriverCase{"insert", {"1"}}, TDriverCase{"delete", {"0", "1"}},
+                                           TDriverCase{"delete", {"2"}, 1000, "deleteTheLast"},
+                                           TDriverCase{"move", {"2", "0"}}, TDriverCase{"set", {"1"}}),
                          [](const auto& test) { return test.param.Name(); });
 
 // ---------------------------------------------------------------------------
