@@ -2,6 +2,7 @@
 
 #include "bank/BankError.h"
 #include "operations/BankEdit.h"
+#include "operations/SampleTable.h"
 #include "transactions/InPlaceChange.h"
 
 namespace {
@@ -48,4 +49,16 @@ std::vector<TIndexRecord> DeleteSamples(const std::string& dataPath, const std::
         if (!rows.contains(row))
             kept.push_back(edit.Kept(row));
     return edit.Rewrite(kept, progress);
+}
+
+std::string DeleteQuestion(int sampleNumber, int sampleCount)
+{
+    std::string question = "Delete " + SampleCaption(sampleNumber) + "?";
+    const int next = sampleNumber + 1;
+    if (next == sampleCount)
+        question += " Sound " + std::to_string(next) + " becomes " + std::to_string(sampleNumber) + ".";
+    else if (next < sampleCount)
+        question += " Sounds " + std::to_string(next) + "-" + std::to_string(sampleCount) + " become " +
+                    std::to_string(sampleNumber) + "-" + std::to_string(sampleCount - 1) + ".";
+    return question;
 }

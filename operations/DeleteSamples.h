@@ -16,3 +16,7 @@
 std::vector<TIndexRecord> DeleteSamples(const std::string& dataPath, const std::set<int>& rows,
                                         const std::vector<TIndexRecord>* expected = nullptr,
                                         const TOperationProgress& progress = {});
+
+// What deleting sample `sampleNumber` of `sampleCount` asks: "Delete Sound
+// 3.wav? Sounds 4-9 become 3-8.", the renumbering left out for the last.
+std::string DeleteQuestion(int sampleNumber, int sampleCount);

@@ -19,10 +19,14 @@ std::vector<TIndexRecord> SetSampleValues(const std::string& dataPath, int row, 
         return edit.Rewrite(samples);
     }
     const int64_t indexLength = edit.Index().Size();
+    const int64_t dataLength = edit.Data().Size();
     const TByteRange record{int64_t(row) * int64_t(kIndexRecordSize), int64_t(kIndexRecordSize)};
-    TInPlaceChange change(edit.Files(), {{&edit.Index(), indexLength, indexLength, {record}}});
-    change.File(0).Seek(record.Offset);
-    WriteIndexRecords(change.File(0), {&records[at], 1});
+    // The data file is named with nothing to write, so that the change (and
+    // an undo history's step) covers the bank as a whole.
+    TInPlaceChange change(edit.Files(), {{&edit.Data(), dataLength, dataLength, {}},
+                                         {&edit.Index(), indexLength, indexLength, {record}}});
+    change.File(1).Seek(record.Offset);
+    WriteIndexRecords(change.File(1), {&records[at], 1});
     change.Commit();
     return records;
 }

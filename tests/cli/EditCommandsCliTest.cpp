@@ -1,6 +1,6 @@
-// soundbank's insert, delete, move and set driven from outside: what each
-// refuses, with its exit status and text, and the bank list shows after each.
-// The byte-for-byte cases of each procedure are in EditBankTest.cpp.
+// soundbank's insert, delete, move and set driven from outside: the bank list
+// shows after each (what each refuses is in SoundbankCliTest's table of wrong
+// usage; the byte-for-byte cases of each procedure are in EditBankTest.cpp).
 
 #include <gtest/gtest.h>
 
@@ -32,58 +32,6 @@ protected:
 };
 
 }  // namespace
-
-TEST_F(EditCommandsCli, WrongUsageExitsWithTwoSaysWhyAndChangesNothing)
-{
-    const std::string wav = dir / "a.wav";
-    WriteBytes(wav, CanonicalWav(Pattern(2, 0), 8000));
-    const TBankSnapshot before = SnapshotBank(bank);
-    const std::string hint = "\nRun 'soundbank --help' for more information.\n";
-    const std::string noFourth = "soundbank: there is no sample 4: the bank has 3 samples\n";
-    const std::string rateRange = "must be a whole number from 1 to 2147483647";
-    const std::string loopRange = "must be a whole number from -2147483648 to 2147483647";
-    struct TCase {
-        std::vector<std::string> Args;
-        std::string Err;  // the whole of stderr; empty: only its first words are checked
-    };
-    const TCase cases[] = {
-        {{"delete", bank}, ""},
-        {{"delete", bank, "2", "4"}, noFourth},
-        {{"delete", bank, "1", "0"}, "soundbank: N: must be a sample number counting from 1, not '0'" + hint},
-        {{"insert", bank, "5", wav}, "soundbank: there is no sample 5: the bank has 3 samples (4 appends)\n"},
-        {{"insert", bank, "1"}, ""},
-        {{"move", bank, "1", "4"}, noFourth},
-        {{"move", bank, "4", "1"}, noFourth},
-        {{"move", bank, "1"}, ""},
-        {{"set", bank, "1"}, "soundbank: set needs a value to set: --rate, --loop-start or --loop-end\n"},
-        {{"set", bank, "4", "--rate", "8000"}, noFourth},
-        {{"set", bank, "1", "--rate", "0"}, "soundbank: --rate: Sample rate " + rateRange + ", not '0'\n"},
-        {{"set", bank, "1", "--rate", "2147483648"},
-         "soundbank: --rate: Sample rate " + rateRange + ", not '2147483648'\n"},
-        {{"set", bank, "1", "--rate", "-8000"}, "soundbank: --rate: Sample rate " + rateRange + ", not '-8000'\n"},
-        {{"set", bank, "1", "--loop-start", "2147483648"},
-         "soundbank: --loop-start: Loop start " + loopRange + ", not '2147483648'\n"},
-        {{"set", bank, "1", "--loop-end=-2147483649"},
-         "soundbank: --loop-end: Loop end " + loopRange + ", not '-2147483649'\n"},
-        {{"set", bank, "1", "--loop-end", "1e3"}, "soundbank: --loop-end: Loop end " + loopRange + ", not '1e3'\n"},
-        {{"set", bank, "1", "--loop-start", "5", "--loop-end", "x"},
-         "soundbank: --loop-end: Loop end " + loopRange + ", not 'x'\n"},
-    };
-    for (const TCase& c : cases) {
-        std::string line;
-        for (const std::string& arg : c.Args)
-            line += " [" + arg + "]";
-        SCOPED_TRACE("soundbank" + line);
-        const TRunResult result = Run(c.Args);
-        EXPECT_EQ(result.ExitStatus, 2);
-        EXPECT_EQ(result.Out, "");
-        if (c.Err.empty())
-            EXPECT_EQ(result.Err.rfind("soundbank: ", 0), 0u) << result.Err;
-        else
-            EXPECT_EQ(result.Err, c.Err);
-        EXPECT_EQ(SnapshotBank(bank), before);
-    }
-}
 
 TEST_F(EditCommandsCli, EachCommandLeavesTheBankListShowsAndCheckPasses)
 {
