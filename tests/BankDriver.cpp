@@ -5,6 +5,7 @@
 //   bank_driver add DATA WAV [--die-before-step N]
 //   bank_driver undo-replace DATA WAV ROW [--die-before-step N]
 //   bank_driver redo-replace DATA WAV ROW [--die-before-step N]
+//   bank_driver undo-delete|redo-delete|undo-set|redo-set DATA WAV ROW [--die-before-step N]
 //   bank_driver insert DATA WAV ROW [--die-before-step N]
 //   bank_driver delete DATA WAV ROW... [--die-before-step N]
 //   bank_driver move DATA WAV FROM TO [--die-before-step N]
@@ -13,7 +14,8 @@
 // delete, move and set do not read WAV (the kill tests name one for every
 // command); set gives the sample rate 12345 and loop -7 to 99.
 // undo-replace replaces the sample with an undo history and takes it back;
-// redo-replace also puts it back again. Their steps, and the step to die
+// redo-replace also puts it back again; undo-delete, redo-delete, undo-set
+// and redo-set do the same with delete and set. Their steps, and the step to die
 // before, are counted from the start of that last Undo or Redo.
 //
 // ROW counts from 0. On success it prints the number of file steps it took;
@@ -24,6 +26,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -87,17 +90,26 @@ int main(int argc, char** argv)
             MoveSample(dataPath, std::stoi(args[3]), std::stoi(args[4]));
         else if (command == "set" && args.size() == 4)
             SetSampleValues(dataPath, std::stoi(args[3]), {12345, -7, 99});
-        else if ((command == "undo-replace" || command == "redo-replace") && args.size() == 4) {
+        else if ((command.starts_with("undo-") || command.starts_with("redo-")) && args.size() == 4) {
+            const std::string change = command.substr(5);
+            const int row = std::stoi(args[3]);
             FaultInjection::Reset();
             TUndoHistory history;
             history.Bind(dataPath);
-            history.Record("Replace", [&] {
-                ReplaceWave(dataPath, wavPath, ReadIndex(IndexPathOf(dataPath)), std::stoi(args[3]));
+            history.Record(change, [&] {
+                if (change == "replace")
+                    ReplaceWave(dataPath, wavPath, ReadIndex(IndexPathOf(dataPath)), row);
+                else if (change == "delete")
+                    DeleteSamples(dataPath, {row});
+                else if (change == "set")
+                    SetSampleValues(dataPath, row, {12345, -7, 99});
+                else
+                    throw std::invalid_argument("no undo of " + change);
             });
-            if (command == "redo-replace")
+            if (command.starts_with("redo-"))
                 history.Undo();
             armKill();
-            command == "undo-replace" ? history.Undo() : history.Redo();
+            command.starts_with("undo-") ? history.Undo() : history.Redo();
         }
         else
             return usage();
