@@ -4,6 +4,7 @@
 // leaves both files as they were.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <optional>
@@ -242,5 +243,32 @@ TEST(EditBank, AStaleTableIsRefusedAndChangesNothing)
         std::vector<TIndexRecord> shown = WriteBank(dir / "old.raw", {Pattern(6, 0)});
         EXPECT_THROW(commands[c](dir / "b.raw", shown), TStaleBankError) << c;
         EXPECT_EQ(SnapshotBank(dir / "b.raw"), before) << c;
+    }
+}
+
+TEST(EditBank, TheEndCutOffAndASetRecordAreWrittenWhereTheFilesLie)
+{
+    struct TInPlaceCase {
+        const char* Name;
+        std::function<void(const std::string& bank)> Run;
+        bool InPlace;
+    };
+    const TInPlaceCase cases[] = {
+        {"delete the last", [](const std::string& bank) { DeleteSamples(bank, {3}); }, true},
+        {"delete the last two", [](const std::string& bank) { DeleteSamples(bank, {2, 3}); }, true},
+        {"delete every sample", [](const std::string& bank) { DeleteSamples(bank, {0, 1, 2, 3}); }, true},
+        {"set", [](const std::string& bank) { SetSampleValues(bank, 1, {{}, {}, 5}); }, true},
+        {"delete the middle", [](const std::string& bank) { DeleteSamples(bank, {1}); }, false},
+    };
+    for (const TInPlaceCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempDir dir;
+        WriteLayout(dir / "b.raw", ELayout::BackToBack);
+        struct stat before {};
+        ASSERT_EQ(::stat((dir / "b.raw").c_str(), &before), 0);
+        c.Run(dir / "b.raw");
+        struct stat after {};
+        ASSERT_EQ(::stat((dir / "b.raw").c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.InPlace);
     }
 }
