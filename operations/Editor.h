@@ -67,6 +67,9 @@ public:
     void DeleteSelected();
     // Row `from` becomes row `to` (a row dragged); the selection goes with it.
     void MoveRow(int from, int to);
+    // A row dropped in the gap before row `gap` (the row count: after the
+    // last); a gap on either side of it is where it already is.
+    void MoveRowToGap(int from, int gap);
     // Move up (-1) and Move down (+1) of the selected row.
     void MoveSelected(int by);
     // Sound files as new rows before row `before` (the row count appends), in

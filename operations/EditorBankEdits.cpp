@@ -54,6 +54,12 @@ void TEditor::MoveRow(int from, int to)
     });
 }
 
+void TEditor::MoveRowToGap(int from, int gap)
+{
+    // Taking the row out closes its own place: the gaps after it shift up by one.
+    MoveRow(from, gap > from ? gap - 1 : gap);
+}
+
 void TEditor::MoveSelected(int by)
 {
     if (const auto row = table_.SelectedRow())

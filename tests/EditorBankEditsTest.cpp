@@ -51,8 +51,12 @@ TEST_F(EditorBankEdits, EachCommandIsOneUndoStepAndRedoDoesItAgain)
         {"delete the last", [](TEditorRig& r, const TTempDir&) { r.Editor.DeleteRow(2); }, "Delete sound 3", 2, 1},
         {"move down", [](TEditorRig& r, const TTempDir&) { r.Table.Select(0); r.Editor.MoveSelected(+1); },
          "Move sound 1", 3, 1},
-        {"drag the last to the first", [](TEditorRig& r, const TTempDir&) { r.Editor.MoveRow(2, 0); },
+        {"drag the last to the first", [](TEditorRig& r, const TTempDir&) { r.Editor.MoveRowToGap(2, 0); },
          "Move sound 3", 3, 0},
+        {"drag the first below the rows", [](TEditorRig& r, const TTempDir&) { r.Editor.MoveRowToGap(0, 3); },
+         "Move sound 1", 3, 2},
+        {"drag the first between the other two", [](TEditorRig& r, const TTempDir&) { r.Editor.MoveRowToGap(0, 2); },
+         "Move sound 1", 3, 1},
         {"insert two files", [](TEditorRig& r, const TTempDir& d) { r.Editor.InsertFiles(1, {d / "a.wav", d / "c.wav"}); },
          "Insert sounds 2-3", 5, 1},
         {"insert before the selected row",
@@ -115,6 +119,8 @@ TEST_F(EditorBankEdits, NothingToDoIsNoUndoStep)
     rig->Table.Select(0);
     rig->Editor.MoveSelected(-1);  // already first
     rig->Editor.MoveRow(1, 1);
+    rig->Editor.MoveRowToGap(1, 1);  // dropped just above itself
+    rig->Editor.MoveRowToGap(1, 2);  // and just below
     rig->Editor.SetValue(0, ESampleSetting::LoopEnd, 1);  // its value already
     EXPECT_EQ(SnapshotBank(dir / "b.raw"), before);
     EXPECT_EQ(rig->Editor.History().UndoLabel(), "");

@@ -5,6 +5,8 @@
 
 #include "ui/MainForm.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
@@ -144,8 +146,7 @@ bool TMainForm::TakeDrop(QDropEvent* event)
         event->acceptProposedAction();
         const int from = draggedRow_;
         const int gap = *GapAt(position, false);
-        const int to = std::min(gap > from ? gap - 1 : gap, table_.Count() - 1);
-        RunLongCommand(QStringLiteral("Moving sample %1...").arg(from + 1), [&] { editor_.MoveRow(from, to); });
+        RunLongCommand(QStringLiteral("Moving sample %1...").arg(from + 1), [&] { editor_.MoveRowToGap(from, gap); });
         return true;
     }
     const std::vector<std::string> files = LocalFilesOf(event->mimeData());
