@@ -82,6 +82,36 @@ const std::vector<TCommandRow>& CommandTable()
          [](const TCommandValues& v, ISoundOutput&) {
              return ReplaceAllCommand(std::cout, std::cerr, v.Word("BANK"), v.Word("DIR"), v.Rate);
          }},
+        {"insert",
+         "Insert the audio of each sound file as new samples before sample N (N one past the last appends).",
+         {kBank,
+          {"N", EArgumentKind::SampleNumber, "the sample the new ones go before, counting from 1"},
+          {"WAV", EArgumentKind::SoundFiles, "sound files (WAV, FLAC, Ogg, MP3, ...), inserted in the order given"}},
+         {ECommandOption::Rate},
+         [](const TCommandValues& v, ISoundOutput&) {
+             return InsertCommand(v.Word("BANK"), v.Word("N"), v.List("WAV"), v.Rate);
+         }},
+        {"delete",
+         "Delete samples, all in one change; later samples are renumbered.",
+         {kBank, {"N", EArgumentKind::SampleNumbers, "the samples to delete, counting from 1"}},
+         {},
+         [](const TCommandValues& v, ISoundOutput&) { return DeleteCommand(v.Word("BANK"), v.List("N")); }},
+        {"move",
+         "Move sample FROM to position TO; the samples between shift by one.",
+         {kBank,
+          {"FROM", EArgumentKind::SampleNumber, "the sample to move, counting from 1"},
+          {"TO", EArgumentKind::SampleNumber, "the number it has afterwards"}},
+         {},
+         [](const TCommandValues& v, ISoundOutput&) {
+             return MoveCommand(std::cerr, v.Word("BANK"), v.Word("FROM"), v.Word("TO"));
+         }},
+        {"set",
+         "Set sample N's stored rate and loop values; its audio is not touched.",
+         {kBank, kSampleNumber},
+         {ECommandOption::StoredRate, ECommandOption::LoopStart, ECommandOption::LoopEnd},
+         [](const TCommandValues& v, ISoundOutput&) {
+             return SetCommand(v.Word("BANK"), v.Word("N"), v.OptionWords);
+         }},
         {"play",
          "Play sample N and wait until it has finished (Ctrl+C stops it).",
          {kBank, kSampleNumber},
@@ -101,18 +131,28 @@ const TOptionRow& OptionRow(ECommandOption option)
     static const TOptionRow json{"--json", "", "print a JSON array of objects instead"};
     static const TOptionRow rate{
         "--rate", "HZ", "convert the sound to HZ (libsoxr, high quality); by default the file's own rate is kept"};
+    static const TOptionRow storedRate{
+        "--rate", "HZ", "the rate the sample is played at, 1 to 2147483647; its audio is not converted"};
+    static const TOptionRow loopStart{"--loop-start", "V", "the loop start, any signed 32-bit value"};
+    static const TOptionRow loopEnd{"--loop-end", "V", "the loop end, any signed 32-bit value"};
     switch (option) {
     case ECommandOption::Json:
         return json;
     case ECommandOption::Rate:
         return rate;
+    case ECommandOption::StoredRate:
+        return storedRate;
+    case ECommandOption::LoopStart:
+        return loopStart;
+    case ECommandOption::LoopEnd:
+        return loopEnd;
     }
     return json;
 }
 
 bool TakesSeveral(const TArgumentRow& argument)
 {
-    return argument.Kind == EArgumentKind::SoundFiles;
+    return argument.Kind == EArgumentKind::SoundFiles || argument.Kind == EArgumentKind::SampleNumbers;
 }
 
 std::string SynopsisOf(const TCommandRow& command)

@@ -19,6 +19,7 @@
 enum class EArgumentKind {
     Bank,
     SampleNumber,  // taken as typed: the runner checks it against the bank
+    SampleNumbers,  // one or more, so only as the last argument
     SoundFile,
     SoundFiles,  // one or more, so only as the last argument
     OutputFile,
@@ -37,6 +38,8 @@ struct TCommandValues {
     std::map<std::string, std::string, std::less<>> Words;
     std::map<std::string, std::vector<std::string>, std::less<>> Lists;
     int32_t Rate = 0;  // the file's own
+    // Options whose value the runner checks, as typed, under the option's name ("--loop-end"); only those given.
+    std::map<std::string, std::string, std::less<>> OptionWords;
     bool Json = false;
 
     // std::logic_error for a name that no argument has.
@@ -44,7 +47,8 @@ struct TCommandValues {
     const std::vector<std::string>& List(std::string_view name) const;
 };
 
-enum class ECommandOption { Json, Rate };
+// Rate converts sound files; StoredRate and the loops are a record's values, set as they are.
+enum class ECommandOption { Json, Rate, StoredRate, LoopStart, LoopEnd };
 
 struct TOptionRow {
     std::string_view Name;  // "--rate"

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <system_error>
 
 #include "bank/BankError.h"
@@ -18,13 +19,17 @@
 #include "operations/AppendWave.h"
 #include "operations/BankSampleStream.h"
 #include "operations/CheckBank.h"
+#include "operations/DeleteSamples.h"
 #include "operations/ExtractAllSamples.h"
 #include "operations/ExtractToWave.h"
+#include "operations/InsertSamples.h"
+#include "operations/MoveSample.h"
 #include "operations/NewBank.h"
 #include "operations/OpenBank.h"
 #include "operations/ReplaceAllFiles.h"
 #include "operations/ReplaceWave.h"
 #include "operations/SampleTable.h"
+#include "operations/SetSampleValues.h"
 
 namespace fs = std::filesystem;
 
@@ -155,6 +160,62 @@ int ReplaceAllCommand(std::ostream& out, std::ostream& err, const std::string& b
     }
     for (const auto& [row, path] : files.Replacements)
         out << "replaced sample " << row + 1 << " with " << path << '\n';
+    return ExitStatus::Success;
+}
+
+int InsertCommand(const std::string& bank, const std::string& sampleNumber, const std::vector<std::string>& wavPaths,
+                  int32_t rate)
+{
+    const int before = RowToInsertBefore(sampleNumber, LoadBankRecords(bank));
+    TProgressBar bar("Inserting");
+    InsertSamples(bank, before, wavPaths, bar.Callback(), nullptr, rate);
+    return ExitStatus::Success;
+}
+
+int DeleteCommand(const std::string& bank, const std::vector<std::string>& sampleNumbers)
+{
+    const std::vector<TIndexRecord> records = LoadBankRecords(bank);
+    std::set<int> rows;
+    for (const std::string& number : sampleNumbers)
+        rows.insert(RowOfSample(number, records));
+    TProgressBar bar("Deleting");
+    DeleteSamples(bank, rows, nullptr, bar.Callback());
+    return ExitStatus::Success;
+}
+
+int MoveCommand(std::ostream& err, const std::string& bank, const std::string& from, const std::string& to)
+{
+    const std::vector<TIndexRecord> records = LoadBankRecords(bank);
+    const int fromRow = RowOfSample(from, records);
+    const int toRow = RowOfSample(to, records);
+    if (fromRow == toRow) {
+        err << "soundbank: sample " << fromRow + 1 << " is already there: nothing to do\n";
+        return ExitStatus::Success;
+    }
+    TProgressBar bar("Moving");
+    MoveSample(bank, fromRow, toRow, nullptr, bar.Callback());
+    return ExitStatus::Success;
+}
+
+int SetCommand(const std::string& bank, const std::string& sampleNumber,
+               const std::map<std::string, std::string, std::less<>>& optionWords)
+{
+    TSampleSettings settings;
+    const auto take = [&](std::string_view option, ESampleSetting setting, std::optional<int32_t>& value) {
+        const auto typed = optionWords.find(option);
+        if (typed == optionWords.end())
+            return;
+        value = ParseSetting(setting, typed->second);
+        if (!value)
+            throw TUsageError(std::string(option) + ": " + SettingRangeMessage(setting, typed->second));
+    };
+    take("--rate", ESampleSetting::Rate, settings.Rate);
+    take("--loop-start", ESampleSetting::LoopStart, settings.LoopStart);
+    take("--loop-end", ESampleSetting::LoopEnd, settings.LoopEnd);
+    if (settings.Empty())
+        throw TUsageError("set needs a value to set: --rate, --loop-start or --loop-end");
+    const int row = RowOfSample(sampleNumber, LoadBankRecords(bank));
+    SetSampleValues(bank, row, settings);
     return ExitStatus::Success;
 }
 

@@ -7,6 +7,8 @@
 // count from 1.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -30,6 +32,18 @@ int ReplaceCommand(const std::string& bank, const std::string& sampleNumber, con
 // as skipped. Nothing to replace is a failure: a mistyped folder must show.
 int ReplaceAllCommand(std::ostream& out, std::ostream& err, const std::string& bank, const std::string& folder,
                       int32_t rate = 0);
+// The sound files as new samples before sample N, in one rewrite; N one past
+// the last appends.
+int InsertCommand(const std::string& bank, const std::string& sampleNumber, const std::vector<std::string>& wavPaths,
+                  int32_t rate = 0);
+// Every sample named, in one change.
+int DeleteCommand(const std::string& bank, const std::vector<std::string>& sampleNumbers);
+// A move onto itself says on `err` that there is nothing to do, and succeeds.
+int MoveCommand(std::ostream& err, const std::string& bank, const std::string& from, const std::string& to);
+// `optionWords`: the values typed for --rate, --loop-start and --loop-end, by
+// option name; at least one is needed, each inside its range.
+int SetCommand(const std::string& bank, const std::string& sampleNumber,
+               const std::map<std::string, std::string, std::less<>>& optionWords);
 // Plays through `sound`; Ctrl+C stops it (exit status 130).
 int PlayCommand(const std::string& bank, const std::string& sampleNumber, ISoundOutput& sound);
 // Prints the bank's problems, or that it has none.

@@ -22,6 +22,7 @@ template <typename TWords> std::string PerCommand(const std::string& function, c
 // What the script completes for an argument of each kind.
 constexpr std::pair<EArgumentKind, std::string_view> kKindWords[] = {
     {EArgumentKind::Bank, "bank"},         {EArgumentKind::SampleNumber, "sample"},
+    {EArgumentKind::SampleNumbers, "sample..."},
     {EArgumentKind::SoundFile, "sound"},   {EArgumentKind::SoundFiles, "sound..."},
     {EArgumentKind::OutputFile, "output"}, {EArgumentKind::Folder, "folder"},
 };

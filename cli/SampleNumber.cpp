@@ -22,20 +22,37 @@ std::optional<int64_t> ParseSampleNumber(std::string_view text)
     return value;
 }
 
-int RowOfSample(std::string_view text, const std::vector<TIndexRecord>& records)
+namespace {
+
+// The row of sample `text` when it is at most `highest`; `beyond` follows the
+// message that names what the bank has.
+int RowUpTo(std::string_view text, int64_t count, int64_t highest, const std::string& beyond)
 {
     const auto number = ParseSampleNumber(text);
     if (!number)
         throw TUsageError("N: must be a sample number counting from 1, not '" + std::string(text) + "'");
-    const auto count = static_cast<int64_t>(records.size());
-    if (*number > count) {
+    if (*number > highest) {
         const std::string has = count == 0   ? "no samples"
                                 : count == 1 ? "1 sample"
                                              : std::to_string(count) + " samples";
         // Typed as the user typed it only when too large to show as a number.
         const std::string shown =
             *number == std::numeric_limits<int64_t>::max() ? std::string(text) : std::to_string(*number);
-        throw TUsageError("there is no sample " + shown + ": the bank has " + has);
+        throw TUsageError("there is no sample " + shown + ": the bank has " + has + beyond);
     }
     return static_cast<int>(*number - 1);
+}
+
+}  // namespace
+
+int RowOfSample(std::string_view text, const std::vector<TIndexRecord>& records)
+{
+    const auto count = static_cast<int64_t>(records.size());
+    return RowUpTo(text, count, count, "");
+}
+
+int RowToInsertBefore(std::string_view text, const std::vector<TIndexRecord>& records)
+{
+    const auto count = static_cast<int64_t>(records.size());
+    return RowUpTo(text, count, count + 1, " (" + std::to_string(count + 1) + " appends)");
 }

@@ -17,3 +17,7 @@ std::optional<int64_t> ParseSampleNumber(std::string_view text);
 // The 0-based row of sample `text` in `records`; TUsageError when the text is
 // not a sample number or the bank has no such sample.
 int RowOfSample(std::string_view text, const std::vector<TIndexRecord>& records);
+
+// The 0-based row new samples go before: a sample of `records`, or one past
+// the last to append; TUsageError otherwise.
+int RowToInsertBefore(std::string_view text, const std::vector<TIndexRecord>& records);

@@ -41,7 +41,7 @@ void AddArgument(CLI::App* command, const TArgumentRow& row, TCommandValues& val
     CLI::Option* option = TakesSeveral(row) ? command->add_option(name, values.Lists[name], help)
                                             : command->add_option(name, values.Words[name], help);
     option->required()->type_name("");
-    if (row.Kind == EArgumentKind::SampleNumber)
+    if (row.Kind == EArgumentKind::SampleNumber || row.Kind == EArgumentKind::SampleNumbers)
         option->check(kSampleNumber);
 }
 
@@ -58,6 +58,16 @@ void AddOption(CLI::App* command, ECommandOption option, TCommandValues& values)
         command->add_option(name, values.Rate, help)
             ->type_name(std::string(row.ValueName))
             ->check(CLI::Range(kMinResampleRate, kMaxResampleRate));
+        break;
+    case ECommandOption::StoredRate:
+    case ECommandOption::LoopStart:
+    case ECommandOption::LoopEnd:
+        // Checked by the runner, which says the range; a negative loop value is a value, not an option.
+        command
+            ->add_option_function<std::string>(
+                name, [&values, name](const std::string& text) { values.OptionWords[name] = text; }, help)
+            ->type_name(std::string(row.ValueName))
+            ->allow_extra_args(false);
         break;
     }
 }

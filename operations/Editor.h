@@ -11,6 +11,7 @@
 
 #include "operations/EditorPorts.h"
 #include "operations/Progress.h"
+#include "operations/SampleSettings.h"
 #include "operations/SampleTable.h"
 #include "operations/SoundOutput.h"
 #include "transactions/UndoHistory.h"
@@ -59,6 +60,25 @@ public:
     void Replace();
     // Row's sample replaced by a sound file, after the user says yes.
     void ReplaceWithFile(int row, const std::string& soundPath);
+
+    // The bank itself (EditorBankEdits.cpp), each command one undo step.
+    // Row's sample deleted, after the user says yes; the later rows move up.
+    void DeleteRow(int row);
+    void DeleteSelected();
+    // Row `from` becomes row `to` (a row dragged); the selection goes with it.
+    void MoveRow(int from, int to);
+    // A row dropped in the gap before row `gap` (the row count: after the
+    // last); a gap on either side of it is where it already is.
+    void MoveRowToGap(int from, int gap);
+    // Move up (-1) and Move down (+1) of the selected row.
+    void MoveSelected(int by);
+    // Sound files as new rows before row `before` (the row count appends), in
+    // this order, in one change (files dropped between rows).
+    void InsertFiles(int before, const std::vector<std::string>& soundPaths);
+    // Insert sound before...: a sound file asked for, before the selected row.
+    void InsertBeforeSelected();
+    // A cell of the Sample Rate, Loop Start or Loop End column edited.
+    void SetValue(int row, ESampleSetting setting, int32_t value);
 
     // The whole bank at once (EditorWholeBank.cpp).
     // Every sample to a chosen folder as "Sound N.wav". Returns the folder

@@ -11,6 +11,7 @@ enum class TFileQuestion {
     BankToLoad,  // an existing bank's data file
     SoundToAdd,  // a sound file to add at the end
     SoundToReplace,  // a sound file for one sample
+    SoundToInsert,  // a sound file to insert before one sample
     NewBankDataFile,  // the new bank's data file; it may not exist yet
     NewBankFirstSound,  // the sound the new bank starts with
 };
@@ -50,6 +51,14 @@ public:
     virtual bool AskToReplaceBank(const std::string& bankName, int sampleCount)
     {
         (void)bankName;
+        (void)sampleCount;
+        return false;
+    }
+    // Delete of sample `sampleNumber` of `sampleCount` (DeleteQuestion words
+    // it): true deletes it. Unasked, nothing is deleted.
+    virtual bool AskToDeleteSample(int sampleNumber, int sampleCount)
+    {
+        (void)sampleNumber;
         (void)sampleCount;
         return false;
     }

@@ -5,9 +5,17 @@
 //   bank_driver add DATA WAV [--die-before-step N]
 //   bank_driver undo-replace DATA WAV ROW [--die-before-step N]
 //   bank_driver redo-replace DATA WAV ROW [--die-before-step N]
+//   bank_driver undo-delete|redo-delete|undo-set|redo-set DATA WAV ROW [--die-before-step N]
+//   bank_driver insert DATA WAV ROW [--die-before-step N]
+//   bank_driver delete DATA WAV ROW... [--die-before-step N]
+//   bank_driver move DATA WAV FROM TO [--die-before-step N]
+//   bank_driver set DATA WAV ROW [--die-before-step N]
 //
+// delete, move and set do not read WAV (the kill tests name one for every
+// command); set gives the sample rate 12345 and loop -7 to 99.
 // undo-replace replaces the sample with an undo history and takes it back;
-// redo-replace also puts it back again. Their steps, and the step to die
+// redo-replace also puts it back again; undo-delete, redo-delete, undo-set
+// and redo-set do the same with delete and set. Their steps, and the step to die
 // before, are counted from the start of that last Undo or Redo.
 //
 // ROW counts from 0. On success it prints the number of file steps it took;
@@ -17,15 +25,21 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
 #include "operations/AppendWave.h"
+#include "operations/DeleteSamples.h"
+#include "operations/InsertSamples.h"
+#include "operations/MoveSample.h"
 #include "operations/NewBank.h"
 #include "operations/ReadIndex.h"
 #include "operations/ReplaceWave.h"
+#include "operations/SetSampleValues.h"
 #include "support/FaultInjection.h"
 #include "transactions/BankTransaction.h"
 #include "transactions/SafeRewrite.h"
@@ -65,18 +79,37 @@ int main(int argc, char** argv)
             NewBank(dataPath, wavPath);
         else if (command == "add" && args.size() == 3)
             AppendWave(dataPath, wavPath);
-        else if ((command == "undo-replace" || command == "redo-replace") && args.size() == 4) {
+        else if (command == "insert" && args.size() == 4)
+            InsertSamples(dataPath, std::stoi(args[3]), {wavPath});
+        else if (command == "delete" && args.size() >= 4) {
+            std::set<int> rows;
+            for (std::size_t k = 3; k < args.size(); ++k)
+                rows.insert(std::stoi(args[k]));
+            DeleteSamples(dataPath, rows);
+        } else if (command == "move" && args.size() == 5)
+            MoveSample(dataPath, std::stoi(args[3]), std::stoi(args[4]));
+        else if (command == "set" && args.size() == 4)
+            SetSampleValues(dataPath, std::stoi(args[3]), {12345, -7, 99});
+        else if ((command.starts_with("undo-") || command.starts_with("redo-")) && args.size() == 4) {
+            const std::string change = command.substr(5);
+            const int row = std::stoi(args[3]);
             FaultInjection::Reset();
             TUndoHistory history;
             history.Bind(dataPath);
-            history.Record("Replace", [&](IBeforeImageKeeper* keeper) {
-                ReplaceWave(dataPath, wavPath, ReadIndex(IndexPathOf(dataPath)), std::stoi(args[3]), {},
-                            kKeepFileRate, keeper);
+            history.Record(change, [&](IBeforeImageKeeper* keeper) {
+                if (change == "replace")
+                    ReplaceWave(dataPath, wavPath, ReadIndex(IndexPathOf(dataPath)), row, {}, kKeepFileRate, keeper);
+                else if (change == "delete")
+                    DeleteSamples(dataPath, {row}, nullptr, {}, keeper);
+                else if (change == "set")
+                    SetSampleValues(dataPath, row, {12345, -7, 99}, nullptr, keeper);
+                else
+                    throw std::invalid_argument("no undo of " + change);
             });
-            if (command == "redo-replace")
+            if (command.starts_with("redo-"))
                 history.Undo();
             armKill();
-            command == "undo-replace" ? history.Undo() : history.Redo();
+            command.starts_with("undo-") ? history.Undo() : history.Redo();
         }
         else
             return usage();

@@ -64,6 +64,15 @@ public:
         return ReplaceSample;
     }
 
+    // Delete: (sample number, sample count) for each time asked, and the answer.
+    std::vector<std::pair<int, int>> DeleteQuestions;
+    bool DeleteSample = true;
+    bool AskToDeleteSample(int sampleNumber, int sampleCount) override
+    {
+        DeleteQuestions.emplace_back(sampleNumber, sampleCount);
+        return DeleteSample;
+    }
+
     // The rate questions asked (file's rate, sample's rate), and the answer given.
     std::vector<std::pair<int32_t, int32_t>> RateQuestions;
     bool ConvertRate = false;

@@ -11,7 +11,11 @@
 #include "TestFiles.h"
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
+#include "operations/DeleteSamples.h"
+#include "operations/InsertSamples.h"
+#include "operations/MoveSample.h"
 #include "operations/ReplaceWave.h"
+#include "operations/SetSampleValues.h"
 #include "support/PcmWav.h"
 
 namespace {
@@ -91,6 +95,18 @@ const TCommand kCommands[] = {
          ReplaceSamples(w.Rig.Editor.BankPath(),
                         {{0, w.Dir / "stereo.wav"}, {1, w.Dir / "same.wav"}, {2, w.Dir / "short.wav"}}, {}, &shown);
      }},
+    // Editing the bank itself: rewrites, and cuts or records written in place.
+    {"Delete the middle sample",
+     [](TWorld& w) { DeleteSamples(w.Rig.Editor.BankPath(), {1}, &w.Rig.Table.Records()); }},
+    {"Delete the last sample", [](TWorld& w) { DeleteSamples(w.Rig.Editor.BankPath(), {2}, &w.Rig.Table.Records()); }},
+    {"Delete every sample",
+     [](TWorld& w) { DeleteSamples(w.Rig.Editor.BankPath(), {0, 1, 2}, &w.Rig.Table.Records()); }},
+    {"Insert two sound files", [](TWorld& w) {
+         InsertSamples(w.Rig.Editor.BankPath(), 1, {w.Dir / "in.wav", w.Dir / "stereo.wav"}, {},
+                       &w.Rig.Table.Records());
+     }},
+    {"Move", [](TWorld& w) { MoveSample(w.Rig.Editor.BankPath(), 0, 2, &w.Rig.Table.Records()); }},
+    {"Set", [](TWorld& w) { SetSampleValues(w.Rig.Editor.BankPath(), 1, {8000, -5, 9}, &w.Rig.Table.Records()); }},
 };
 
 }  // namespace

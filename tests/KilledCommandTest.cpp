@@ -184,7 +184,10 @@ INSTANTIATE_TEST_SUITE_P(Commands, KilledBeforeAFileStep,
                                            TDriverCase{"add", {}},
                                            TDriverCase{"replace", {"1"}, 800, "replaceInPlace"},
                                            TDriverCase{"replace", {"2"}, 1000, "replaceLastLonger"},
-                                           TDriverCase{"replace", {"2"}, 100, "replaceLastShorter"}),
+                                           TDriverCase{"replace", {"2"}, 100, "replaceLastShorter"},
+                                           TDriverCase{"insert", {"1"}}, TDriverCase{"delete", {"0", "1"}},
+                                           TDriverCase{"delete", {"2"}, 1000, "deleteTheLast"},
+                                           TDriverCase{"move", {"2", "0"}}, TDriverCase{"set", {"1"}}),
                          [](const auto& test) { return test.param.Name(); });
 
 // ---------------------------------------------------------------------------
@@ -199,6 +202,7 @@ struct TUndoCase {
     bool Redo;
     std::size_t WavBytes;  // for sample 2 of 600, 800 and 400 bytes
     const char* Row;
+    const char* Change = "replace";  // the change taken back or put back again
 };
 
 void PrintTo(const TUndoCase& c, std::ostream* out)
@@ -208,7 +212,7 @@ void PrintTo(const TUndoCase& c, std::ostream* out)
 
 class KilledUndoStep : public KilledDriverTest<TUndoCase> {
 protected:
-    int RunDriver(const char* command, std::vector<std::string> tail)
+    int RunDriver(const std::string& command, std::vector<std::string> tail)
     {
         tail.insert(tail.begin(), GetParam().Row);
         return RunDriverCommand(command, tail);
@@ -219,10 +223,10 @@ protected:
 
 TEST_P(KilledUndoStep, LeavesTheBankBeforeOrAfterTheStep)
 {
-    const char* command = GetParam().Redo ? "redo-replace" : "undo-replace";
+    const std::string command = std::string(GetParam().Redo ? "redo-" : "undo-") + GetParam().Change;
     WriteOldBank();
     const TBankSnapshot original = SnapshotBank(bank / "b.raw");
-    ASSERT_TRUE(ExitedWith(RunDriver("replace", {}), 0)) << ReadText(logs / "err");
+    ASSERT_TRUE(ExitedWith(RunDriver(GetParam().Change, {}), 0)) << ReadText(logs / "err");
     const TBankSnapshot replaced = SnapshotBank(bank / "b.raw");
     ASSERT_NE(replaced, original);
     // Before an Undo the bank is replaced; before a Redo it is the original.
@@ -260,7 +264,12 @@ INSTANTIATE_TEST_SUITE_P(Steps, KilledUndoStep,
                                            TUndoCase{"undoLast", false, 100, "2"},
                                            TUndoCase{"redoInPlace", true, 800, "1"},
                                            TUndoCase{"redoRewrite", true, 1000, "1"},
-                                           TUndoCase{"redoLast", true, 100, "2"}),
+                                           TUndoCase{"redoLast", true, 100, "2"},
+                                           TUndoCase{"undoDelete", false, 100, "1", "delete"},
+                                           TUndoCase{"undoDeleteLast", false, 100, "2", "delete"},
+                                           TUndoCase{"redoDeleteLast", true, 100, "2", "delete"},
+                                           TUndoCase{"undoSet", false, 100, "1", "set"},
+                                           TUndoCase{"redoSet", true, 100, "1", "set"}),
                          [](const auto& test) { return std::string(test.param.Name); });
 
 // ---------------------------------------------------------------------------

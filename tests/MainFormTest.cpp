@@ -895,8 +895,8 @@ TEST_F(MainFormWindowTest, TheListsMenuHoldsTheSampleAndWholeBankCommands)
     for (QAction* action : Form.ListMenu()->actions())
         if (!action->isSeparator())
             texts << action->text();
-    EXPECT_EQ(texts, QStringList({"Play", "Extract...", "Replace...", "Extract all to folder...",
-                                  "Replace from folder...", "Undo", "Redo"}));
+    EXPECT_EQ(texts, QStringList({"Play", "Extract...", "Replace...", "Insert sound before...", "Delete", "Move up",
+                                  "Move down", "Extract all to folder...", "Replace from folder...", "Undo", "Redo"}));
 
     Choose(1, "Play");
     ASSERT_EQ(Sound.Played.size(), 1u);

@@ -1,5 +1,7 @@
 // Undo and Redo in the window: the keys, the actions' texts, and the bank and
-// the list after each step.
+// the list after each step; the bank's own edits (the Delete key with its
+// question, Ctrl+Up and Ctrl+Down, the rate and loop cells edited in place,
+// files dropped between two rows), each one step.
 
 #include <gtest/gtest.h>
 
@@ -7,9 +9,14 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QUrl>
 
 #include "FakePorts.h"
 #include "TestFiles.h"
@@ -43,6 +50,29 @@ protected:
         return Dir / name;
     }
     void Select(int row) { Form->SampleTable().Select(row); }
+    TBankSnapshot Bank() const { return SnapshotBank(Dir / "b.raw"); }
+    QAbstractItemModel* Model() const { return Form->SampleList->model(); }
+    QString Cell(int row, int column) const { return Model()->index(row, column).data().toString(); }
+    // Selected in the list, which has the focus (the Delete and Ctrl+arrow keys are the list's).
+    void SelectRow(int row)
+    {
+        Form->SampleList->setFocus();
+        Form->SampleList->selectRow(row);
+    }
+    // F2 on a cell, `typed` over its text, then Enter (or Esc).
+    void EditCell(int row, int column, const QString& typed, Qt::Key end = Qt::Key_Return)
+    {
+        Form->SampleList->setFocus();
+        Form->SampleList->setCurrentIndex(Model()->index(row, column));
+        QTest::keyClick(Form->SampleList, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, end);
+    }
+    void Undo() { Key(Qt::Key_Z, Qt::ControlModifier); }
+    void Redo() { Key(Qt::Key_Y, Qt::ControlModifier); }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(Form.get(), key, modifiers); }
 
     // What the list shows, row by row, and both bank files.
@@ -72,6 +102,9 @@ protected:
     TErrorLog Errors;
     std::unique_ptr<TMainForm> Form;
 };
+
+constexpr int kRateColumn = 3;
+constexpr int kLoopEndColumn = 5;
 
 }  // namespace
 
@@ -139,4 +172,103 @@ TEST_F(UndoWindowTest, WhatIsKeptGoesWhenAnotherBankIsLoadedOrTheWindowGoes)
     EXPECT_EQ(KeptFiles(), 2);
     Form.reset();
     EXPECT_EQ(KeptFiles(), 0);
+}
+
+TEST_F(UndoWindowTest, TheDeleteKeyAsksThenDeletesAndUndoPutsTheSampleBack)
+{
+    const TBankSnapshot before = Bank();
+    SelectRow(1);
+    Dialogs.DeleteSample = false;
+    Key(Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_EQ(Dialogs.DeleteQuestions, (std::vector<std::pair<int, int>>{{2, 3}}));
+    EXPECT_EQ(Bank(), before);
+
+    Dialogs.DeleteSample = true;
+    Key(Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_EQ(Model()->rowCount(), 2);
+    EXPECT_EQ(Cell(1, 1), "6");
+    const TBankSnapshot after = Bank();
+    EXPECT_EQ(Form->UndoAction()->text(), "Undo Delete sound 2");
+    Undo();
+    EXPECT_EQ(Bank(), before);
+    EXPECT_EQ(Model()->rowCount(), 3);
+    Redo();
+    EXPECT_EQ(Bank(), after);
+    EXPECT_TRUE(Errors.Texts.empty());
+}
+
+TEST_F(UndoWindowTest, CtrlDownAndCtrlUpMoveTheSelectedRowAsOneUndoStepEach)
+{
+    const TBankSnapshot before = Bank();
+    SelectRow(0);
+    EXPECT_FALSE(Form->MoveUpAction()->isEnabled());
+    Key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(Cell(1, 1), "10");
+    EXPECT_EQ(Form->SampleTable().SelectedRow(), 1);
+    EXPECT_EQ(Form->UndoAction()->text(), "Undo Move sound 1");
+    Key(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(Bank(), before);
+    EXPECT_EQ(Form->UndoAction()->text(), "Undo Move sound 2");
+    Undo();
+    Undo();
+    EXPECT_EQ(Bank(), before);
+    EXPECT_EQ(Cell(0, 1), "10");
+    EXPECT_TRUE(Errors.Texts.empty());
+}
+
+TEST_F(UndoWindowTest, TheRateAndLoopCellsAreEditedInPlaceAndTheOthersAreNot)
+{
+    for (int column : {0, 1, 2})
+        EXPECT_FALSE(Model()->flags(Model()->index(0, column)) & Qt::ItemIsEditable) << column;
+    const TBankSnapshot before = Bank();
+
+    EditCell(1, kLoopEndColumn, "-9", Qt::Key_Escape);
+    EXPECT_EQ(Bank(), before);
+    EditCell(1, kLoopEndColumn, "-9");
+    EXPECT_EQ(Cell(1, kLoopEndColumn), "-9");
+    EXPECT_EQ(Form->UndoAction()->text(), "Undo Set loop end of sound 2");
+    EXPECT_EQ(Bank().Data, before.Data);
+
+    const TBankSnapshot set = Bank();
+    EditCell(0, kRateColumn, "0");
+    ASSERT_EQ(Errors.Texts.size(), 1u);
+    EXPECT_EQ(Errors.Texts[0], "Sample rate must be a whole number from 1 to 2147483647, not '0'.");
+    EXPECT_EQ(Bank(), set);
+    EXPECT_EQ(Cell(0, kRateColumn), "22050");
+
+    Undo();
+    EXPECT_EQ(Bank(), before);
+    EXPECT_EQ(Cell(1, kLoopEndColumn), "1");
+    Redo();
+    EXPECT_EQ(Bank(), set);
+}
+
+TEST_F(UndoWindowTest, FilesDroppedBetweenTwoRowsAreInsertedThereAsOneUndoStep)
+{
+    const TBankSnapshot before = Bank();
+    QList<QUrl> urls;
+    for (const char* name : {"a.wav", "c.wav"}) {
+        WriteBytes(Dir / name, CanonicalWav(Pattern(4, 7), 8000));
+        urls << QUrl::fromLocalFile(QString::fromStdString(Dir / name));
+    }
+    QMimeData data;
+    data.setUrls(urls);
+    // The border between rows 1 and 2.
+    const QPoint at(20, Form->SampleList->rowViewportPosition(1) + 1);
+    QWidget* viewport = Form->SampleList->viewport();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(viewport->findChild<QWidget*>(QStringLiteral("DropIndicator"))->isVisible());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+
+    EXPECT_EQ(Model()->rowCount(), 5);
+    EXPECT_EQ(Cell(1, 1), "4");
+    EXPECT_EQ(Cell(2, 1), "4");
+    EXPECT_EQ(Cell(3, 1), "20");
+    EXPECT_EQ(Form->UndoAction()->text(), "Undo Insert sounds 2-3");
+    Undo();
+    EXPECT_EQ(Bank(), before);
+    EXPECT_TRUE(Errors.Texts.empty());
 }

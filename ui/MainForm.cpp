@@ -343,6 +343,7 @@ void TMainForm::RunCommand(const std::function<void()>& command)
     if (commandsRunning_ == 0)
         WatchBank();
     UpdateUndoActions();
+    UpdateBankEditActions();
 }
 
 void TMainForm::RunLongCommand(const QString& label, const std::function<void()>& command)

@@ -37,6 +37,7 @@ class QAction;
 class QCheckBox;
 class QFileSystemWatcher;
 class QLabel;
+class QFrame;
 class QMenu;
 class QMimeData;
 class QPushButton;
@@ -69,6 +70,10 @@ public:
     QAction* ReplaceAction() const { return replaceAction_; }
     QAction* ExtractAllAction() const { return extractAllAction_; }
     QAction* ReplaceFromFolderAction() const { return replaceFromFolderAction_; }
+    QAction* InsertAction() const { return insertAction_; }
+    QAction* DeleteAction() const { return deleteAction_; }  // the Delete key
+    QAction* MoveUpAction() const { return moveUpAction_; }  // Ctrl+Up
+    QAction* MoveDownAction() const { return moveDownAction_; }  // Ctrl+Down
 
     // The space below the list: empty at the designed height, growing with
     // the window. A widget set here is kept in it (and hidden while it is empty).
@@ -140,12 +145,21 @@ private:
     // The buttons along the bottom, each with its place at the designed size.
     std::vector<std::pair<QPushButton*, QRect>> DesignedButtonPlaces() const;
     void ShowListMenu(const QPoint& position);
+    // Insert, Delete, Move up and Move down in the list's menu, and the cells
+    // edited in place (MainFormBankEdits.cpp).
+    void AddBankEditActions();
+    void UpdateBankEditActions();
     // Runs a command that may take a while behind a progress dialog with Cancel.
     void RunLongCommand(const QString& label, const std::function<void()>& command);
     // Drag and drop on the list's rows.
     bool TakeDrag(QEvent* event);
     bool TakeDrop(QDropEvent* event);
     void StartRowDrag(int row);
+    // The gap before row k (the row count: after the last) at `position`;
+    // with `nearestOnly`, only within a few pixels of a border between rows.
+    std::optional<int> GapAt(const QPoint& position, bool nearestOnly) const;
+    // The line that shows where a drop goes; nothing hides it.
+    void ShowDropIndicator(std::optional<int> gap);
     // Keeps the bank's two files watched and loads the bank again when they change.
     void WatchBank();
     void ReloadChangedBank();
@@ -175,6 +189,12 @@ private:
     QAction* replaceAction_ = nullptr;
     QAction* extractAllAction_ = nullptr;
     QAction* replaceFromFolderAction_ = nullptr;
+    QAction* insertAction_ = nullptr;
+    QAction* deleteAction_ = nullptr;
+    QAction* moveUpAction_ = nullptr;
+    QAction* moveDownAction_ = nullptr;
+    int draggedRow_ = -1;  // the row being dragged, while it is
+    QFrame* dropIndicator_ = nullptr;
 
     QWidget* belowList_ = nullptr;
     std::unique_ptr<QTemporaryDir> dragFolder_;

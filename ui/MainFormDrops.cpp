@@ -1,11 +1,16 @@
-// TMainForm's drag and drop: sound files dropped on the list replace a row or
-// are added at the end, and a row dragged out becomes its "Sound N.wav".
+// TMainForm's drag and drop: sound files dropped on the list replace a row,
+// are inserted where dropped between two rows or added at the end; a row
+// dragged to another place in the list moves there, and dragged out becomes
+// its "Sound N.wav".
 
 #include "ui/MainForm.h"
+
+#include <algorithm>
 
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFrame>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTableView>
@@ -29,10 +34,51 @@ std::vector<std::string> LocalFilesOf(const QMimeData* data)
     return files;
 }
 
+// How near a border between two rows a drop counts as between them, in pixels.
+constexpr int kBetweenRows = 4;
+
 }  // namespace
+
+std::optional<int> TMainForm::GapAt(const QPoint& position, bool nearestOnly) const
+{
+    const int row = SampleList->rowAt(position.y());
+    if (row < 0)
+        return table_.Count();
+    const int top = SampleList->rowViewportPosition(row);
+    const int height = SampleList->rowHeight(row);
+    const int y = position.y() - top;
+    if (!nearestOnly)
+        return y < height / 2 ? row : row + 1;
+    if (y < kBetweenRows)
+        return row;
+    if (y >= height - kBetweenRows)
+        return row + 1;
+    return std::nullopt;
+}
+
+void TMainForm::ShowDropIndicator(std::optional<int> gap)
+{
+    if (!gap) {
+        dropIndicator_->hide();
+        return;
+    }
+    const int rows = table_.Count();
+    const int y = *gap < rows ? SampleList->rowViewportPosition(*gap)
+                  : rows > 0  ? SampleList->rowViewportPosition(rows - 1) + SampleList->rowHeight(rows - 1)
+                              : 0;
+    dropIndicator_->setGeometry(0, std::max(0, y - 1), SampleList->viewport()->width(), 2);
+    dropIndicator_->show();
+    dropIndicator_->raise();
+}
 
 void TMainForm::SetUpDragAndDrop()
 {
+    dropIndicator_ = new QFrame(SampleList->viewport());
+    dropIndicator_->setObjectName(QStringLiteral("DropIndicator"));
+    dropIndicator_->setFrameShape(QFrame::HLine);
+    dropIndicator_->setAutoFillBackground(true);
+    dropIndicator_->setBackgroundRole(QPalette::Highlight);
+    dropIndicator_->hide();
     // The view's own drag and drop stays off (it would move rows); the
     // window takes drags over the rows and starts drags from them itself.
     SampleList->viewport()->setAcceptDrops(true);
@@ -45,16 +91,23 @@ bool TMainForm::TakeDrag(QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDropEvent*>(event);
-        // Sound files only from outside, only into a bank that may change,
-        // and not while a command (a sound playing) runs.
-        if (drag->source() == nullptr && !LocalFilesOf(drag->mimeData()).empty() && editor_.CanChangeBank() &&
-            commandsRunning_ == 0) {
+        const QPoint position = drag->position().toPoint();
+        // A row of this list moved, or sound files from outside; only into a
+        // bank that may change, and not while a command (a sound playing) runs.
+        const bool ownRow = drag->source() == this && draggedRow_ >= 0;
+        if ((ownRow || (drag->source() == nullptr && !LocalFilesOf(drag->mimeData()).empty())) &&
+            editor_.CanChangeBank() && commandsRunning_ == 0) {
             drag->acceptProposedAction();
+            ShowDropIndicator(GapAt(position, !ownRow));
             return true;
         }
+        ShowDropIndicator(std::nullopt);
         drag->ignore();
         return true;
     }
+    case QEvent::DragLeave:
+        ShowDropIndicator(std::nullopt);
+        return true;
     case QEvent::Drop:
         return TakeDrop(static_cast<QDropEvent*>(event));
     case QEvent::MouseButtonPress: {
@@ -87,13 +140,27 @@ bool TMainForm::TakeDrag(QEvent* event)
 
 bool TMainForm::TakeDrop(QDropEvent* event)
 {
+    ShowDropIndicator(std::nullopt);
+    const QPoint position = event->position().toPoint();
+    if (event->source() == this && draggedRow_ >= 0 && editor_.CanChangeBank() && commandsRunning_ == 0) {
+        event->acceptProposedAction();
+        const int from = draggedRow_;
+        const int gap = *GapAt(position, false);
+        RunLongCommand(QStringLiteral("Moving sample %1...").arg(from + 1), [&] { editor_.MoveRowToGap(from, gap); });
+        return true;
+    }
     const std::vector<std::string> files = LocalFilesOf(event->mimeData());
     if (files.empty() || !editor_.CanChangeBank() || commandsRunning_ > 0) {
         event->ignore();
         return true;
     }
     event->acceptProposedAction();
-    const int row = SampleList->rowAt(event->position().toPoint().y());
+    const int row = SampleList->rowAt(position.y());
+    // Between two rows: inserted there, in the order given, as one change.
+    if (const std::optional<int> gap = GapAt(position, true); gap && row >= 0) {
+        RunLongCommand(QStringLiteral("Inserting sounds..."), [&] { editor_.InsertFiles(*gap, files); });
+        return true;
+    }
     if (files.size() == 1 && row >= 0) {
         RunLongCommand(QStringLiteral("Replacing sample %1...").arg(row + 1),
                        [&] { editor_.ReplaceWithFile(row, files[0]); });
@@ -133,5 +200,7 @@ void TMainForm::StartRowDrag(int row)
         return;
     auto* drag = new QDrag(this);
     drag->setMimeData(dragged);
+    draggedRow_ = row;
     drag->exec(Qt::CopyAction);
+    draggedRow_ = -1;
 }

@@ -17,6 +17,7 @@ void TMainForm::SetUpListMenu()
     playAction_ = listMenu_->addAction(QStringLiteral("Play"), this, [this] { PlayClicked(); });
     extractAction_ = listMenu_->addAction(QStringLiteral("Extract..."), this, [this] { ExtractClicked(); });
     replaceAction_ = listMenu_->addAction(QStringLiteral("Replace..."), this, [this] { ReplaceClicked(); });
+    AddBankEditActions();
     listMenu_->addSeparator();
     extractAllAction_ = listMenu_->addAction(QStringLiteral("Extract all to folder..."), this, [this] {
         std::optional<std::pair<std::string, int>> done;
@@ -44,6 +45,7 @@ void TMainForm::SetUpListMenu()
         replaceAction_->setEnabled(row && ReplaceButton->isEnabled());
         extractAllAction_->setEnabled(bank && table_.Count() > 0);
         replaceFromFolderAction_->setEnabled(bank && table_.Count() > 0);
+        UpdateBankEditActions();
     });
 }
 

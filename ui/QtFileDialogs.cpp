@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include "operations/DeleteSamples.h"
 #include "ui/WindowSettings.h"
 
 namespace {
@@ -52,6 +53,8 @@ TDialogWording WordingOf(TFileQuestion question, int sampleNumber)
         return {QStringLiteral("Add sound"), kSoundFilters};
     case TFileQuestion::SoundToReplace:
         return {QStringLiteral("Replace sound %1").arg(sampleNumber), kSoundFilters};
+    case TFileQuestion::SoundToInsert:
+        return {QStringLiteral("Insert sound before sound %1").arg(sampleNumber), kSoundFilters};
     case TFileQuestion::NewBankDataFile:
         return {QStringLiteral("New bank: data file"), kBankFilters};
     case TFileQuestion::NewBankFirstSound:
@@ -147,6 +150,11 @@ bool TQtFileDialogs::AskToConvertRate(int32_t fileRate, int32_t sampleRate)
 bool TQtFileDialogs::AskToReplaceBank(const std::string& bankName, int sampleCount)
 {
     return AskYesNo(QStringLiteral("New"), ReplaceBankQuestion(QString::fromStdString(bankName), sampleCount));
+}
+
+bool TQtFileDialogs::AskToDeleteSample(int sampleNumber, int sampleCount)
+{
+    return AskYesNo(QStringLiteral("Delete"), QString::fromStdString(DeleteQuestion(sampleNumber, sampleCount)));
 }
 
 bool TQtFileDialogs::AskToReplaceSample(int sampleNumber, const std::string& soundPath)

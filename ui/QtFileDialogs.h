@@ -37,6 +37,7 @@ public:
     bool AskToConvertRate(int32_t fileRate, int32_t sampleRate) override;
     bool AskToReplaceBank(const std::string& bankName, int sampleCount) override;
     bool AskToReplaceSample(int sampleNumber, const std::string& soundPath) override;
+    bool AskToDeleteSample(int sampleNumber, int sampleCount) override;
 
 private:
     QString StartFolderNow() const;

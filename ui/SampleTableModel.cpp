@@ -23,7 +23,7 @@ int TSampleTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant TSampleTableModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= table_.Count())
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid() || index.row() >= table_.Count())
         return {};
 
     if (index.column() == kCaptionColumn)
@@ -42,7 +42,31 @@ Qt::ItemFlags TSampleTableModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    return SettingOfColumn(index.column()) && cellEdit_ ? flags | Qt::ItemIsEditable : flags;
+}
+
+std::optional<ESampleSetting> TSampleTableModel::SettingOfColumn(int column)
+{
+    switch (column - 1) {
+    case ColSampleRate:
+        return ESampleSetting::Rate;
+    case ColLoopStart:
+        return ESampleSetting::LoopStart;
+    case ColLoopEnd:
+        return ESampleSetting::LoopEnd;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool TSampleTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    const auto setting = SettingOfColumn(index.column());
+    if (role != Qt::EditRole || !index.isValid() || !setting || !cellEdit_)
+        return false;
+    cellEdit_(index.row(), *setting, value.toString().trimmed());
+    return true;
 }
 
 void TSampleTableModel::TableAboutToReset()

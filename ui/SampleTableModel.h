@@ -5,6 +5,10 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
+#include <optional>
+
+#include "operations/SampleSettings.h"
 #include "operations/SampleTable.h"
 
 class TSampleTableModel : public QAbstractTableModel, private ISampleTableObserver {
@@ -21,6 +25,15 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // An edited cell's text goes to the handler, which changes the bank (or
+    // refuses); the cell shows what the table then holds.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // The setting a column holds: the Sample Rate and loop columns are edited
+    // in place; the caption, Size and Start columns are not.
+    static std::optional<ESampleSetting> SettingOfColumn(int column);
+    using TCellEdit = std::function<void(int row, ESampleSetting setting, const QString& text)>;
+    void SetCellEdit(TCellEdit edit) { cellEdit_ = std::move(edit); }
 
 private:
     void TableAboutToReset() override;
@@ -30,4 +43,5 @@ private:
     void RowsChanged(int first, int last) override;
 
     TSampleTable& table_;
+    TCellEdit cellEdit_;
 };

@@ -153,6 +153,9 @@ TEST_F(SoundbankCli, WrongUsageExitsWithTwoAndChangesNothing)
     const std::string wav = Wav("a.wav", Pattern(2, 0), 8000);
     const TBankSnapshot before = SnapshotBank(bank);
     const std::string hint = "\nRun 'soundbank --help' for more information.\n";
+    const std::string noFourth = "soundbank: there is no sample 4: the bank has 3 samples\n";
+    const std::string rateRange = "must be a whole number from 1 to 2147483647";
+    const std::string loopRange = "must be a whole number from -2147483648 to 2147483647";
     struct TCase {
         std::vector<std::string> Args;
         std::string Err;  // the whole of stderr; empty: only its first words are checked
@@ -182,6 +185,28 @@ TEST_F(SoundbankCli, WrongUsageExitsWithTwoAndChangesNothing)
         {{"new", bank, wav, "--rate", "fast"}, ""},
         {{"replace-all", bank, dir.Path(), "--rate", "768001"}, ""},
         {{"list", bank, "--rate", "8000"}, ""},
+        // The commands that edit the bank itself.
+        {{"delete", bank}, ""},
+        {{"delete", bank, "2", "4"}, noFourth},
+        {{"delete", bank, "1", "0"}, "soundbank: N: must be a sample number counting from 1, not '0'" + hint},
+        {{"insert", bank, "5", wav}, "soundbank: there is no sample 5: the bank has 3 samples (4 appends)\n"},
+        {{"insert", bank, "1"}, ""},
+        {{"move", bank, "1", "4"}, noFourth},
+        {{"move", bank, "4", "1"}, noFourth},
+        {{"move", bank, "1"}, ""},
+        {{"set", bank, "1"}, "soundbank: set needs a value to set: --rate, --loop-start or --loop-end\n"},
+        {{"set", bank, "4", "--rate", "8000"}, noFourth},
+        {{"set", bank, "1", "--rate", "0"}, "soundbank: --rate: Sample rate " + rateRange + ", not '0'\n"},
+        {{"set", bank, "1", "--rate", "2147483648"},
+         "soundbank: --rate: Sample rate " + rateRange + ", not '2147483648'\n"},
+        {{"set", bank, "1", "--rate", "-8000"}, "soundbank: --rate: Sample rate " + rateRange + ", not '-8000'\n"},
+        {{"set", bank, "1", "--loop-start", "2147483648"},
+         "soundbank: --loop-start: Loop start " + loopRange + ", not '2147483648'\n"},
+        {{"set", bank, "1", "--loop-end=-2147483649"},
+         "soundbank: --loop-end: Loop end " + loopRange + ", not '-2147483649'\n"},
+        {{"set", bank, "1", "--loop-end", "1e3"}, "soundbank: --loop-end: Loop end " + loopRange + ", not '1e3'\n"},
+        {{"set", bank, "1", "--loop-start", "5", "--loop-end", "x"},
+         "soundbank: --loop-end: Loop end " + loopRange + ", not 'x'\n"},
     };
     for (const TCase& c : cases) {
         std::string line;

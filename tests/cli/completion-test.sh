@@ -60,7 +60,7 @@ check() {
   fi
 }
 
-check "soundbank " "add|check|extract|extract-all|list|new|play|replace|replace-all"
+check "soundbank " "add|check|delete|extract|extract-all|insert|list|move|new|play|replace|replace-all|set"
 check "soundbank ex" "extract|extract-all"
 check "soundbank replace" "replace|replace-all"
 check "soundbank --" "--help|--version"
@@ -96,6 +96,13 @@ check "soundbank extract sfx.raw 2 " "STEP.WAV|door.wav|old takes|sounds"
 # DIR: folders only.
 check "soundbank extract-all sfx.raw " "old takes|sounds"
 check "soundbank replace-all sfx.raw o" "old takes"
+# The editing commands: several sample numbers for delete, N then sound files for insert.
+check "soundbank delete two.raw " "1|2"
+check "soundbank delete two.raw 1 " "1|2"
+check "soundbank move two.raw 1 " "1|2"
+check "soundbank insert two.raw 1 " "STEP.WAV|door.wav|old takes|sounds|take.flac"
+check "soundbank set two.raw 1 --" "--help|--loop-end|--loop-start|--rate"
+check "soundbank set two.raw 1 --loop-end " ""
 # Nothing after the last argument.
 check "soundbank play sfx.raw 1 " ""
 check "soundbank check sfx.raw " ""

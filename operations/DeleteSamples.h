@@ -1,0 +1,24 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bank/IndexRecord.h"
+#include "operations/Progress.h"
+#include "transactions/BeforeImageKeeper.h"
+
+// Removes the samples at `rows` (0-based) in one change; later samples are
+// renumbered and the bank is laid out back to back. Samples at the end of a
+// back-to-back bank are cut off in place; any other deletion is one rewrite.
+// Every sample deleted leaves an empty bank, still a bank. With `expected`
+// (what the window shows), a bank whose index holds anything else is refused
+// as changed. Returns the new records.
+std::vector<TIndexRecord> DeleteSamples(const std::string& dataPath, const std::set<int>& rows,
+                                        const std::vector<TIndexRecord>* expected = nullptr,
+                                        const TOperationProgress& progress = {},
+                                        IBeforeImageKeeper* keeper = nullptr);
+
+// What deleting sample `sampleNumber` of `sampleCount` asks: "Delete Sound
+// 3.wav? Sounds 4-9 become 3-8.", the renumbering left out for the last.
+std::string DeleteQuestion(int sampleNumber, int sampleCount);

@@ -1,0 +1,137 @@
+// The editor's Delete, Move, Insert and Set: what each asks, the table it
+// leaves (the bank as read again), its selection, and one Undo step each
+// that puts both bank files back byte for byte, with Redo doing it again.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "FakePorts.h"
+#include "TestFiles.h"
+#include "bank/BankPath.h"
+#include "operations/DeleteSamples.h"
+#include "operations/OpenBank.h"
+
+namespace {
+
+class EditorBankEdits : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteBank(dir / "b.raw", {Pattern(6, 0), Pattern(8, 40), Pattern(4, 90)});
+        WriteBytes(dir / "a.wav", CanonicalWav(Pattern(10, 7), 8000));
+        WriteBytes(dir / "c.wav", CanonicalWav(Pattern(2, 170), 16000));
+        rig = std::make_unique<TEditorRig>();
+        rig->Dialogs.Answers = {dir / "b.raw"};
+        rig->Editor.Load();
+    }
+
+    void ExpectTableIsBank() const { EXPECT_EQ(rig->Table.Records(), LoadBankRecords(dir / "b.raw")); }
+
+    TTempDir dir;
+    std::unique_ptr<TEditorRig> rig;
+};
+
+struct TEditorCase {
+    const char* Name;
+    std::function<void(TEditorRig&, const TTempDir&)> Run;
+    std::string UndoLabel;
+    int RowsAfter;
+    std::optional<int> SelectedAfter;
+};
+
+}  // namespace
+
+TEST_F(EditorBankEdits, EachCommandIsOneUndoStepAndRedoDoesItAgain)
+{
+    const TEditorCase cases[] = {
+        {"delete the middle", [](TEditorRig& r, const TTempDir&) { r.Table.Select(1); r.Editor.DeleteSelected(); },
+         "Delete sound 2", 2, 1},
+        {"delete the last", [](TEditorRig& r, const TTempDir&) { r.Editor.DeleteRow(2); }, "Delete sound 3", 2, 1},
+        {"move down", [](TEditorRig& r, const TTempDir&) { r.Table.Select(0); r.Editor.MoveSelected(+1); },
+         "Move sound 1", 3, 1},
+        {"drag the last to the first", [](TEditorRig& r, const TTempDir&) { r.Editor.MoveRowToGap(2, 0); },
+         "Move sound 3", 3, 0},
+        {"drag the first below the rows", [](TEditorRig& r, const TTempDir&) { r.Editor.MoveRowToGap(0, 3); },
+         "Move sound 1", 3, 2},
+        {"drag the first between the other two", [](TEditorRig& r, const TTempDir&) { r.Editor.MoveRowToGap(0, 2); },
+         "Move sound 1", 3, 1},
+        {"insert two files", [](TEditorRig& r, const TTempDir& d) { r.Editor.InsertFiles(1, {d / "a.wav", d / "c.wav"}); },
+         "Insert sounds 2-3", 5, 1},
+        {"insert before the selected row",
+         [](TEditorRig& r, const TTempDir& d) {
+             r.Table.Select(2);
+             r.Dialogs.Answers = {d / "a.wav"};
+             r.Editor.InsertBeforeSelected();
+         },
+         "Insert sound 3", 4, 2},
+        {"set the loop end", [](TEditorRig& r, const TTempDir&) { r.Editor.SetValue(1, ESampleSetting::LoopEnd, -9); },
+         "Set loop end of sound 2", 3, std::nullopt},
+        {"set the rate", [](TEditorRig& r, const TTempDir&) { r.Editor.SetValue(0, ESampleSetting::Rate, 96000); },
+         "Set sample rate of sound 1", 3, std::nullopt},
+    };
+    for (const TEditorCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        const TBankSnapshot before = SnapshotBank(dir / "b.raw");
+        c.Run(*rig, dir);
+        const TBankSnapshot after = SnapshotBank(dir / "b.raw");
+        EXPECT_NE(after, before);
+        EXPECT_EQ(rig->Table.Count(), c.RowsAfter);
+        if (c.SelectedAfter) {
+            EXPECT_EQ(rig->Table.SelectedRow(), c.SelectedAfter);
+        }
+        ExpectTableIsBank();
+        EXPECT_EQ(rig->Editor.History().UndoLabel(), c.UndoLabel);
+
+        rig->Editor.Undo();
+        EXPECT_EQ(SnapshotBank(dir / "b.raw"), before);
+        ExpectTableIsBank();
+        EXPECT_EQ(rig->Editor.History().RedoLabel(), c.UndoLabel);
+        rig->Editor.Redo();
+        EXPECT_EQ(SnapshotBank(dir / "b.raw"), after);
+        ExpectTableIsBank();
+    }
+}
+
+TEST_F(EditorBankEdits, DeleteAsksFirstAndNoKeepsTheBank)
+{
+    const TBankSnapshot before = SnapshotBank(dir / "b.raw");
+    rig->Dialogs.DeleteSample = false;
+    rig->Table.Select(0);
+    rig->Editor.DeleteSelected();
+    EXPECT_EQ(rig->Dialogs.DeleteQuestions, (std::vector<std::pair<int, int>>{{1, 3}}));
+    EXPECT_EQ(SnapshotBank(dir / "b.raw"), before);
+    EXPECT_EQ(rig->Editor.History().UndoLabel(), "");
+}
+
+TEST(DeleteQuestion, NamesTheSampleAndTheRenumbering)
+{
+    EXPECT_EQ(DeleteQuestion(3, 9), "Delete Sound 3.wav? Sounds 4-9 become 3-8.");
+    EXPECT_EQ(DeleteQuestion(8, 9), "Delete Sound 8.wav? Sound 9 becomes 8.");
+    EXPECT_EQ(DeleteQuestion(9, 9), "Delete Sound 9.wav?");
+}
+
+TEST_F(EditorBankEdits, NothingToDoIsNoUndoStep)
+{
+    const TBankSnapshot before = SnapshotBank(dir / "b.raw");
+    rig->Table.Select(0);
+    rig->Editor.MoveSelected(-1);  // already first
+    rig->Editor.MoveRow(1, 1);
+    rig->Editor.MoveRowToGap(1, 1);  // dropped just above itself
+    rig->Editor.MoveRowToGap(1, 2);  // and just below
+    rig->Editor.SetValue(0, ESampleSetting::LoopEnd, 1);  // its value already
+    EXPECT_EQ(SnapshotBank(dir / "b.raw"), before);
+    EXPECT_EQ(rig->Editor.History().UndoLabel(), "");
+}
+
+TEST_F(EditorBankEdits, AStaleTableIsRefusedAndReloaded)
+{
+    // Another program appends a sample behind the editor's back.
+    WriteBank(dir / "b.raw", {Pattern(6, 0), Pattern(8, 40), Pattern(4, 90), Pattern(2, 1)});
+    const TBankSnapshot changed = SnapshotBank(dir / "b.raw");
+    EXPECT_THROW(rig->Editor.MoveRow(0, 1), TBankError);
+    EXPECT_EQ(SnapshotBank(dir / "b.raw"), changed);
+    EXPECT_EQ(rig->Table.Count(), 4);
+}
