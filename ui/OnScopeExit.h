@@ -5,8 +5,7 @@
 
 #include <utility>
 
-template <typename TAction>
-class TOnScopeExit {
+template <typename TAction> class TOnScopeExit {
 public:
     explicit TOnScopeExit(TAction action) : action_(std::move(action)) {}
     ~TOnScopeExit() { action_(); }
