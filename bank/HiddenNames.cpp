@@ -54,3 +54,14 @@ bool IsNumberedHiddenNameOf(const std::string& name, const std::string& fileName
     const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
     return middle.find_first_not_of("0123456789") == std::string::npos;
 }
+
+bool IsNumberedHiddenName(const std::string& name, const std::string& suffix)
+{
+    if (name.size() < 2 || name[0] != '.' || !EndsWith(name, suffix))
+        return false;
+    const std::string numbered = name.substr(0, name.size() - suffix.size());
+    const std::size_t dot = numbered.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == numbered.size())
+        return false;
+    return numbered.find_first_not_of("0123456789", dot + 1) == std::string::npos;
+}

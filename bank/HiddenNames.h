@@ -21,3 +21,7 @@ bool IsHiddenWorkingName(const std::string& name);
 // Whether `name` is "<stem of fileName>.<digits><suffix>", and so one of
 // that file's numbered hidden files with the given suffix (".tmp").
 bool IsNumberedHiddenNameOf(const std::string& name, const std::string& fileName, const std::string& suffix);
+
+// Whether `name` is "<some stem>.<digits><suffix>": a numbered hidden file
+// with that suffix of any file in its folder.
+bool IsNumberedHiddenName(const std::string& name, const std::string& suffix);

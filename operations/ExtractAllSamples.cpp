@@ -9,6 +9,7 @@
 #include "operations/ExtractToWave.h"
 #include "operations/OpenBank.h"
 #include "operations/SampleTable.h"
+#include "transactions/OutputFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -26,6 +27,9 @@ int ExtractAllSamples(const std::string& dataPath, const std::string& folder, co
     fs::create_directories(folder, error);
     if (error)
         throw IoErrorFromErrno(error.value(), folder);
+    // The folder's own work once, not once for every sample: the files take
+    // time in proportion to their number, not to its square.
+    TOutputFolder output(folder);
 
     int64_t total = 0;
     for (const TIndexRecord& record : records)
@@ -35,10 +39,13 @@ int ExtractAllSamples(const std::string& dataPath, const std::string& folder, co
         const int row = static_cast<int>(k);
         sample.Record = records[k];
         const auto extract = [&] {
-            ExtractToWave(sample, SampleFileIn(folder, row), [&](int64_t done, int64_t) {
-                if (progress)
-                    progress(base + done, total);
-            });
+            ExtractToWave(
+                sample, SampleFileIn(folder, row),
+                [&](int64_t done, int64_t) {
+                    if (progress)
+                        progress(base + done, total);
+                },
+                &output);
         };
         if (eachSample)
             eachSample(row, extract);
@@ -46,6 +53,7 @@ int ExtractAllSamples(const std::string& dataPath, const std::string& folder, co
             extract();
         base += std::max<int32_t>(sample.Record.Size, 0);
     }
+    output.Sync();
     if (progress)
         progress(total, total);
     return static_cast<int>(records.size());

@@ -6,12 +6,13 @@
 #include "soundfiles/SoundFileEncoder.h"
 #include "transactions/OutputFile.h"
 
-void ExtractToWave(TOpenSample& sample, const std::string& wavPath, const TOperationProgress& progress)
+void ExtractToWave(TOpenSample& sample, const std::string& wavPath, const TOperationProgress& progress,
+                   TOutputFolder* batch)
 {
     const TIndexRecord& record = sample.Record;
     CheckSampleInside(record, sample.Data.Size(), 0, sample.Data.Path());
     const TWaveHeaderBytes header = EncodeWaveHeader(BuildWaveHeader(record.Size, record.SampleRate));
-    TOutputFile wav(wavPath, sample.BankFiles);
+    TOutputFile wav(wavPath, sample.BankFiles, batch);
     const auto report = [&](int64_t done) {
         if (progress)
             progress(done, record.Size);

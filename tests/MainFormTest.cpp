@@ -1070,6 +1070,34 @@ TEST_F(MainFormWindowTest, ABankChangedOnDiskIsLoadedAgainKeepingTheSelectedRow)
     EXPECT_EQ(RowCount(), 5);
 }
 
+TEST_F(MainFormWindowTest, AfterPlayFailedTwiceWithoutSoundOutputTheWindowStillReloadsTakesDropsAndReplaces)
+{
+    const std::string bank = WriteThreeSampleBank();
+    Load(bank);
+    ClickRow(0);
+    Sound.Failure = "Connection refused";  // as with no sound server
+    Click(Form.PlayButton);
+    Click(Form.PlayButton);  // not shown again
+    ASSERT_EQ(Errors.Log.size(), 1u);
+    Sound.Failure.reset();
+    QSignalSpy notes(&Form, &TMainForm::StatusNote);
+
+    // A change on disk is loaded again.
+    AppendWave(bank, WriteWave("more.wav", Pattern(8, 1), 11025));
+    ASSERT_TRUE(notes.wait(5000));
+    EXPECT_EQ(RowCount(), 4);
+
+    // A drop is taken.
+    EXPECT_TRUE(Drop({Dir / "more.wav"}, BelowTheRows()));
+    EXPECT_EQ(RowCount(), 5);
+
+    // Replace is not told the bank was changed: the window knows its bank as it is.
+    Dialogs.Answers = {WriteWave("take.wav", Pattern(6, 3), 22050)};
+    Click(Form.ReplaceButton);
+    EXPECT_EQ(RowTexts(0), QStringList({"Sound 1.wav", "6", "0", "22050", "0", "1"}));
+    EXPECT_EQ(Errors.Log.size(), 1u);
+}
+
 TEST_F(MainFormWindowTest, AfterAddTheNewRowIsScrolledIntoViewAndTheSelectionStays)
 {
     std::vector<TBytes> samples(60, Pattern(2, 0));

@@ -1,6 +1,5 @@
 #include "transactions/OutputFile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,49 +13,17 @@
 #include "bank/BankFiles.h"
 #include "bank/FileStepSeam.h"
 #include "bank/HiddenNames.h"
+#include "transactions/OutputFolder.h"
 
 namespace {
-
-constexpr const char* kTemporarySuffix = ".out.tmp";
-
-// "<stem>.<digits>.out.tmp", locked by its writer for as long as it lives
-// (OwnerMark.h explains why not by process id).
-bool IsTemporaryOutputOf(const std::string& found, const std::string& name)
-{
-    return IsNumberedHiddenNameOf(found, name, kTemporarySuffix);
-}
-
-// Removes the temporary files of writers that died before their output was
-// complete: those of our own whose lock can be taken.
-void RemoveDeadWritersFiles(const std::string& folder, const std::string& name)
-{
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(dir))
-        if (IsTemporaryOutputOf(entry->d_name, name))
-            stale.push_back(folder + "/" + entry->d_name);
-    ::closedir(dir);
-    for (const std::string& path : stale) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0)
-            continue;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            RemoveFileQuietly(path);
-        ::close(fd);
-    }
-}
 
 std::string NewTemporaryName(const std::string& folder, const std::string& name)
 {
     static thread_local std::mt19937_64 random{std::random_device{}()};
-    return folder + "/" + HiddenStem(name) + "." + std::to_string(random() % 1000000000) + kTemporarySuffix;
+    return folder + "/" + HiddenStem(name) + "." + std::to_string(random() % 1000000000) + kOutputTemporarySuffix;
 }
 
-// Marks the writer's file as alive; see RemoveDeadWritersFiles.
+// Marks the writer's file as alive; see RemoveDeadOutputWriters.
 void HoldWhileWriting(int fd)
 {
     ::flock(fd, LOCK_EX | LOCK_NB);
@@ -72,7 +39,8 @@ bool SameFile(const std::string& a, const std::string& b)
 
 }  // namespace
 
-TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>& protectedFiles)
+TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>& protectedFiles,
+                         TOutputFolder* batch)
 {
     for (const std::string& own : protectedFiles)
         if (SameFile(path, own))
@@ -107,7 +75,10 @@ TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>
     target_ = FileExists(path) ? ResolvedPath(path) : path;
     const std::string folder = FolderOf(target_);
     const std::string name = FileNameOf(target_);
-    RemoveDeadWritersFiles(folder, name);
+    if (batch && batch->Is(folder))
+        batch_ = batch;  // which has removed the dead writers' files already
+    else
+        RemoveDeadOutputWriters(folder, name);
     int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd >= 0) {
         unnamed_ = true;
@@ -161,5 +132,8 @@ void TOutputFile::Commit()
     file_.Close();
     RenameFile(tempPath_, target_);
     committed_ = true;
-    SyncFolderQuietly(target_);
+    if (batch_)
+        batch_->Committed();
+    else
+        SyncFolderQuietly(target_);
 }

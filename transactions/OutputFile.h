@@ -13,10 +13,15 @@
 
 #include "bank/FileSteps.h"
 
+class TOutputFolder;
+
 class TOutputFile {
 public:
     // Refuses an output that is one of `protectedFiles` (the bank's own files).
-    TOutputFile(const std::string& path, const std::vector<std::string>& protectedFiles);
+    // A file of a batch written to one folder names that folder's
+    // TOutputFolder, which does the folder's share of the work once for all.
+    TOutputFile(const std::string& path, const std::vector<std::string>& protectedFiles,
+                TOutputFolder* batch = nullptr);
     TOutputFile(const TOutputFile&) = delete;
     TOutputFile& operator=(const TOutputFile&) = delete;
     ~TOutputFile();
@@ -28,6 +33,7 @@ private:
     std::string target_;
     std::string tempPath_;  // the named temporary file, when there is one
     TFile file_;
+    TOutputFolder* batch_ = nullptr;  // flushes the folder once the batch ends
     bool unnamed_ = false;
     bool inPlace_ = false;
     bool committed_ = false;

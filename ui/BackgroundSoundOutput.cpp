@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QTimer>
 
+#include "ui/OnScopeExit.h"
 #include "ui/PlaybackInputGate.h"
 
 namespace {
@@ -51,15 +52,18 @@ void TBackgroundSoundOutput::Play(ISampleStream& sample, TPlaybackControl& contr
     QObject::connect(&feedback, &QTimer::timeout, moved);
     {
         TPlaybackInputGate gate(window_, stopButton_, [&control] { control.RequestStop(); });
+        // On every way out, or a thread left running would end the program.
+        // The loop also ends when the application quits: the sound stops then.
+        const TOnScopeExit stop([&] {
+            control.RequestStop();
+            player.join();
+            feedback.stop();
+            if (watcher_.Ended)
+                watcher_.Ended();
+        });
         moved();
         feedback.start(kFeedbackMs);
         waiting.exec();
-        // The loop also ends when the application quits: the sound stops then.
-        control.RequestStop();
-        player.join();
-        feedback.stop();
-        if (watcher_.Ended)
-            watcher_.Ended();
     }  // input held back meanwhile goes on now
     if (failure)
         std::rethrow_exception(failure);

@@ -1,6 +1,7 @@
 #include "ui/MainForm.h"
 
 #include <algorithm>
+#include <exception>
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include "ui/CommandProgress.h"
 #include "ui/ErrorBox.h"
 #include "ui/MainFormLayout.h"
+#include "ui/OnScopeExit.h"
 #include "ui/SampleTableModel.h"
 #include "ui/SoundPanel.h"
 
@@ -322,36 +324,49 @@ void TMainForm::OpenBank(const QString& dataPath)
 
 void TMainForm::RunCommand(const std::function<void()>& command)
 {
-    ++commandsRunning_;
-    const std::string bankBefore = editor_.BankPath();
-    try {
-        command();
-    } catch (const TOperationCancelled&) {
-        // Asked for: nothing to report.
-    } catch (const TSoundOutputError&) {
-        if (soundFailureShown_)
-            return;
-        soundFailureShown_ = true;
-        errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()), {});
-    } catch (const std::exception& failure) {
-        errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()),
-                            QString::fromStdString(FailurePath(failure)));
-    } catch (...) {
-        errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()));
+    {
+        // Lowered on every way out: a count left raised would hold back every
+        // reload and refuse every drop until the window is closed.
+        ++commandsRunning_;
+        const TOnScopeExit lower([this] { --commandsRunning_; });
+        try {
+            command();
+        } catch (...) {
+            ShowFailure(std::current_exception());
+        }
     }
-    --commandsRunning_;
     if (commandsRunning_ == 0)
         WatchBank();
     UpdateUndoActions();
     UpdateBankEditActions();
 }
 
+void TMainForm::ShowFailure(const std::exception_ptr& thrown)
+{
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const TOperationCancelled&) {
+        // Asked for: nothing to report.
+    } catch (const TSoundOutputError&) {
+        if (!soundFailureShown_) {
+            soundFailureShown_ = true;
+            errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()), {});
+        }
+    } catch (const std::exception& failure) {
+        errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()),
+                            QString::fromStdString(FailurePath(failure)));
+    } catch (...) {
+        errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()));
+    }
+}
+
 void TMainForm::RunLongCommand(const QString& label, const std::function<void()>& command)
 {
     TCommandProgress progress(*this, label);
     editor_.SetProgress(progress.Callback());
+    // The editor must not keep calling a progress dialog that is gone.
+    const TOnScopeExit forget([this] { editor_.SetProgress({}); });
     RunCommand(command);
-    editor_.SetProgress({});
 }
 
 void TMainForm::SetUpUndo()

@@ -18,6 +18,7 @@
 // MainFormListMenu.cpp, MainFormDrops.cpp and MainFormBankWatch.cpp; the
 // designed places of the controls are in MainFormLayout.h.
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -129,6 +130,8 @@ private:
     void EnableSampleCommands() override;
     // The one place where a command's failure is caught and shown.
     void RunCommand(const std::function<void()>& command);
+    // Shows a command's failure in an error box; a missing sound output only once.
+    void ShowFailure(const std::exception_ptr& thrown);
 
     void SetUpWindow();
     void SetUpListView();

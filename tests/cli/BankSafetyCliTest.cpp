@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <future>
 #include <thread>
@@ -157,6 +158,29 @@ TEST_F(BankSafetyCli, ExtractRemovesTheTemporaryFilesOfDeadExtractsOnly)
     EXPECT_EQ(Run({"extract", bank, "1", dir / "out.wav"}).ExitStatus, 0);
     ::close(held);
     EXPECT_EQ(dir.Names(), std::vector<std::string>({".out.wav.22.out.tmp", "b.raw", "b.sdt", "in.wav", "out.wav"}));
+}
+
+TEST_F(BankSafetyCli, ExtractAllRemovesTheTemporaryFilesOfDeadWritersOnceForTheWholeFolder)
+{
+    // The folder is looked through once, for every output's temporaries,
+    // not once for each sample's name: any name, dead, goes; a held one stays.
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    WriteBytes(out / ".Sound 1.wav.11.out.tmp", {1});
+    WriteBytes(out / ".other.flac.12.out.tmp", {2});
+    WriteBytes(out / ".Sound 2.wav.22.out.tmp", {3});
+    WriteBytes(out / ".notes.txt", {4});  // not a temporary
+    WriteBytes(out / ".x.out.tmp", {5});  // no number: not one of ours
+    const int held = ::open((out / ".Sound 2.wav.22.out.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    EXPECT_EQ(Run({"extract-all", bank, out}).ExitStatus, 0);
+    ::close(held);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(out))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, std::vector<std::string>(
+                         {".Sound 2.wav.22.out.tmp", ".notes.txt", ".x.out.tmp", "Sound 1.wav", "Sound 2.wav"}));
 }
 
 TEST_F(BankSafetyCli, AJournalThatCannotBeReadIsAnErrorNotAnAbsence)
