@@ -22,7 +22,8 @@ std::vector<TIndexRecord> CutOffEnd(TBankEdit& edit, int keep)
             cut.Regions.push_back({newLength, oldLength - newLength});
         return cut;
     };
-    TInPlaceChange change(edit.Change(), {target(edit.Data(), oldData, newData), target(edit.Index(), oldIndex, newIndex)});
+    TInPlaceChange change(edit.Change(),
+                          {target(edit.Data(), oldData, newData), target(edit.Index(), oldIndex, newIndex)});
     change.File(0).Truncate(newData);
     change.File(1).Truncate(newIndex);
     change.Commit();

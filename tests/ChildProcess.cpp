@@ -213,7 +213,7 @@ TRunResult RunUnderStrace(const std::vector<std::string>& filters, const std::st
     all.push_back(program);
     all.insert(all.end(), args.begin(), args.end());
     TRunOptions options;
-    options.Environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    options.Environment = {kTracedChildEnvironment};
     return RunProcess("/usr/bin/strace", all, options);
 }
 

@@ -41,6 +41,10 @@ int StartProcess(const std::vector<std::string>& command, const std::string& out
 // Waits for a started process; its raw wait status.
 int WaitForProcess(int pid);
 
+// What a child run under strace needs in its environment: LeakSanitizer
+// cannot work in a traced process, so a sanitized child runs without leak checks.
+inline constexpr const char* kTracedChildEnvironment = "ASAN_OPTIONS=detect_leaks=0";
+
 // Whether strace is there to run a program under.
 bool StraceInstalled();
 // Runs `program` under strace with the given filters (for example

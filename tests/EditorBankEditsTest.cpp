@@ -46,10 +46,18 @@ struct TEditorCase {
 TEST_F(EditorBankEdits, EachCommandIsOneUndoStepAndRedoDoesItAgain)
 {
     const TEditorCase cases[] = {
-        {"delete the middle", [](TEditorRig& r, const TTempDir&) { r.Table.Select(1); r.Editor.DeleteSelected(); },
+        {"delete the middle",
+         [](TEditorRig& r, const TTempDir&) {
+             r.Table.Select(1);
+             r.Editor.DeleteSelected();
+         },
          "Delete sound 2", 2, 1},
         {"delete the last", [](TEditorRig& r, const TTempDir&) { r.Editor.DeleteRow(2); }, "Delete sound 3", 2, 1},
-        {"move down", [](TEditorRig& r, const TTempDir&) { r.Table.Select(0); r.Editor.MoveSelected(+1); },
+        {"move down",
+         [](TEditorRig& r, const TTempDir&) {
+             r.Table.Select(0);
+             r.Editor.MoveSelected(+1);
+         },
          "Move sound 1", 3, 1},
         {"drag the last to the first", [](TEditorRig& r, const TTempDir&) { r.Editor.MoveRowToGap(2, 0); },
          "Move sound 3", 3, 0},
@@ -57,7 +65,10 @@ TEST_F(EditorBankEdits, EachCommandIsOneUndoStepAndRedoDoesItAgain)
          "Move sound 1", 3, 2},
         {"drag the first between the other two", [](TEditorRig& r, const TTempDir&) { r.Editor.MoveRowToGap(0, 2); },
          "Move sound 1", 3, 1},
-        {"insert two files", [](TEditorRig& r, const TTempDir& d) { r.Editor.InsertFiles(1, {d / "a.wav", d / "c.wav"}); },
+        {"insert two files",
+         [](TEditorRig& r, const TTempDir& d) {
+             r.Editor.InsertFiles(1, {d / "a.wav", d / "c.wav"});
+         },
          "Insert sounds 2-3", 5, 1},
         {"insert before the selected row",
          [](TEditorRig& r, const TTempDir& d) {

@@ -23,9 +23,12 @@ int FolderListingsOfExtractAll(const TTempDir& dir, int samples)
     WriteBank(bank, std::vector<TBytes>(static_cast<std::size_t>(samples), Pattern(16, 1)));
     const std::string folder = dir / ("out" + std::to_string(samples));
     const std::string summary = dir / ("strace" + std::to_string(samples) + ".txt");
+    TRunOptions traced;
+    traced.Environment = {kTracedChildEnvironment};
     const TRunResult result = RunProcess(
         "/usr/bin/strace",
-        {"-f", "-c", "-o", summary, "-e", "trace=getdents64", SOUNDBANK_EXECUTABLE, "extract-all", bank, folder});
+        {"-f", "-c", "-o", summary, "-e", "trace=getdents64", SOUNDBANK_EXECUTABLE, "extract-all", bank, folder},
+        traced);
     EXPECT_EQ(result.ExitStatus, 0) << result.Err;
     // "% time  seconds  usecs/call  calls  [errors]  syscall": the fourth column.
     std::ifstream in(summary);

@@ -51,7 +51,9 @@ int CountFlushes(const std::vector<std::string>& args)
     TTempDir logs;
     std::vector<std::string> all = {"-f", "-o", logs / "trace", "-e", "trace=fsync", SOUNDBANK_EXECUTABLE};
     all.insert(all.end(), args.begin(), args.end());
-    if (RunProcess("/usr/bin/strace", all).ExitStatus != 0)
+    TRunOptions traced;
+    traced.Environment = {kTracedChildEnvironment};
+    if (RunProcess("/usr/bin/strace", all, traced).ExitStatus != 0)
         return -1;
     std::ifstream trace(logs / "trace");
     int count = 0;
@@ -85,9 +87,9 @@ TEST_F(ReaderRace, AnExtractGetsTheSampleAsItWasWhileItIsReplaced)
         WriteBank(bank, {old}, 22050);
         WriteBytes(dir / "new.wav", CanonicalWav(Pattern(c.NewSize, 99), 22050));
         const std::string out = dir / "out.wav";
-        const int reader = StartProcess({"strace", "-f", "-o", "/dev/null", "-e", "trace=pread64", "-e",
-                                         "inject=pread64:delay_enter=300000:when=2+", SOUNDBANK_EXECUTABLE, "extract",
-                                         bank, "1", "-"},
+        const int reader = StartProcess({"env", kTracedChildEnvironment, "strace", "-f", "-o", "/dev/null", "-e",
+                                         "trace=pread64", "-e", "inject=pread64:delay_enter=300000:when=2+",
+                                         SOUNDBANK_EXECUTABLE, "extract", bank, "1", "-"},
                                         out, dir / "err.txt");
         ASSERT_TRUE(WaitForSize(out, kHeader + 1)) << "the extract never started writing";
         const TRunResult replaced = Soundbank({"replace", bank, "1", dir / "new.wav"});
@@ -115,9 +117,27 @@ TEST_F(ReaderRace, AReaderWithoutTheLockSeesTheBankBeforeOrAfterARewrite)
     fs::create_directory(dir / "out");
     ::chmod((dir / "out").c_str(), 01777);
     const std::string out = dir / "out/two.wav";
-    const int reader = StartProcess({"strace", "-f", "-o", "/dev/null", "-P", bank, "-e", "trace=openat", "-e",
-                                     "inject=openat:delay_enter=1500000", "/usr/bin/setpriv", "--reuid=2001",
-                                     "--regid=2001", "--clear-groups", SOUNDBANK_EXECUTABLE, "extract", bank, "2", out},
+    const int reader = StartProcess({"env",
+                                     kTracedChildEnvironment,
+                                     "strace",
+                                     "-f",
+                                     "-o",
+                                     "/dev/null",
+                                     "-P",
+                                     bank,
+                                     "-e",
+                                     "trace=openat",
+                                     "-e",
+                                     "inject=openat:delay_enter=1500000",
+                                     "/usr/bin/setpriv",
+                                     "--reuid=2001",
+                                     "--regid=2001",
+                                     "--clear-groups",
+                                     SOUNDBANK_EXECUTABLE,
+                                     "extract",
+                                     bank,
+                                     "2",
+                                     out},
                                     dir / "out/stdout", dir / "out/stderr");
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     const TRunResult replaced = Soundbank({"replace", bank, "1", dir / "long.wav"});
