@@ -78,6 +78,12 @@ void SetLongestLockWait(std::chrono::milliseconds wait)
     longestWaitMs = wait.count();
 }
 
+TBankError WaitedTooLong(const TBankFiles& files)
+{
+    return TBankError("The bank " + files.DataPath() + " is being changed by another program (waited " +
+                      std::to_string(LongestLockWait().count() / 1000) + " s for it to finish)");
+}
+
 std::chrono::milliseconds LongestLockWait()
 {
     return std::chrono::milliseconds(longestWaitMs.load());
@@ -101,8 +107,7 @@ TBankLock::TBankLock(const TBankFiles& files, TLockMode mode) : path_(files.Lock
             }
             if (std::chrono::steady_clock::now() > giveUp) {
                 ::close(fd);
-                throw TBankError("The bank " + files.DataPath() + " is being changed by another program (waited " +
-                                 std::to_string(LongestLockWait().count() / 1000) + " s for it to finish)");
+                throw WaitedTooLong(files);
             }
             if (!noticed && std::chrono::steady_clock::now() > start + kNoticeAfter) {
                 noticed = true;

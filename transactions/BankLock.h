@@ -20,6 +20,7 @@
 #include <chrono>
 #include <string>
 
+#include "bank/BankError.h"
 #include "bank/BankFiles.h"
 
 enum class TLockMode { Shared, Exclusive };
@@ -52,6 +53,9 @@ private:
 // How long a lock is waited for; tests shorten it.
 void SetLongestLockWait(std::chrono::milliseconds wait);
 std::chrono::milliseconds LongestLockWait();
+
+// The failure of a wait for another program's change that ran past LongestLockWait().
+TBankError WaitedTooLong(const TBankFiles& files);
 
 // Told once, after a second of waiting, what a lock waits for, so that a
 // front end can say so ("Waiting for another program to finish changing ...").

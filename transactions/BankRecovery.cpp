@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -182,6 +183,8 @@ void RemoveBankLeftovers(const TBankFiles& files)
     for (const std::string& target : targets)
         if (target != files.JournalName() && FileExists(files.PathOf(TBankFiles::AsideName(target))))
             stale.push_back(files.PathOf(TBankFiles::AsideName(target)));
+    std::map<std::string, bool> ownerAlive;  // a history has many files and one mark: look at it once
+    // A folder that may be searched but not listed has nothing more to find.
     if (DIR* folder = ::opendir(files.Folder().c_str())) {
         while (const dirent* entry = ::readdir(folder)) {
             const std::string name = entry->d_name;
@@ -189,13 +192,17 @@ void RemoveBankLeftovers(const TBankFiles& files)
                 if (TBankFiles::IsTemporaryOf(name, target))
                     stale.push_back(files.PathOf(name));
             // An undo history whose owner is gone (its mark no longer locked): never to be used again.
-            if (const std::string owner = files.HistoryOwnerOf(name);
-                !owner.empty() && !MarkHeld(files.PathOf(files.OwnerMarkName(owner))))
+            const std::string owner = files.HistoryOwnerOf(name);
+            if (owner.empty())
+                continue;
+            const auto [known, added] = ownerAlive.try_emplace(owner, false);
+            if (added)
+                known->second = MarkHeld(files.PathOf(files.OwnerMarkName(owner)));
+            if (!known->second)
                 stale.push_back(files.PathOf(name));
         }
         ::closedir(folder);
     }
-    // A folder that may be searched but not listed has nothing more to find.
     for (const std::string& path : stale)
         RequireTrusted(files, path);
     for (const std::string& path : stale)

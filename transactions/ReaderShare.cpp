@@ -20,8 +20,7 @@ void ShareForReading(TFile& data, const TBankFiles& files)
             throw IoErrorFromErrno(errno, files.DataPath());
         }
         if (std::chrono::steady_clock::now() > giveUp)
-            throw TBankError("The bank " + files.DataPath() + " is being changed by another program (waited " +
-                             std::to_string(LongestLockWait().count() / 1000) + " s for it to finish)");
+            throw WaitedTooLong(files);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
