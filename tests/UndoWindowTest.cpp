@@ -272,3 +272,46 @@ TEST_F(UndoWindowTest, FilesDroppedBetweenTwoRowsAreInsertedThereAsOneUndoStep)
     EXPECT_EQ(Bank(), before);
     EXPECT_TRUE(Errors.Texts.empty());
 }
+
+TEST_F(UndoWindowTest, ARowDraggedToAnotherPlaceMovesThereAsOneUndoStep)
+{
+    const TBankSnapshot before = Bank();
+    // What the row carries when dragged; the platform's own drag loop is not
+    // there offscreen, so its events are sent as it would send them.
+    std::unique_ptr<QMimeData> dragged(Form->RowDragData(0));
+    ASSERT_NE(dragged, nullptr);
+    // The lower half of the last row: after it.
+    const QPoint at(20, Form->SampleList->rowViewportPosition(2) + Form->SampleList->rowHeight(2) - 2);
+    QWidget* viewport = Form->SampleList->viewport();
+    QDragEnterEvent enter(at, Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(viewport->findChild<QWidget*>(QStringLiteral("DropIndicator"))->isVisible());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+
+    EXPECT_EQ(Model()->rowCount(), 3);
+    EXPECT_EQ(Cell(0, 1), "20");
+    EXPECT_EQ(Cell(1, 1), "6");
+    EXPECT_EQ(Cell(2, 1), "10");
+    EXPECT_EQ(Form->UndoAction()->text(), "Undo Move sound 1");
+    const TBankSnapshot moved = Bank();
+    Undo();
+    EXPECT_EQ(Bank(), before);
+    Redo();
+    EXPECT_EQ(Bank(), moved);
+    EXPECT_TRUE(Errors.Texts.empty());
+
+    // The same row from another window (or process) is a sound file: dropped
+    // on a row, it replaces that row instead of moving one.
+    dragged->setData(QStringLiteral("application/x-talvo-sample-row"), "1/2/0");
+    QDragEnterEvent foreign(at, Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &foreign);
+    EXPECT_TRUE(foreign.isAccepted());
+    QDropEvent onRow(QPointF(20, Form->SampleList->rowViewportPosition(1) + 6), Qt::CopyAction, dragged.get(),
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &onRow);
+    EXPECT_EQ(Model()->rowCount(), 3);
+    EXPECT_EQ(Cell(1, 1), "10");
+    EXPECT_EQ(Form->UndoAction()->text(), "Undo Replace sound 2");
+}

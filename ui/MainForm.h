@@ -81,8 +81,9 @@ public:
     QRect BelowListArea() const;
     void SetBelowList(QWidget* widget);
 
-    // A dragged-out row's data: its sample written as "Sound N.wav" to a
-    // folder of the window's own, as a file URL; null if that failed (shown).
+    // A dragged row's data: its sample written as "Sound N.wav" to a folder
+    // of the window's own, as a file URL, and the row it is, so a drop back
+    // on the list moves it; null if writing failed (shown).
     QMimeData* RowDragData(int row);
 
     // Created in this order, which is also the order in which they are offered
@@ -158,6 +159,7 @@ private:
     bool TakeDrag(QEvent* event);
     bool TakeDrop(QDropEvent* event);
     void StartRowDrag(int row);
+    std::optional<int> OwnDraggedRow(const QMimeData* dragged) const;  // a row of this list being moved
     // The gap before row k (the row count: after the last) at `position`;
     // with `nearestOnly`, only within a few pixels of a border between rows.
     std::optional<int> GapAt(const QPoint& position, bool nearestOnly) const;
@@ -196,7 +198,6 @@ private:
     QAction* deleteAction_ = nullptr;
     QAction* moveUpAction_ = nullptr;
     QAction* moveDownAction_ = nullptr;
-    int draggedRow_ = -1;  // the row being dragged, while it is
     QFrame* dropIndicator_ = nullptr;
 
     QWidget* belowList_ = nullptr;

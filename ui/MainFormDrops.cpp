@@ -37,6 +37,18 @@ std::vector<std::string> LocalFilesOf(const QMimeData* data)
 // How near a border between two rows a drop counts as between them, in pixels.
 constexpr int kBetweenRows = 4;
 
+// A row dragged from a list carries, beside its file, which window and row it
+// came from; only the same window in the same process takes it as a move.
+// (The drag's source object is not enough: it is known only while the
+// platform runs the drag, and a drop into another editor must stay a file.)
+const QString kSampleRowFormat = QStringLiteral("application/x-talvo-sample-row");
+
+QByteArray DragOrigin(const void* window)
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + '/' +
+           QByteArray::number(reinterpret_cast<quintptr>(window));
+}
+
 }  // namespace
 
 std::optional<int> TMainForm::GapAt(const QPoint& position, bool nearestOnly) const
@@ -94,7 +106,7 @@ bool TMainForm::TakeDrag(QEvent* event)
         const QPoint position = drag->position().toPoint();
         // A row of this list moved, or sound files from outside; only into a
         // bank that may change, and not while a command (a sound playing) runs.
-        const bool ownRow = drag->source() == this && draggedRow_ >= 0;
+        const bool ownRow = OwnDraggedRow(drag->mimeData()).has_value();
         if ((ownRow || (drag->source() == nullptr && !LocalFilesOf(drag->mimeData()).empty())) &&
             editor_.CanChangeBank() && commandsRunning_ == 0) {
             drag->acceptProposedAction();
@@ -142,9 +154,10 @@ bool TMainForm::TakeDrop(QDropEvent* event)
 {
     ShowDropIndicator(std::nullopt);
     const QPoint position = event->position().toPoint();
-    if (event->source() == this && draggedRow_ >= 0 && editor_.CanChangeBank() && commandsRunning_ == 0) {
+    if (const std::optional<int> dragged = OwnDraggedRow(event->mimeData());
+        dragged && editor_.CanChangeBank() && commandsRunning_ == 0) {
         event->acceptProposedAction();
-        const int from = draggedRow_;
+        const int from = *dragged;
         const int gap = *GapAt(position, false);
         RunLongCommand(QStringLiteral("Moving sample %1...").arg(from + 1), [&] { editor_.MoveRowToGap(from, gap); });
         return true;
@@ -190,7 +203,23 @@ QMimeData* TMainForm::RowDragData(int row)
         return nullptr;
     auto* dragged = new QMimeData;
     dragged->setUrls({QUrl::fromLocalFile(path)});
+    dragged->setData(kSampleRowFormat, DragOrigin(this) + '/' + QByteArray::number(row));
     return dragged;
+}
+
+std::optional<int> TMainForm::OwnDraggedRow(const QMimeData* dragged) const
+{
+    if (!dragged || !dragged->hasFormat(kSampleRowFormat))
+        return std::nullopt;
+    const QByteArray origin = DragOrigin(this) + '/';
+    const QByteArray carried = dragged->data(kSampleRowFormat);
+    if (!carried.startsWith(origin))
+        return std::nullopt;
+    bool number = false;
+    const int row = carried.mid(origin.size()).toInt(&number);
+    if (!number || row < 0 || row >= table_.Count())
+        return std::nullopt;
+    return row;
 }
 
 void TMainForm::StartRowDrag(int row)
@@ -200,7 +229,5 @@ void TMainForm::StartRowDrag(int row)
         return;
     auto* drag = new QDrag(this);
     drag->setMimeData(dragged);
-    draggedRow_ = row;
     drag->exec(Qt::CopyAction);
-    draggedRow_ = -1;
 }
