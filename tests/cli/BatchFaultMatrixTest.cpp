@@ -1,5 +1,5 @@
-// The command line's batch commands under the fault matrix: every file step
-// of extract-all and replace-all failed in turn.
+// The command line's batch and bank-editing commands under the fault matrix:
+// every file step of each failed in turn, with the report the user reads.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -97,4 +97,24 @@ TEST(BatchFaultMatrix, ReplaceAllLeavesTheBankAsItWas)
                   ReplaceAllCommand(out, err, w.Dir / "b.raw", w.Dir / "edited");
               },
               [](TBatchWorld&, const std::string&) {});
+}
+
+TEST(BatchFaultMatrix, EditCommandsLeaveTheBankAsItWas)
+{
+    const std::vector<std::pair<const char*, std::function<void(TBatchWorld&)>>> edits = {
+        {"delete a middle sample", [](TBatchWorld& w) { DeleteCommand(w.Dir / "b.raw", {"2"}); }},
+        {"delete the last sample", [](TBatchWorld& w) { DeleteCommand(w.Dir / "b.raw", {"3"}); }},
+        {"delete two samples", [](TBatchWorld& w) { DeleteCommand(w.Dir / "b.raw", {"3", "1"}); }},
+        {"insert two files, one converted",
+         [](TBatchWorld& w) {
+             InsertCommand(w.Dir / "b.raw", "2", {w.Dir / "edited/Sound 1.wav", w.Dir / "edited/Sound 3.wav"});
+         }},
+        {"move", [](TBatchWorld& w) {
+             std::ostringstream err;
+             MoveCommand(err, w.Dir / "b.raw", "1", "3");
+         }},
+        {"set", [](TBatchWorld& w) { SetCommand(w.Dir / "b.raw", "2", {{"--rate", "22050"}, {"--loop-end", "-7"}}); }},
+    };
+    for (const auto& [name, run] : edits)
+        RunMatrix(name, run, [](TBatchWorld&, const std::string&) {});
 }
