@@ -8,12 +8,17 @@
 //   bank_bench add BANK WAV
 //   bank_bench replace BANK ROW WAV
 //   bank_bench new BANK WAV
-//   bank_bench replace-undo BANK ROW WAV  (Replace, then Undo and Redo of it, each timed)
+//   bank_bench delete BANK ROW
+//   bank_bench insert BANK ROW WAV        (before ROW)
+//   bank_bench move BANK ROW TO
+//   bank_bench set BANK ROW               (its loop end set to 4410)
 //
-// ROW counts from 1. Every command but new loads BANK first, as the window
-// needs a loaded bank; the load is timed apart. Prints one line:
+// ROW and TO count from 1. A command that changes the bank may end in -undo
+// ("replace-undo"): it is then undone and redone, each timed. Every command
+// but new loads BANK first, as the window needs a loaded bank; the load is
+// timed apart. Prints one line:
 //   <command> load_ms=<ms> command_ms=<ms> maxrss_kib=<KiB>
-// (replace-undo adds undo_ms=<ms> redo_ms=<ms>)
+// (with -undo also undo_ms=<ms> redo_ms=<ms>)
 
 #include <sys/resource.h>
 
@@ -50,15 +55,19 @@ long PeakResidentKiB()
 int Usage()
 {
     std::fputs("usage: bank_bench load BANK | play BANK ROW | extract BANK ROW OUT | add BANK WAV |\n"
-               "                  replace BANK ROW WAV | new BANK WAV\n",
+               "                  replace BANK ROW WAV | new BANK WAV | delete BANK ROW |\n"
+               "                  insert BANK ROW WAV | move BANK ROW TO | set BANK ROW\n"
+               "       (a changing command may end in -undo: then undone and redone, each timed)\n",
                stderr);
     return 2;
 }
 
 struct TCommandLine {
-    std::string Command;
+    std::string Command;  // without -undo
+    bool AndUndo = false;
     std::string Bank;
     int Row = 1;          // counts from 1
+    int To = 1;           // move's place, from 1
     std::string Path;     // the WAV read or written
 };
 
@@ -68,7 +77,13 @@ bool Parse(int argc, char** argv, TCommandLine& line)
         return false;
     line.Command = argv[1];
     line.Bank = argv[2];
-    const std::string& c = line.Command;
+    std::string& c = line.Command;
+    if (c.ends_with("-undo")) {
+        c.erase(c.size() - 5);
+        line.AndUndo = true;
+        if (c == "load" || c == "play" || c == "extract")
+            return false;
+    }
     if (c == "load")
         return argc == 3;
     if (c == "add" || c == "new") {
@@ -77,13 +92,18 @@ bool Parse(int argc, char** argv, TCommandLine& line)
         line.Path = argv[3];
         return true;
     }
-    if (c == "play" || c == "extract" || c == "replace" || c == "replace-undo") {
-        if (argc != (c == "play" ? 4 : 5))
+    // BANK ROW, then a file or a place for some.
+    const bool withPath = c == "extract" || c == "replace" || c == "insert";
+    const bool withPlace = c == "move";
+    if (withPath || withPlace || c == "play" || c == "delete" || c == "set") {
+        if (argc != (withPath || withPlace ? 5 : 4))
             return false;
         line.Row = std::stoi(argv[3]);
-        if (argc == 5)
+        if (withPath)
             line.Path = argv[4];
-        return line.Row >= 1;
+        if (withPlace)
+            line.To = std::stoi(argv[4]);
+        return line.Row >= 1 && line.To >= 1;
     }
     return false;
 }
@@ -130,17 +150,25 @@ int main(int argc, char** argv)
         } else if (line.Command == "add") {
             dialogs.Answers.push_back(line.Path);
             editor.Add();
-        } else if (line.Command == "replace" || line.Command == "replace-undo") {
+        } else if (line.Command == "replace") {
             dialogs.Answers.push_back(line.Path);
             editor.Replace();
         } else if (line.Command == "new") {
             dialogs.Answers.push_back(line.Bank);
             dialogs.Answers.push_back(line.Path);
             editor.New();
+        } else if (line.Command == "delete") {
+            editor.DeleteRow(line.Row - 1);
+        } else if (line.Command == "insert") {
+            editor.InsertFiles(line.Row - 1, {line.Path});
+        } else if (line.Command == "move") {
+            editor.MoveRow(line.Row - 1, line.To - 1);
+        } else if (line.Command == "set") {
+            editor.SetValue(line.Row - 1, ESampleSetting::LoopEnd, 4410);
         }
         if (line.Command != "load")
             commandMs = command.Milliseconds();
-        if (line.Command == "replace-undo") {
+        if (line.AndUndo) {
             const TStopwatch undo;
             editor.Undo();
             undoMs = undo.Milliseconds();
@@ -152,7 +180,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bank_bench: %s\n", CurrentFailureMessage().c_str());
         return 1;
     }
-    std::printf("%s load_ms=%.1f command_ms=%.1f maxrss_kib=%ld rows=%d", line.Command.c_str(), loadMs, commandMs,
+    std::printf("%s%s load_ms=%.1f command_ms=%.1f maxrss_kib=%ld rows=%d", line.Command.c_str(),
+                line.AndUndo ? "-undo" : "", loadMs, commandMs,
                 PeakResidentKiB(), table.Count());
     if (undoMs >= 0)
         std::printf(" undo_ms=%.1f redo_ms=%.1f", undoMs, redoMs);
