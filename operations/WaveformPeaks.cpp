@@ -81,6 +81,22 @@ std::vector<TPeak> TWaveformPeaks::Columns(int width) const
     return columns;
 }
 
+std::vector<TPeak> JoinedToNeighbours(const std::vector<TPeak>& columns)
+{
+    std::vector<TPeak> joined = columns;
+    for (std::size_t c = 1; c < columns.size(); ++c) {
+        const TPeak& left = columns[c - 1];
+        TPeak& here = joined[c];
+        if (left.Empty() || here.Empty())
+            continue;
+        // The left column wholly above this one: reach up to its lowest
+        // frame; wholly below: down to its highest.
+        here.Max = std::max(here.Max, left.Min);
+        here.Min = std::min(here.Min, left.Max);
+    }
+    return joined;
+}
+
 int64_t TWaveformPeaksBuilder::FramesPerPeakFor(int64_t frameCount)
 {
     int64_t perPeak = static_cast<int64_t>(

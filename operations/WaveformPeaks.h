@@ -62,6 +62,12 @@ private:
     std::vector<std::vector<TPeak>> levels_;  // [0] finest
 };
 
+// What each column draws: its own peak reaching out to where its neighbour
+// on the left ends, so that a wave zoomed in to a few frames per column is
+// one line instead of loose dashes. A column after an empty one keeps its
+// own peak. Whether a column is clipped is still read from `columns`.
+std::vector<TPeak> JoinedToNeighbours(const std::vector<TPeak>& columns);
+
 // Takes a sample's frames in order, in blocks of any size.
 class TWaveformPeaksBuilder {
 public:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <filesystem>
 
@@ -120,6 +121,30 @@ TEST(WaveformPeaksTest, ColumnsShowEachStretchsLowestAndHighestFrame)
             EXPECT_EQ(columns[c].Clipped(), test.Clipped[c]) << "column " << c;
         }
     }
+}
+
+// Zoomed in to about two frames per column, a sine's columns barely overlap
+// and drew as loose dashes; drawn joined to their left neighbours, each
+// column meets the one before it, and only what was apart is stretched.
+TEST(WaveformPeaksTest, ColumnsAreDrawnJoinedToTheirLeftNeighbours)
+{
+    const std::vector<TPeak> columns = {{0, 0}, {10, 12}, {11, 20}, {-5, 5}, {}, {30, 31}, {-32768, -32000}};
+    const std::vector<TPeak> expected = {{0, 0}, {0, 12}, {11, 20}, {-5, 11}, {}, {30, 31}, {-32768, 30}};
+    EXPECT_EQ(JoinedToNeighbours(columns), expected);
+    EXPECT_TRUE(JoinedToNeighbours({}).empty());
+
+    std::vector<int16_t> sine;
+    for (int k = 0; k < 2000; ++k)
+        sine.push_back(static_cast<int16_t>(std::lround(20000 * std::sin(k * 2 * 3.14159265 / 40))));
+    const std::vector<TPeak> zoomed = PeaksOf(sine).Columns(1000);
+    const std::vector<TPeak> drawn = JoinedToNeighbours(zoomed);
+    const auto meets = [](const TPeak& a, const TPeak& b) { return std::max(a.Min, b.Min) <= std::min(a.Max, b.Max); };
+    int apart = 0;
+    for (std::size_t c = 1; c < zoomed.size(); ++c) {
+        apart += !meets(zoomed[c], zoomed[c - 1]);
+        EXPECT_TRUE(meets(drawn[c], zoomed[c - 1])) << "column " << c;
+    }
+    EXPECT_GT(apart, 100);  // what was drawn before
 }
 
 // Long samples are kept at a coarser resolution, in several levels: a column

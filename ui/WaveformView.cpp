@@ -245,6 +245,7 @@ void TWaveformView::PaintWaveform(QPainter& painter, const QRect& area)
     if (area.width() <= 0 || area.height() <= 0)
         return;
     const std::vector<TPeak>& columns = ColumnsFor(area.width());
+    const std::vector<TPeak> drawn = JoinedToNeighbours(columns);
     const double middle = area.top() + (area.height() - 1) / 2.0;
     const double half = (area.height() - 1) / 2.0;
     const auto yOf = [&](int value) { return static_cast<int>(std::lround(middle - value * half / 32768.0)); };
@@ -253,12 +254,12 @@ void TWaveformView::PaintWaveform(QPainter& painter, const QRect& area)
     QVector<QLine> clipped;
     plain.reserve(static_cast<qsizetype>(columns.size()));
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        const TPeak& peak = columns[c];
+        const TPeak& peak = drawn[c];
         if (peak.Empty())
             continue;
         const int x = area.left() + static_cast<int>(c);
         const QLine line(x, yOf(peak.Max), x, yOf(peak.Min));
-        (peak.Clipped() ? clipped : plain).append(line);
+        (columns[c].Clipped() ? clipped : plain).append(line);
     }
     painter.setPen(kWaveColour);
     painter.drawLines(plain);
