@@ -214,7 +214,16 @@ TEST_F(BankSafetyCli, AWaitForAnotherProgramSaysWhatItWaitsFor)
         return RunUnderStrace({"-e", "trace=fsync", "-e", "inject=fsync:delay_exit=1500000:when=1"},
                               SOUNDBANK_EXECUTABLE, {"add", bank, wav});
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Once its journal is being flushed, it holds the bank (however slowly
+    // a loaded machine got it there).
+    const auto journalWritten = [&] {
+        const std::vector<std::string> names = dir.Names();
+        return std::any_of(names.begin(), names.end(),
+                           [](const std::string& name) { return name.starts_with("..b.raw.commit"); });
+    };
+    for (int k = 0; k < 2000 && !journalWritten(); ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(journalWritten());
     const TRunResult second = Run({"add", bank, wav});
     EXPECT_EQ(first.get().ExitStatus, 0);
     EXPECT_EQ(second.ExitStatus, 0);
