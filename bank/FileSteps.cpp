@@ -72,8 +72,7 @@ TIoCode IoCodeFromErrno(int err, const std::string& path)
 
 TIoError IoErrorFromErrno(int err, const std::string& path)
 {
-    const TIoCode code = IoCodeFromErrno(err, path);
-    return code == IoCode::System ? TIoError::FromSystem(err, path) : TIoError(code, path);
+    return TIoError::FromSystem(IoCodeFromErrno(err, path), err, path);
 }
 
 std::string FolderOf(const std::string& path)
