@@ -166,15 +166,18 @@ bool IsCommand(const std::string& word)
     return false;
 }
 
-// "soundbank help" and "soundbank help COMMAND" are "--help" and "COMMAND --help"; "help" with
-// anything else is left to fail as that word would.
+// "soundbank help" and "soundbank help COMMAND" are "--help" and "COMMAND --help". Anything else after
+// "help" is a usage error, never a command run: "help delete b.raw 1" must not delete.
 std::vector<std::string> WithHelpCommandAsOption(std::vector<std::string> arguments)
 {
-    if (arguments.size() >= 2 && arguments[1] == "help") {
-        arguments.erase(arguments.begin() + 1);
-        if (arguments.size() == 1 || (arguments.size() == 2 && IsCommand(arguments[1])))
-            arguments.push_back("--help");
-    }
+    if (arguments.size() < 2 || arguments[1] != "help")
+        return arguments;
+    if (arguments.size() > 3)
+        throw TUsageError("help takes one COMMAND at most");
+    if (arguments.size() == 3 && !IsCommand(arguments[2]))
+        throw TUsageError("unknown command '" + arguments[2] + "'");
+    arguments.erase(arguments.begin() + 1);
+    arguments.push_back("--help");
     return arguments;
 }
 
@@ -254,6 +257,9 @@ int main(int argc, char** argv)
         return WithOutputChecked(output, ExitStatus::Success);
     } catch (const CLI::Success& done) {
         return WithOutputChecked(output, app.exit(done));  // --version
+    } catch (const TUsageError& error) {
+        std::cerr << UsageText(error.what());
+        return ExitStatus::Usage;
     } catch (const CLI::ParseError& error) {
         if (app.get_subcommands().empty())
             std::cerr << UsageText(CommandProblem(app.remaining()));

@@ -131,6 +131,21 @@ for given in sfx.raw sfx.sdt; do
     timeout 2 "$root/usr/bin/vevavodadudiva" "$scratch/bank/$given" >/dev/null 2>&1 || status=$?
   [ "$status" -eq 124 ] || fail "the editor from the package, given $given, ended with status $status"
 done
+# The desktop ties the running window to its entry by StartupWMClass: it must be the window's class.
+if command -v xvfb-run >/dev/null && command -v xprop >/dev/null && command -v xwininfo >/dev/null; then
+  wm_class=$(grep '^StartupWMClass=' "$root/usr/share/applications/example.talvo.SoundEditor.desktop" | cut -d= -f2)
+  shown=$(XDG_RUNTIME_DIR=$scratch XDG_CONFIG_HOME=$scratch/config xvfb-run -a sh -c '
+    "$1" >/dev/null 2>&1 & editor=$!
+    for _ in $(seq 50); do
+      window=$(xwininfo -root -tree | awk "/\"Talvo Sound Editor\"/ {print \$1; exit}")
+      [ -n "$window" ] && break
+      sleep 0.1
+    done
+    [ -n "$window" ] && xprop -id "$window" WM_CLASS
+    kill $editor' _ "$root/usr/bin/vevavodadudiva")
+  [[ $shown == *", \"$wm_class\""* ]] || fail "the window's class ($shown) is not StartupWMClass=$wm_class"
+  echo "StartupWMClass $wm_class is the window's class"
+fi
 bash -c 'source "$1" && complete -p soundbank' _ "$root/usr/share/bash-completion/completions/soundbank" \
   >/dev/null 2>&1 || fail "the packaged bash completion does not register for soundbank"
 if command -v zsh >/dev/null; then

@@ -164,6 +164,7 @@ TEST_F(SoundbankCli, WrongUsageExitsWithTwoAndChangesNothing)
     const TCase cases[] = {
         {{"-q"}, "soundbank: a command is required" + hint},
         {{"help", "frobnicate"}, "soundbank: unknown command 'frobnicate'" + hint},
+        {{"help", "delete", bank, "1"}, "soundbank: help takes one COMMAND at most" + hint},
         {{"extract", bank, "1", dir / "x.flac", "--type", "flacc"}, ""},
         {{"add", bank, "-", "-"}, "soundbank: - (standard input) can be given only once: it can be read only once\n"},
         {{"frobnicate", bank}, "soundbank: unknown command 'frobnicate'" + hint},
