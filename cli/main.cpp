@@ -22,9 +22,9 @@
 #include "cli/SampleNumber.h"
 #include "cli/TerminalColumns.h"
 #include "cli/UsageError.h"
-#include "soundfiles/SoundFileEncoder.h"
 #include "platform/PulseSoundOutput.h"
 #include "soundfiles/Resampler.h"
+#include "soundfiles/SoundFileEncoder.h"
 #include "transactions/BankLock.h"
 
 namespace {
