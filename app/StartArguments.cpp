@@ -31,7 +31,7 @@ std::string StartHelpText()
     return "Usage: vevavodadudiva [BANK]\n"
            "Talvo Sound Editor: load, play, extract, add and replace the samples of a sound bank.\n"
            "\n"
-           "  BANK           a bank's data file (.raw) to load at start\n"
+           "  BANK           a bank to load at start: its data file (.raw) or its index (.sdt)\n"
            "  -h, --help     show this help and exit\n"
            "  -v, --version  show the version and exit\n";
 }

@@ -10,6 +10,7 @@
 #include <QIcon>
 
 #include "app/StartArguments.h"
+#include "bank/GivenBankFile.h"
 #include "platform/PulseSoundOutput.h"
 #include "ui/ErrorBox.h"
 #include "ui/MainForm.h"
@@ -36,7 +37,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/talvo-sound-editor.svg")));
-    QGuiApplication::setDesktopFileName(QStringLiteral("talvo-sound-editor"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.talvo.SoundEditor"));
 
     TQtFileDialogs dialogs;
     TPulseSoundOutput sound;
@@ -44,7 +45,9 @@ int main(int argc, char** argv)
     TMainForm MainForm(dialogs, sound, errorBox);
     dialogs.FollowBank([&MainForm] { return MainForm.BankPath(); });
     MainForm.show();
+    // A file manager hands over whichever file of the bank was opened.
     if (!start.Bank.empty())
-        MainForm.OpenBank(QFileInfo(QString::fromLocal8Bit(start.Bank.c_str())).absoluteFilePath());
+        MainForm.OpenBank(
+            QFileInfo(QString::fromLocal8Bit(DataPathOfGivenFile(start.Bank).c_str())).absoluteFilePath());
     return application.exec();
 }

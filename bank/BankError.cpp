@@ -17,6 +17,12 @@ TIoError TIoError::FromSystem(int err, std::string path)
     return TIoError(IoCode::System, err, std::move(path), std::strerror(err));
 }
 
+TIoError TIoError::FromSystem(TIoCode code, int err, std::string path)
+{
+    return code == IoCode::System ? FromSystem(err, std::move(path))
+                                  : TIoError(code, err, std::move(path), IoErrorText(code));
+}
+
 std::string IoErrorText(TIoCode code)
 {
     switch (code) {

@@ -47,8 +47,12 @@ class TIoError : public TBankError {
 public:
     explicit TIoError(TIoCode code, std::string path = {});
     static TIoError FromSystem(int err, std::string path = {});
+    // `code` for what the system refused with `err`, which is kept for front ends that show the system's
+    // own reason.
+    static TIoError FromSystem(TIoCode code, int err, std::string path);
 
     TIoCode Code() const noexcept { return code_; }
+    // The errno the system refused the step with; 0 when the program itself found the fault.
     int SystemError() const noexcept { return systemError_; }
     const std::string& Path() const noexcept { return path_; }
 

@@ -72,8 +72,7 @@ TIoCode IoCodeFromErrno(int err, const std::string& path)
 
 TIoError IoErrorFromErrno(int err, const std::string& path)
 {
-    const TIoCode code = IoCodeFromErrno(err, path);
-    return code == IoCode::System ? TIoError::FromSystem(err, path) : TIoError(code, path);
+    return TIoError::FromSystem(IoCodeFromErrno(err, path), err, path);
 }
 
 std::string FolderOf(const std::string& path)
@@ -134,7 +133,7 @@ TFile TFile::OpenExisting(const std::string& path, TFileAccess access)
     if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
         ::close(fd);
         if (S_ISDIR(st.st_mode))
-            throw TIoError(IoCode::AccessDenied, path);
+            throw TIoError::FromSystem(IoCode::AccessDenied, EISDIR, path);
         throw TBankError("Not a regular file: " + path);
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "cli/Commands.h"
+#include "cli/Notes.h"
 
 namespace {
 
@@ -11,7 +12,13 @@ const TArgumentRow kBank{"BANK", EArgumentKind::Bank,
                          "the bank's data file (its index is the same path ending in .sdt)"};
 const TArgumentRow kSampleNumber{"N", EArgumentKind::SampleNumber,
                                  "sample number, counting from 1 as in \"Sound N.wav\""};
-const TArgumentRow kSoundFile{"WAV", EArgumentKind::SoundFile, "the sound file (WAV, FLAC, Ogg, MP3, ...)"};
+const TArgumentRow kSoundFile{"WAV", EArgumentKind::SoundFile,
+                               "the sound file (WAV, FLAC, Ogg, MP3, ...); - reads it from standard input"};
+
+const TExitRow kSuccess{0, "success"};
+const TExitRow kFailed{1, "the operation failed"};
+const TExitRow kWrongUsage{2, "wrong usage"};
+const std::vector<TExitRow> kUsualExits{kSuccess, kFailed, kWrongUsage};
 
 template <typename TMap> const typename TMap::mapped_type& ValueOf(const TMap& values, std::string_view name)
 {
@@ -40,62 +47,74 @@ const std::vector<TCommandRow>& CommandTable()
          "Print the sample table, one tab-separated row per sample.",
          {kBank},
          {ECommandOption::Json},
-         [](const TCommandValues& v, ISoundOutput&) { return ListCommand(std::cout, v.Word("BANK"), v.Json); }},
+         [](const TCommandValues& v, ISoundOutput&) { return ListCommand(std::cout, v.Word("BANK"), v.Json); },
+         kUsualExits},
         {"extract",
-         "Write sample N to a WAV file.",
+         "Write sample N to a sound file: WAV, FLAC, Ogg Vorbis, Opus, MP3, AIFF, CAF, W64, RF64 or AU, by OUT's "
+         "ending or --type.",
          {kBank,
           kSampleNumber,
           {"OUT", EArgumentKind::OutputFile,
-           "the file to write (replaced if it exists): a WAV file, or FLAC, Ogg, Opus, MP3, AIFF, CAF, W64, RF64 or "
-           "AU by its extension"}},
-         {},
+           "the file to write (replaced if it exists), or - for standard output; a name ending in .flac, .ogg, "
+           ".opus, .mp3, .aiff, .caf, .w64, .rf64 or .au gets that kind of file, any other a WAV file"}},
+         {ECommandOption::Type},
          [](const TCommandValues& v, ISoundOutput&) {
-             return ExtractCommand(v.Word("BANK"), v.Word("N"), v.Word("OUT"));
-         }},
+             return ExtractCommand(v.Word("BANK"), v.Word("N"), v.Word("OUT"), v.Type);
+         },
+         kUsualExits},
         {"extract-all",
          "Write every sample to DIR/Sound N.wav.",
          {kBank, {"DIR", EArgumentKind::Folder, "the folder to write to, made if missing"}},
          {},
-         [](const TCommandValues& v, ISoundOutput&) { return ExtractAllCommand(v.Word("BANK"), v.Word("DIR")); }},
+         [](const TCommandValues& v, ISoundOutput&) { return ExtractAllCommand(v.Word("BANK"), v.Word("DIR")); },
+         kUsualExits},
         {"add",
          "Append the audio of each sound file as a new sample at the end.",
          {kBank,
-          {"WAV", EArgumentKind::SoundFiles, "sound files (WAV, FLAC, Ogg, MP3, ...), added in the order given"}},
+          {"WAV", EArgumentKind::SoundFiles,
+           "sound files (WAV, FLAC, Ogg, MP3, ...), added in the order given; - reads one from standard input"}},
          {ECommandOption::Rate},
-         [](const TCommandValues& v, ISoundOutput&) { return AddCommand(v.Word("BANK"), v.List("WAV"), v.Rate); }},
+         [](const TCommandValues& v, ISoundOutput&) { return AddCommand(v.Word("BANK"), v.List("WAV"), v.Rate); },
+         kUsualExits},
         {"new",
          "Make a bank (or remake it) with one sound file's audio as sample 1.",
          {kBank, kSoundFile},
          {ECommandOption::Rate},
-         [](const TCommandValues& v, ISoundOutput&) { return NewCommand(v.Word("BANK"), v.Word("WAV"), v.Rate); }},
+         [](const TCommandValues& v, ISoundOutput&) { return NewCommand(v.Word("BANK"), v.Word("WAV"), v.Rate); },
+         kUsualExits},
         {"replace",
          "Replace sample N's audio with a sound file's.",
          {kBank, kSampleNumber, kSoundFile},
          {ECommandOption::Rate},
          [](const TCommandValues& v, ISoundOutput&) {
              return ReplaceCommand(v.Word("BANK"), v.Word("N"), v.Word("WAV"), v.Rate);
-         }},
+         },
+         kUsualExits},
         {"replace-all",
          "Replace every sample N for which DIR/Sound N.wav exists, in one rewrite.",
          {kBank, {"DIR", EArgumentKind::Folder, "the folder holding the WAV files"}},
          {ECommandOption::Rate},
          [](const TCommandValues& v, ISoundOutput&) {
-             return ReplaceAllCommand(std::cout, std::cerr, v.Word("BANK"), v.Word("DIR"), v.Rate);
-         }},
+             return ReplaceAllCommand(std::cout, NotesStream(), v.Word("BANK"), v.Word("DIR"), v.Rate);
+         },
+         {kSuccess, {1, "the operation failed, or DIR holds no file for a sample of the bank"}, kWrongUsage}},
         {"insert",
          "Insert the audio of each sound file as new samples before sample N (N one past the last appends).",
          {kBank,
           {"N", EArgumentKind::SampleNumber, "the sample the new ones go before, counting from 1"},
-          {"WAV", EArgumentKind::SoundFiles, "sound files (WAV, FLAC, Ogg, MP3, ...), inserted in the order given"}},
+          {"WAV", EArgumentKind::SoundFiles,
+           "sound files (WAV, FLAC, Ogg, MP3, ...), inserted in the order given; - reads one from standard input"}},
          {ECommandOption::Rate},
          [](const TCommandValues& v, ISoundOutput&) {
              return InsertCommand(v.Word("BANK"), v.Word("N"), v.List("WAV"), v.Rate);
-         }},
+         },
+         kUsualExits},
         {"delete",
          "Delete samples, all in one change; later samples are renumbered.",
          {kBank, {"N", EArgumentKind::SampleNumbers, "the samples to delete, counting from 1"}},
          {},
-         [](const TCommandValues& v, ISoundOutput&) { return DeleteCommand(v.Word("BANK"), v.List("N")); }},
+         [](const TCommandValues& v, ISoundOutput&) { return DeleteCommand(v.Word("BANK"), v.List("N")); },
+         kUsualExits},
         {"move",
          "Move sample FROM to position TO; the samples between shift by one.",
          {kBank,
@@ -103,32 +122,40 @@ const std::vector<TCommandRow>& CommandTable()
           {"TO", EArgumentKind::SampleNumber, "the number it has afterwards"}},
          {},
          [](const TCommandValues& v, ISoundOutput&) {
-             return MoveCommand(std::cerr, v.Word("BANK"), v.Word("FROM"), v.Word("TO"));
-         }},
+             return MoveCommand(NotesStream(), v.Word("BANK"), v.Word("FROM"), v.Word("TO"));
+         },
+         kUsualExits},
         {"set",
          "Set sample N's stored rate and loop values; its audio is not touched.",
          {kBank, kSampleNumber},
          {ECommandOption::StoredRate, ECommandOption::LoopStart, ECommandOption::LoopEnd},
          [](const TCommandValues& v, ISoundOutput&) {
              return SetCommand(v.Word("BANK"), v.Word("N"), v.OptionWords);
-         }},
+         },
+         kUsualExits},
         {"play",
          "Play sample N and wait until it has finished (Ctrl+C stops it).",
          {kBank, kSampleNumber},
          {},
-         [](const TCommandValues& v, ISoundOutput& sound) { return PlayCommand(v.Word("BANK"), v.Word("N"), sound); }},
+         [](const TCommandValues& v, ISoundOutput& sound) { return PlayCommand(v.Word("BANK"), v.Word("N"), sound); },
+         {kSuccess, {1, "the operation failed, or there is no sound output"}, kWrongUsage,
+          {130, "stopped by Ctrl+C"}}},
         {"check",
          "Check that the samples lie back to back in the data file, as editing expects.",
          {kBank},
-         {},
-         [](const TCommandValues& v, ISoundOutput&) { return CheckCommand(std::cout, v.Word("BANK")); }},
+         {ECommandOption::Json},
+         [](const TCommandValues& v, ISoundOutput&) { return CheckCommand(std::cout, v.Word("BANK"), v.Json); },
+         {{0, "the bank is consistent"}, {1, "a problem found, or the bank could not be read"}, kWrongUsage}},
     };
     return table;
 }
 
 const TOptionRow& OptionRow(ECommandOption option)
 {
-    static const TOptionRow json{"--json", "", "print a JSON array of objects instead"};
+    static const TOptionRow json{"--json", "", "print a JSON array of objects instead, one per line"};
+    static const TOptionRow type{"--type", "KIND",
+                                 "write this kind of file whatever OUT's name: wav, flac, ogg, opus, mp3, aiff, caf, "
+                                 "w64, rf64 or au (for - above all)"};
     static const TOptionRow rate{
         "--rate", "HZ", "convert the sound to HZ (libsoxr, high quality); by default the file's own rate is kept"};
     static const TOptionRow storedRate{
@@ -146,6 +173,8 @@ const TOptionRow& OptionRow(ECommandOption option)
         return loopStart;
     case ECommandOption::LoopEnd:
         return loopEnd;
+    case ECommandOption::Type:
+        return type;
     }
     return json;
 }
@@ -168,4 +197,12 @@ std::string SynopsisOf(const TCommandRow& command)
         line += "]";
     }
     return line;
+}
+
+std::string ExitStatusLine(const std::vector<TExitRow>& statuses)
+{
+    std::string line = "Exit status:";
+    for (std::size_t k = 0; k < statuses.size(); ++k)
+        line += (k == 0 ? " " : ", ") + std::to_string(statuses[k].Status) + " " + std::string(statuses[k].Meaning);
+    return line + ".";
 }

@@ -41,14 +41,16 @@ struct TCommandValues {
     // Options whose value the runner checks, as typed, under the option's name ("--loop-end"); only those given.
     std::map<std::string, std::string, std::less<>> OptionWords;
     bool Json = false;
+    std::string Type;  // --type: the kind of file to write; empty: by the name's ending
 
     // std::logic_error for a name that no argument has.
     const std::string& Word(std::string_view name) const;
     const std::vector<std::string>& List(std::string_view name) const;
 };
 
-// Rate converts sound files; StoredRate and the loops are a record's values, set as they are.
-enum class ECommandOption { Json, Rate, StoredRate, LoopStart, LoopEnd };
+// Rate converts sound files; StoredRate and the loops are a record's values, set as they are; Type
+// chooses the kind of file extract writes.
+enum class ECommandOption { Json, Rate, StoredRate, LoopStart, LoopEnd, Type };
 
 struct TOptionRow {
     std::string_view Name;  // "--rate"
@@ -58,12 +60,19 @@ struct TOptionRow {
 
 using TCommandRunner = int (*)(const TCommandValues& values, ISoundOutput& sound);
 
+// What an exit status means; a command's help lists the ones it can give.
+struct TExitRow {
+    int Status;
+    std::string_view Meaning;
+};
+
 struct TCommandRow {
     std::string_view Name;
     std::string_view Summary;
     std::vector<TArgumentRow> Arguments;
     std::vector<ECommandOption> Options;
     TCommandRunner Run;
+    std::vector<TExitRow> ExitStatuses;
 };
 
 // In the order help lists them.
@@ -74,3 +83,5 @@ const TOptionRow& OptionRow(ECommandOption option);
 bool TakesSeveral(const TArgumentRow& argument);
 // "soundbank add BANK WAV... [--rate HZ]"
 std::string SynopsisOf(const TCommandRow& command);
+// "Exit status: 0 success, 1 the operation failed, 2 wrong usage."
+std::string ExitStatusLine(const std::vector<TExitRow>& statuses);

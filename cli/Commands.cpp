@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -14,7 +15,9 @@
 #include "cli/JsonOutput.h"
 #include "cli/ProgressBar.h"
 #include "cli/SampleNumber.h"
+#include "cli/StandardInputSound.h"
 #include "cli/TerminalPlayback.h"
+#include "cli/TypedPaths.h"
 #include "cli/UsageError.h"
 #include "operations/AppendWave.h"
 #include "operations/BankSampleStream.h"
@@ -54,6 +57,13 @@ std::string FileNameOf(const std::string& path)
     return fs::path(path).filename().string();
 }
 
+// What a progress bar calls the file it reads or writes.
+std::string LabelOf(const std::string& path)
+{
+    const std::string typed = TypedPathOf(path);
+    return typed == kStandardStream ? "standard input" : FileNameOf(typed);
+}
+
 std::string SampleSubject(std::size_t row)
 {
     return "sample " + std::to_string(row + 1);
@@ -79,15 +89,16 @@ int ListCommand(std::ostream& out, const std::string& bank, bool json)
     return ExitStatus::Success;
 }
 
-int ExtractCommand(const std::string& bank, const std::string& sampleNumber, const std::string& wavPath)
+int ExtractCommand(const std::string& bank, const std::string& sampleNumber, const std::string& wavPath,
+                   const std::string& kind)
 {
     const std::vector<TIndexRecord> records = LoadBankRecords(bank);
     const int row = RowOfSample(sampleNumber, records);
     // The sample is named when it is at fault; a failure of the output names that file.
     TOpenSample sample = NamingFailures(SampleSubject(static_cast<std::size_t>(row)),
                                         [&] { return OpenSample(bank, row); });
-    TProgressBar bar(FileNameOf(wavPath));
-    ExtractToWave(sample, wavPath, bar.Callback());
+    TProgressBar bar(wavPath == kStandardStream ? "standard output" : FileNameOf(wavPath));
+    ExtractToWave(sample, wavPath, bar.Callback(), nullptr, kind);
     return ExitStatus::Success;
 }
 
@@ -104,10 +115,12 @@ int ExtractAllCommand(const std::string& bank, const std::string& folder)
 
 int AddCommand(const std::string& bank, const std::vector<std::string>& wavPaths, int32_t rate)
 {
+    std::vector<std::string> paths = wavPaths;
+    const TStandardInputSound input(bank, paths);
     std::size_t added = 0;
     try {
-        for (const std::string& wavPath : wavPaths) {
-            TProgressBar bar(FileNameOf(wavPath));
+        for (const std::string& wavPath : paths) {
+            TProgressBar bar(LabelOf(wavPath));
             AppendWave(bank, wavPath, bar.Callback(), nullptr, rate);
             ++added;
         }
@@ -121,8 +134,10 @@ int AddCommand(const std::string& bank, const std::vector<std::string>& wavPaths
 
 int NewCommand(const std::string& bank, const std::string& wavPath, int32_t rate)
 {
-    TProgressBar bar(FileNameOf(wavPath));
-    NewBank(bank, wavPath, bar.Callback(), rate);
+    std::vector<std::string> paths{wavPath};
+    const TStandardInputSound input(bank, paths);
+    TProgressBar bar(LabelOf(paths.front()));
+    NewBank(bank, paths.front(), bar.Callback(), rate);
     return ExitStatus::Success;
 }
 
@@ -130,8 +145,10 @@ int ReplaceCommand(const std::string& bank, const std::string& sampleNumber, con
                    int32_t rate)
 {
     const int row = RowOfSample(sampleNumber, LoadBankRecords(bank));
-    TProgressBar bar(FileNameOf(wavPath));
-    ReplaceSamples(bank, {{row, wavPath}}, bar.Callback(), nullptr, rate);
+    std::vector<std::string> paths{wavPath};
+    const TStandardInputSound input(bank, paths);
+    TProgressBar bar(LabelOf(paths.front()));
+    ReplaceSamples(bank, {{row, paths.front()}}, bar.Callback(), nullptr, rate);
     return ExitStatus::Success;
 }
 
@@ -143,7 +160,7 @@ int ReplaceAllCommand(std::ostream& out, std::ostream& err, const std::string& b
     // A folder that is not there is a mistyped name, not a folder without files.
     std::error_code error;
     if (!fs::is_directory(folder, error))
-        throw TIoError(IoCode::PathNotFound, folder);
+        throw TIoError::FromSystem(IoCode::PathNotFound, fs::exists(folder, error) ? ENOTDIR : ENOENT, folder);
 
     const TReplaceAllFiles files = FindReplaceAllFiles(folder, static_cast<int>(records.size()));
     for (const TSkippedWave& skipped : files.Skipped)
@@ -167,8 +184,10 @@ int InsertCommand(const std::string& bank, const std::string& sampleNumber, cons
                   int32_t rate)
 {
     const int before = RowToInsertBefore(sampleNumber, LoadBankRecords(bank));
+    std::vector<std::string> paths = wavPaths;
+    const TStandardInputSound input(bank, paths);
     TProgressBar bar("Inserting");
-    InsertSamples(bank, before, wavPaths, bar.Callback(), nullptr, rate);
+    InsertSamples(bank, before, paths, bar.Callback(), nullptr, rate);
     return ExitStatus::Success;
 }
 
@@ -227,9 +246,13 @@ int PlayCommand(const std::string& bank, const std::string& sampleNumber, ISound
     return PlayUntilInterrupted(stream, sound);
 }
 
-int CheckCommand(std::ostream& out, const std::string& bank)
+int CheckCommand(std::ostream& out, const std::string& bank, bool json)
 {
     const std::vector<TBankProblem> problems = CheckBank(bank);
+    if (json) {
+        WriteProblemsJson(out, problems);
+        return problems.empty() ? ExitStatus::Success : ExitStatus::Failure;
+    }
     if (problems.empty()) {
         out << "The bank is consistent.\n";
         return ExitStatus::Success;

@@ -17,12 +17,15 @@
 
 // The table as tab-separated text under a header line, or as JSON.
 int ListCommand(std::ostream& out, const std::string& bank, bool json);
-int ExtractCommand(const std::string& bank, const std::string& sampleNumber, const std::string& wavPath);
+// `kind`: the kind of file to write ("flac", ...); empty: as OUT's name asks.
+int ExtractCommand(const std::string& bank, const std::string& sampleNumber, const std::string& wavPath,
+                   const std::string& kind = {});
 // Every sample to folder/Sound N.wav; the folder is made when missing.
 int ExtractAllCommand(const std::string& bank, const std::string& folder);
 // Each WAV in turn at the end; one that fails stops the rest, those before it
 // stay added and are named after the failure.
 // Sound files of any kind; `rate` converts them to that rate unless it is 0.
+// A sound file "-" is standard input, here and for new, replace and insert.
 int AddCommand(const std::string& bank, const std::vector<std::string>& wavPaths, int32_t rate = 0);
 int NewCommand(const std::string& bank, const std::string& wavPath, int32_t rate = 0);
 int ReplaceCommand(const std::string& bank, const std::string& sampleNumber, const std::string& wavPath,
@@ -46,5 +49,5 @@ int SetCommand(const std::string& bank, const std::string& sampleNumber,
                const std::map<std::string, std::string, std::less<>>& optionWords);
 // Plays through `sound`; Ctrl+C stops it (exit status 130).
 int PlayCommand(const std::string& bank, const std::string& sampleNumber, ISoundOutput& sound);
-// Prints the bank's problems, or that it has none.
-int CheckCommand(std::ostream& out, const std::string& bank);
+// Prints the bank's problems, or that it has none; as JSON, an array of them.
+int CheckCommand(std::ostream& out, const std::string& bank, bool json = false);

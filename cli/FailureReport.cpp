@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bank/BankError.h"
+#include "cli/FailureReason.h"
 
 namespace {
 
@@ -15,20 +16,19 @@ std::exception_ptr NestedIn(const std::exception& wrapper)
 
 // The failure's text with its subjects in front; notes are collected from the
 // outside in, so the one added last is printed first.
-std::string Describe(const std::exception_ptr& failure, std::vector<std::string>& notes)
+std::string Describe(const std::exception_ptr& failure, const std::string& bank, std::vector<std::string>& notes)
 {
     if (!failure)
         return "Unknown failure.";
     try {
         std::rethrow_exception(failure);
     } catch (const TFailureSubject& subject) {
-        return std::string(subject.what()) + ": " + Describe(NestedIn(subject), notes);
+        return std::string(subject.what()) + ": " + Describe(NestedIn(subject), bank, notes);
     } catch (const TFailureNote& note) {
         notes.emplace_back(note.what());
-        return Describe(NestedIn(note), notes);
+        return Describe(NestedIn(note), bank, notes);
     } catch (const std::exception& failed) {
-        const std::string file = FailurePath(failed);
-        return file.empty() ? CurrentFailureMessage() : file + ": " + CurrentFailureMessage();
+        return WithFullStop(FailureReasonFor(failed, bank));
     } catch (...) {
         return CurrentFailureMessage();
     }
@@ -41,11 +41,11 @@ void RethrowWithNote(const std::string& note)
     std::throw_with_nested(TFailureNote(note));
 }
 
-std::string FailureReport(std::string_view program)
+std::string FailureReport(std::string_view program, const std::string& bank)
 {
     std::vector<std::string> notes;
     const std::string prefix = std::string(program) + ": ";
-    std::string report = prefix + Describe(std::current_exception(), notes) + '\n';
+    std::string report = prefix + Describe(std::current_exception(), bank, notes) + '\n';
     for (const std::string& note : notes)
         report += prefix + note + '\n';
     return report;

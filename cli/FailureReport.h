@@ -36,5 +36,6 @@ decltype(auto) NamingFailures(const std::string& subject, Step&& step)
 
 // The failure being handled as the lines soundbank prints, each starting with
 // "program: " and ending in a newline; for catch blocks. The file it is about
-// (FailurePath in bank/BankError.h) stands in front of the text, by its path as it was opened.
-std::string FailureReport(std::string_view program);
+// stands in front of the text, as typed (FailureReason.h); `bank` is the
+// BANK typed on the command line, empty for none.
+std::string FailureReport(std::string_view program, const std::string& bank = {});

@@ -1,6 +1,27 @@
 #include "cli/JsonOutput.h"
 
+#include "operations/CheckBank.h"
 #include "operations/SampleTable.h"
+
+namespace {
+
+// "[]" for none, else "[", one line per item, "]".
+template <typename TWriteItem> void WriteJsonArray(std::ostream& out, std::size_t count, TWriteItem writeItem)
+{
+    if (count == 0) {
+        out << "[]\n";
+        return;
+    }
+    out << "[\n";
+    for (std::size_t k = 0; k < count; ++k) {
+        out << "  ";
+        writeItem(k);
+        out << (k + 1 < count ? ",\n" : "\n");
+    }
+    out << "]\n";
+}
+
+}  // namespace
 
 std::string JsonString(std::string_view text)
 {
@@ -32,19 +53,26 @@ std::string JsonString(std::string_view text)
 
 void WriteTableJson(std::ostream& out, const TSampleTable& table)
 {
-    if (table.Count() == 0) {
-        out << "[]\n";
-        return;
-    }
-    out << "[\n";
-    for (int k = 0; k < table.Count(); ++k) {
+    WriteJsonArray(out, static_cast<std::size_t>(table.Count()), [&](std::size_t row) {
+        const int k = static_cast<int>(row);
         const TIndexRecord& record = table.RecordAt(k);
-        out << "  {\"caption\": " << JsonString(table.CaptionOf(k))
+        out << "{\"caption\": " << JsonString(table.CaptionOf(k))
             << ", \"size\": " << record.Size
             << ", \"offset\": " << record.Offset
             << ", \"rate\": " << record.SampleRate
             << ", \"loopStart\": " << record.LoopStart
-            << ", \"loopEnd\": " << record.LoopEnd << (k + 1 < table.Count() ? "},\n" : "}\n");
-    }
-    out << "]\n";
+            << ", \"loopEnd\": " << record.LoopEnd << "}";
+    });
+}
+
+void WriteProblemsJson(std::ostream& out, const std::vector<TBankProblem>& problems)
+{
+    WriteJsonArray(out, problems.size(), [&](std::size_t k) {
+        out << "{\"sample\": ";
+        if (problems[k].SampleNumber > 0)
+            out << problems[k].SampleNumber;
+        else
+            out << "null";
+        out << ", \"problem\": " << JsonString(problems[k].Text) << "}";
+    });
 }

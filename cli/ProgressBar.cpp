@@ -1,24 +1,17 @@
 #include "cli/ProgressBar.h"
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <iostream>
 
 #include "cli/DisplayWidth.h"
+#include "cli/Notes.h"
+#include "cli/TerminalColumns.h"
 
 namespace {
 
 constexpr int64_t kBarCells = 30;
-
-std::size_t TerminalColumns(int fd)
-{
-    winsize size{};
-    if (::ioctl(fd, TIOCGWINSZ, &size) != 0)
-        return 0;
-    return size.ws_col;
-}
 
 // The label's share of a terminal `columns` wide, one column kept free: a
 // line that fills the last column makes some terminals wrap.
@@ -32,7 +25,8 @@ std::size_t LabelColumnsFor(std::size_t columns)
 }  // namespace
 
 TProgressBar::TProgressBar(std::string label)
-    : TProgressBar(std::cerr, ::isatty(STDERR_FILENO) == 1, std::move(label), TerminalColumns(STDERR_FILENO))
+    : TProgressBar(std::cerr, ::isatty(STDERR_FILENO) == 1 && !NotesSilenced(), std::move(label),
+                   TerminalColumns(STDERR_FILENO))
 {
 }
 

@@ -19,7 +19,8 @@ class TProgressBar {
 public:
     using TClock = std::function<std::chrono::steady_clock::time_point()>;
 
-    // A bar on stderr, drawn only when stderr is a terminal, as wide as it.
+    // A bar on stderr, drawn only when stderr is a terminal, as wide as it,
+    // and notes are not silenced (Notes.h).
     explicit TProgressBar(std::string label);
     // `terminalColumns` 0: width unknown, the bar is drawn at its full width.
     TProgressBar(std::ostream& out, bool visible, std::string label, std::size_t terminalColumns = 0,

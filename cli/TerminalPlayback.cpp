@@ -1,4 +1,5 @@
 #include "cli/TerminalPlayback.h"
+#include "cli/Notes.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -101,5 +102,5 @@ int PlayUntilInterrupted(ISampleStream& sample, ISoundOutput& sound, std::ostrea
 
 int PlayUntilInterrupted(ISampleStream& sample, ISoundOutput& sound)
 {
-    return PlayUntilInterrupted(sample, sound, std::cerr, ::isatty(STDERR_FILENO) == 1);
+    return PlayUntilInterrupted(sample, sound, std::cerr, ::isatty(STDERR_FILENO) == 1 && !NotesSilenced());
 }

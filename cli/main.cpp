@@ -4,20 +4,27 @@
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bank/BankError.h"
+#include "cli/BankArgument.h"
 #include "cli/CheckedOutput.h"
 #include "cli/CommandTable.h"
 #include "cli/ExitStatus.h"
 #include "cli/FailureReport.h"
+#include "cli/HelpLayout.h"
+#include "cli/Notes.h"
 #include "cli/SampleNumber.h"
+#include "cli/TerminalColumns.h"
 #include "cli/UsageError.h"
 #include "platform/PulseSoundOutput.h"
 #include "soundfiles/Resampler.h"
+#include "soundfiles/SoundFileEncoder.h"
 #include "transactions/BankLock.h"
 
 namespace {
@@ -32,6 +39,20 @@ const CLI::Validator kSampleNumber(
         return "must be a sample number counting from 1, not '" + text + "'";
     },
     "", "SampleNumber");
+
+// A kind of file extract writes, in any case; taken in lower case. The help lists them in words.
+const CLI::Validator kSoundFileKind(
+    [](std::string& text) -> std::string {
+        std::string kind = text;
+        std::transform(kind.begin(), kind.end(), kind.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const std::vector<std::string>& kinds = WrittenSoundFileKinds();
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+            return "not a kind of file extract writes: '" + text + "'";
+        text = kind;
+        return {};
+    },
+    "", "SoundFileKind");
 
 // A required argument, shown in help by name alone.
 void AddArgument(CLI::App* command, const TArgumentRow& row, TCommandValues& values)
@@ -59,6 +80,9 @@ void AddOption(CLI::App* command, ECommandOption option, TCommandValues& values)
             ->type_name(std::string(row.ValueName))
             ->check(CLI::Range(kMinResampleRate, kMaxResampleRate));
         break;
+    case ECommandOption::Type:
+        command->add_option(name, values.Type, help)->type_name(std::string(row.ValueName))->transform(kSoundFileKind);
+        break;
     case ECommandOption::StoredRate:
     case ECommandOption::LoopStart:
     case ECommandOption::LoopEnd:
@@ -78,6 +102,7 @@ void DefineCommands(CLI::App& app, TCommandValues& values)
     for (const TCommandRow& row : CommandTable()) {
         CLI::App* command = app.add_subcommand(std::string(row.Name), std::string(row.Summary));
         command->group("Commands");
+        command->footer(ExitStatusLine(row.ExitStatuses));
         for (const TArgumentRow& argument : row.Arguments)
             AddArgument(command, argument, values);
         for (const ECommandOption option : row.Options)
@@ -117,12 +142,15 @@ std::string CommandProblem(const std::vector<std::string>& rest)
     return "unknown command '" + rest.front() + "'";
 }
 
-void DescribeProgram(CLI::App& app)
+void DescribeProgram(CLI::App& app, bool& quiet)
 {
     app.name(kProgramName);
     app.description("Lists, extracts, plays and edits sound banks: a data file of raw 16-bit mono audio (.raw) "
-                    "and its index of 20-byte records (.sdt).");
-    app.set_version_flag("--version", std::string(kProgramName) + " " + SOUNDBANK_VERSION);
+                    "and its index of 20-byte records (.sdt). 'soundbank help COMMAND' describes a command.");
+    app.set_version_flag("-V,--version", std::string(kProgramName) + " " + SOUNDBANK_VERSION);
+    app.add_flag("-q,--quiet", quiet, "print no progress and no notes, only results and failures");
+    // Options of the program are taken after the command's name too: "soundbank list -q b.raw".
+    app.fallthrough();
     app.require_subcommand(1);
     app.failure_message(UsageMessage);
     app.get_formatter()->label("SUBCOMMAND", "COMMAND");
@@ -130,13 +158,47 @@ void DescribeProgram(CLI::App& app)
                "130 play stopped by Ctrl+C.");
 }
 
+bool IsCommand(const std::string& word)
+{
+    for (const TCommandRow& row : CommandTable())
+        if (row.Name == word)
+            return true;
+    return false;
+}
+
+// "soundbank help" and "soundbank help COMMAND" are "--help" and "COMMAND --help". Anything else after
+// "help" is a usage error, never a command run: "help delete b.raw 1" must not delete.
+std::vector<std::string> WithHelpCommandAsOption(std::vector<std::string> arguments)
+{
+    if (arguments.size() < 2 || arguments[1] != "help")
+        return arguments;
+    if (arguments.size() > 3)
+        throw TUsageError("help takes one COMMAND at most");
+    if (arguments.size() == 3 && !IsCommand(arguments[2]))
+        throw TUsageError("unknown command '" + arguments[2] + "'");
+    arguments.erase(arguments.begin() + 1);
+    arguments.push_back("--help");
+    return arguments;
+}
+
+// Help (of the program or of the command asked about) laid out for the terminal it goes to.
+std::string HelpFor(const CLI::App& app, int fd)
+{
+    const std::size_t columns = TerminalColumns(fd);
+    return FitHelpToWidth(app.help(), columns == 0 ? kHelpColumnsOffTerminal : columns);
+}
+
 // The command's own status, or that of the failure that stopped it.
 int RunCommand(const TCommandRow& command, const TCommandValues& values)
 {
     SetLockWaitNotice([](const std::string& bank) {
-        std::cerr << kProgramName << ": waiting for another program to finish changing " << bank << '\n';
+        NotesStream() << kProgramName << ": waiting for another program to finish changing " << bank << '\n';
     });
+    const auto bank = values.Words.find("BANK");
+    const std::string typedBank = bank == values.Words.end() ? std::string() : bank->second;
     try {
+        if (!typedBank.empty())
+            PrepareBankArgument(typedBank);
         TPulseSoundOutput sound;
         return command.Run(values, sound);
     } catch (const TUsageError& error) {
@@ -145,7 +207,7 @@ int RunCommand(const TCommandRow& command, const TCommandValues& values)
         return ExitStatus::Usage;
     } catch (...) {
         std::cout.flush();
-        std::cerr << FailureReport(kProgramName);
+        std::cerr << FailureReport(kProgramName, typedBank);
         return ExitStatus::Failure;
     }
 }
@@ -174,14 +236,30 @@ int main(int argc, char** argv)
     } restore{std::cout.rdbuf(&output)};
 
     CLI::App app;
-    DescribeProgram(app);
+    bool quiet = false;
+    DescribeProgram(app, quiet);
     TCommandValues values;
     DefineCommands(app, values);
 
+    // Alone, the program says what it can do, and that a command is wanted.
+    if (argc < 2) {
+        std::cerr << HelpFor(app, STDERR_FILENO);
+        return ExitStatus::Usage;
+    }
     try {
-        app.parse(argc, argv);
+        std::vector<std::string> arguments = WithHelpCommandAsOption(std::vector<std::string>(argv, argv + argc));
+        // CLI11 takes the arguments without the program's name, last first.
+        arguments.erase(arguments.begin());
+        std::reverse(arguments.begin(), arguments.end());
+        app.parse(arguments);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << HelpFor(app, STDOUT_FILENO);
+        return WithOutputChecked(output, ExitStatus::Success);
     } catch (const CLI::Success& done) {
-        return WithOutputChecked(output, app.exit(done));  // --help, --version
+        return WithOutputChecked(output, app.exit(done));  // --version
+    } catch (const TUsageError& error) {
+        std::cerr << UsageText(error.what());
+        return ExitStatus::Usage;
     } catch (const CLI::ParseError& error) {
         if (app.get_subcommands().empty())
             std::cerr << UsageText(CommandProblem(app.remaining()));
@@ -190,5 +268,7 @@ int main(int argc, char** argv)
         return ExitStatus::Usage;
     }
 
+    if (quiet)
+        SilenceNotes();
     return WithOutputChecked(output, RunCommand(ChosenCommand(app), values));
 }

@@ -1,8 +1,9 @@
 # bash completion for soundbank                              -*- shell-script -*-
 # Commands, options, and each argument by what it holds: banks (*.raw), sound
-# files (WAV, FLAC, Ogg, MP3, ...) to read, WAV files to write, folders,
-# nothing for --rate's HZ, and for a sample number the sample numbers of the
-# bank already on the line, as `soundbank list` shows them.
+# files (WAV, FLAC, Ogg, MP3, ...) to read, sound files of every kind extract
+# writes, folders, nothing for --rate's HZ, the kinds for --type, the commands
+# after "help", and for a sample number the sample numbers of the bank already
+# on the line, as `soundbank list` shows them.
 # Installed as share/bash-completion/completions/soundbank; uses the helpers of
 # the bash-completion package (_init_completion, _filedir).
 
@@ -82,10 +83,14 @@ _soundbank()
 
     if [[ -z $command ]]; then
         if [[ $cur == -* ]]; then
-            COMPREPLY=($(compgen -W "--help --version" -- "$cur"))
+            COMPREPLY=($(compgen -W "--help --quiet --version" -- "$cur"))
         else
-            COMPREPLY=($(compgen -W "$commands" -- "$cur"))
+            COMPREPLY=($(compgen -W "$commands help" -- "$cur"))
         fi
+        return
+    fi
+    if [[ $command == help ]]; then
+        ((positionals == 0)) && COMPREPLY=($(compgen -W "$commands" -- "$cur"))
         return
     fi
 
@@ -93,11 +98,14 @@ _soundbank()
     arguments=($(_soundbank_arguments "$command"))
     ((${#arguments[@]} > 0)) || return
 
-    # An option's value (--rate's HZ) is not completed.
-    [[ -z $options_done ]] && _soundbank_takes_value "$prev" && return
+    # An option's value is completed only from a list (--type's KIND, not --rate's HZ).
+    if [[ -z $options_done ]] && _soundbank_takes_value "$prev"; then
+        COMPREPLY=($(compgen -W "$(_soundbank_option_values "$prev")" -- "$cur"))
+        return
+    fi
 
     if [[ -z $options_done && $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--help $(_soundbank_options "$command")" -- "$cur"))
+        COMPREPLY=($(compgen -W "--help --quiet $(_soundbank_options "$command")" -- "$cur"))
         return
     fi
 
@@ -113,7 +121,7 @@ _soundbank()
         bank) _filedir raw ;;
         # Sound files of every kind read (the window's "Sound files" filter).
         sound) _filedir '@(wav|flac|ogg|oga|opus|mp3|aif|aiff|aifc|caf|w64|rf64|au|snd)' ;;
-        output) _filedir wav ;;
+        output) _filedir "@($(_soundbank_written_kinds | tr ' ' '|'))" ;;
         folder) _filedir -d ;;
         sample) COMPREPLY=($(_soundbank_sample_numbers "${words[0]}" "$bank" "$cur")) ;;
     esac

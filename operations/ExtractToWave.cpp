@@ -7,7 +7,7 @@
 #include "transactions/OutputFile.h"
 
 void ExtractToWave(TOpenSample& sample, const std::string& wavPath, const TOperationProgress& progress,
-                   TOutputFolder* batch)
+                   TOutputFolder* batch, const std::string& kind)
 {
     const TIndexRecord& record = sample.Record;
     CheckSampleInside(record, sample.Data.Size(), 0, sample.Data.Path());
@@ -17,8 +17,10 @@ void ExtractToWave(TOpenSample& sample, const std::string& wavPath, const TOpera
         if (progress)
             progress(done, record.Size);
     };
-    if (IsEncodedByExtension(wavPath)) {
-        EncodeSoundFile(sample.Data, record.Offset, record.Size, record.SampleRate, wavPath, wav.File(), report);
+    const std::string writtenKind = kind.empty() ? SoundFileKindOf(wavPath) : kind;
+    if (writtenKind != "wav") {
+        EncodeSoundFile(sample.Data, record.Offset, record.Size, record.SampleRate, writtenKind, wavPath, wav.File(),
+                        report);
     } else {
         wav.File().WriteExactly(header.data(), header.size());
         CopyBytes(sample.Data, record.Offset, wav.File(), record.Size, report);

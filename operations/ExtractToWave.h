@@ -16,9 +16,11 @@ class TOutputFolder;
 // output appears under its name only when complete, replacing any old file;
 // a device, a FIFO or "-" (standard output) is written in place. The bank's
 // own files are refused as the output. One file of a batch names the batch's
-// folder (OutputFolder.h).
+// folder (OutputFolder.h). `kind` ("flac", ...: WrittenSoundFileKinds() in
+// SoundFileEncoder.h), when given, chooses the kind of file whatever the name
+// says, as a stream written to "-" needs.
 void ExtractToWave(TOpenSample& sample, const std::string& wavPath, const TOperationProgress& progress = {},
-                   TOutputFolder* batch = nullptr);
+                   TOutputFolder* batch = nullptr, const std::string& kind = {});
 
 // Appends the same WAV image (header, then the sample's bytes) to `stream`.
 void WaveToStream(TOpenSample& sample, std::vector<uint8_t>& stream);

@@ -47,6 +47,14 @@ constexpr TEncoding kEncodings[] = {
 
 constexpr int64_t kBlockFrames = 1 << 16;
 
+const TEncoding* EncodingOfKind(const std::string& kind)
+{
+    for (const TEncoding& encoding : kEncodings)
+        if (kind == encoding.Extension)
+            return &encoding;
+    return nullptr;
+}
+
 const TEncoding* EncodingOf(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
@@ -56,10 +64,7 @@ const TEncoding* EncodingOf(const std::string& path)
     std::string extension = path.substr(dot + 1);
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const TEncoding& encoding : kEncodings)
-        if (extension == encoding.Extension)
-            return &encoding;
-    return nullptr;
+    return EncodingOfKind(extension);
 }
 
 struct TSndfileCloser {
@@ -81,10 +86,27 @@ bool IsEncodedByExtension(const std::string& path)
     return EncodingOf(path) != nullptr;
 }
 
-void EncodeSoundFile(TFile& data, int64_t offset, int64_t size, int32_t rate, const std::string& path, TFile& out,
-                     const TProgressFn& progress)
+const std::vector<std::string>& WrittenSoundFileKinds()
+{
+    static const std::vector<std::string> kinds = [] {
+        std::vector<std::string> all{"wav"};
+        for (const TEncoding& encoding : kEncodings)
+            all.emplace_back(encoding.Extension);
+        return all;
+    }();
+    return kinds;
+}
+
+std::string SoundFileKindOf(const std::string& path)
 {
     const TEncoding* encoding = EncodingOf(path);
+    return encoding ? encoding->Extension : "wav";
+}
+
+void EncodeSoundFile(TFile& data, int64_t offset, int64_t size, int32_t rate, const std::string& kind,
+                     const std::string& path, TFile& out, const TProgressFn& progress)
+{
+    const TEncoding* encoding = EncodingOfKind(kind);
     if (encoding && (encoding->Format & SF_FORMAT_SUBMASK) == SF_FORMAT_OPUS) {
         EncodeOpusFile(data, offset, size, rate, path, out, progress);
         return;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "TestFiles.h"
 #include "bank/BankPath.h"
+#include "bank/GivenBankFile.h"
 
 TEST(IndexPathOf, ReplacesTheLastFourCharacters)
 {
@@ -24,4 +28,25 @@ TEST(IndexPathOf, TakesNoLimitOnPathLength)
 {
     const std::string longPath = "/" + std::string(600, 'a') + ".raw";
     EXPECT_EQ(IndexPathOf(longPath), "/" + std::string(600, 'a') + ".sdt");
+}
+
+// A file manager opens the editor on whichever of the two files was clicked.
+TEST(DataPathOfGivenFile, AnIndexStandsForTheDataFileBesideIt)
+{
+    const TTempDir dir;
+    const auto make = [&](const std::string& name) { std::ofstream(dir / name).put('x'); };
+    for (const char* name : {"a.raw", "a.sdt", "b.RAW", "b.sdt", "c.dat", "c.sdt", "d.sdt", "e.raw", "e.dat", "e.sdt"})
+        make(name);
+    const std::pair<std::string, std::string> cases[] = {
+        {dir / "a.raw", dir / "a.raw"},   // a data file stays as it is
+        {dir / "a.sdt", dir / "a.raw"},
+        {dir / "a.SDT", dir / "a.raw"},
+        {dir / "b.sdt", dir / "b.RAW"},
+        {dir / "c.sdt", dir / "c.dat"},   // any data file whose index it is
+        {dir / "e.sdt", dir / "e.raw"},   // .raw first
+        {dir / "d.sdt", dir / "d.raw"},   // none: the usual name, which then fails as missing
+        {dir / "x.txt", dir / "x.txt"},
+    };
+    for (const auto& [given, data] : cases)
+        EXPECT_EQ(DataPathOfGivenFile(given), data) << given;
 }

@@ -307,7 +307,7 @@ TEST(BankRecovery, RefusesJournalsItCannotTrustAndTouchesNothing)
          "it does not match the files: b.raw is not the length it left"},
         {"a link in its place",
          [](const TTempDir& dir, const TTempDir& outside) {
-             ::symlink((outside / "victim").c_str(), (dir / ".b.raw.commit").c_str());
+             ASSERT_EQ(::symlink((outside / "victim").c_str(), (dir / ".b.raw.commit").c_str()), 0);
          },
          "is not a regular file"},
     };

@@ -134,7 +134,8 @@ TRunResult RunProcess(const std::string& program, const std::vector<std::string>
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO,
+                                     options.StdinPath.empty() ? "/dev/null" : options.StdinPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, stdoutFile >= 0 ? stdoutFile : outPipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
     if (!options.WorkingDirectory.empty())

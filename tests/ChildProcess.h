@@ -10,6 +10,8 @@ struct TRunOptions {
     bool StderrOnTerminal = false;
     // When not empty, the child's stdout goes to this file instead of a pipe.
     std::string StdoutPath;
+    // When not empty, the child's stdin is this file instead of /dev/null.
+    std::string StdinPath;
     // "NAME=value" entries added to (or replacing those of) this process's environment.
     std::vector<std::string> Environment;
     // When not empty, the child starts in this folder.
@@ -30,7 +32,7 @@ struct TRunResult {
     double SecondsToEndAfterInterrupt = -1;
 };
 
-// Runs `program` with `args` and stdin from /dev/null, and waits for it.
+// Runs `program` with `args` and stdin from /dev/null (or StdinPath), and waits for it.
 TRunResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                       const TRunOptions& options = {});
 

@@ -55,9 +55,13 @@ TExfatFilesystem::TExfatFilesystem()
 
 TExfatFilesystem::~TExfatFilesystem()
 {
-    if (mounted_)
-        std::system(("umount " + Quoted(Path()) + " >/dev/null 2>&1 || umount -l " + Quoted(Path()) +
-                     " >/dev/null 2>&1").c_str());
-    if (!loop_.empty())
-        std::system(("/usr/sbin/losetup -d " + loop_ + " >/dev/null 2>&1").c_str());
+    // Clean-up that fails has no one left to tell.
+    if (mounted_) {
+        [[maybe_unused]] const int unmounted = std::system(
+            ("umount " + Quoted(Path()) + " >/dev/null 2>&1 || umount -l " + Quoted(Path()) + " >/dev/null 2>&1")
+                .c_str());
+    }
+    if (!loop_.empty()) {
+        [[maybe_unused]] const int detached = std::system(("/usr/sbin/losetup -d " + loop_ + " >/dev/null 2>&1").c_str());
+    }
 }

@@ -1,69 +1,160 @@
 #!/usr/bin/env bash
-# Makes the Debian package from a built tree and checks it as Debian would:
-# lintian finds no error, the desktop entry and the AppStream metadata
-# validate, every file is where it belongs, and the binaries run from an
-# unpacked copy of the package rather than from the build tree.
+# Makes the two Debian packages from a built tree and checks them as Debian and a desktop would:
+# lintian (pedantic tags included) reports nothing, the binaries are hardened and carry no compiler
+# notes, the dependencies are right (soundbank needs no Qt), the desktop entry and the AppStream
+# metadata validate, a bank's files get our MIME types and open in the editor, every file is where it
+# belongs, and the binaries run from an unpacked copy rather than from the build tree.
 # Usage: tools/check-package.sh [BUILD_DIR]   (default: build)
 # Exit status: 0 passed, 77 skipped (a tool is missing, the reason printed), 1 failed.
 set -euo pipefail
 build=${1:-build}
 
 missing=()
-for tool in cpack dpkg-deb dpkg-shlibdeps file lintian desktop-file-validate appstreamcli; do
+for tool in cpack dpkg-deb dpkg-shlibdeps file lintian desktop-file-validate appstreamcli readelf \
+            update-mime-database update-desktop-database xdg-mime gio; do
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "SKIPPED: the package check needs ${missing[*]} (Debian: dpkg-dev file lintian desktop-file-utils appstream)"
+  echo "SKIPPED: the package check needs ${missing[*]} (Debian: dpkg-dev file lintian desktop-file-utils" \
+       "appstream binutils shared-mime-info xdg-utils libglib2.0-bin)"
   exit 77
 fi
 
 fail() { echo "FAILED: $*"; exit 1; }
 
-rm -f "$build"/talvo-sound-editor_*.deb
+rm -f "$build"/talvo-sound-editor_*.deb "$build"/soundbank_*.deb
 (cd "$build" && cpack -G DEB >/dev/null) || fail "cpack -G DEB"
-debs=("$build"/talvo-sound-editor_*.deb)
-deb=${debs[0]}
-[ -f "$deb" ] || fail "cpack made no package"
-echo "package: $deb"
-dpkg-deb --field "$deb" Package Version Depends
+cli_debs=("$build"/soundbank_*.deb)
+editor_debs=("$build"/talvo-sound-editor_*.deb)
+cli_deb=${cli_debs[0]}
+editor_deb=${editor_debs[0]}
+[ -f "$cli_deb" ] || fail "cpack made no soundbank package"
+[ -f "$editor_deb" ] || fail "cpack made no talvo-sound-editor package"
+for deb in "$cli_deb" "$editor_deb"; do
+  echo "package: $deb ($(stat -c %s "$deb") bytes; installed $(dpkg-deb --field "$deb" Installed-Size) KiB)"
+  dpkg-deb --field "$deb" Package Version Depends Recommends Homepage
+done
 
-# Warnings are shown but pass; errors fail.
-lintian_status=0
-lintian_output=$(lintian --fail-on error "$deb" 2>&1) || lintian_status=$?
-grep -v "running with root privileges" <<<"$lintian_output" || true
-[ "$lintian_status" -eq 0 ] || fail "lintian reports errors"
+# Nothing at all, pedantic and informational tags included.
+lintian_output=$(lintian --pedantic --info --display-experimental "$cli_deb" "$editor_deb" 2>&1 |
+                 grep -v "running with root privileges" || true)
+if [ -n "$lintian_output" ]; then
+  echo "$lintian_output"
+  fail "lintian reports tags"
+fi
+echo "lintian --pedantic: nothing to report"
 
-unpacked=$(mktemp -d)
-trap 'rm -rf "$unpacked"' EXIT
-dpkg-deb -x "$deb" "$unpacked"
-for file in usr/bin/soundbank usr/bin/vevavodadudiva \
-            usr/share/man/man1/soundbank.1.gz usr/share/man/man1/vevavodadudiva.1.gz \
-            usr/share/applications/talvo-sound-editor.desktop \
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+root=$scratch/root
+for deb in "$cli_deb" "$editor_deb"; do dpkg-deb -x "$deb" "$root"; done
+has_file() { dpkg-deb --contents "$1" | awk '{print $6}' | grep -qx "./$2" || fail "$(basename "$1") has no $2"; }
+for file in usr/bin/soundbank usr/share/man/man1/soundbank.1.gz \
+            usr/share/bash-completion/completions/soundbank usr/share/zsh/vendor-completions/_soundbank \
+            usr/share/fish/vendor_completions.d/soundbank.fish \
+            usr/share/doc/soundbank/copyright usr/share/doc/soundbank/changelog.gz; do
+  has_file "$cli_deb" "$file"
+done
+for file in usr/bin/vevavodadudiva usr/share/man/man1/vevavodadudiva.1.gz \
+            usr/share/applications/example.talvo.SoundEditor.desktop \
             usr/share/icons/hicolor/scalable/apps/talvo-sound-editor.svg \
             usr/share/metainfo/example.talvo.SoundEditor.metainfo.xml \
-            usr/share/bash-completion/completions/soundbank \
+            usr/share/mime/packages/example.talvo.SoundEditor.xml \
             usr/share/doc/talvo-sound-editor/copyright usr/share/doc/talvo-sound-editor/changelog.gz; do
-  [ -f "$unpacked/$file" ] || fail "the package has no $file"
+  has_file "$editor_deb" "$file"
 done
 
-desktop-file-validate "$unpacked/usr/share/applications/talvo-sound-editor.desktop" || fail "desktop-file-validate"
-appstreamcli validate --no-net "$unpacked/usr/share/metainfo/example.talvo.SoundEditor.metainfo.xml" ||
+desktop-file-validate "$root/usr/share/applications/example.talvo.SoundEditor.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/example.talvo.SoundEditor.metainfo.xml" ||
   fail "appstreamcli validate"
 
-# dpkg-shlibdeps found the libraries the binaries link.
-depends=$(dpkg-deb --field "$deb" Depends)
-for library in libc6 libstdc++6 libqt6widgets6 libpulse0; do
-  [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
+# dpkg-shlibdeps found the libraries the binaries link; soundbank stands without Qt; libsndfile is new
+# enough to write MP3.
+cli_depends=$(dpkg-deb --field "$cli_deb" Depends)
+editor_depends=$(dpkg-deb --field "$editor_deb" Depends)
+version=$(dpkg-deb --field "$cli_deb" Version)
+for library in libc6 libstdc++6 libpulse0 "libsndfile1 (>= 1.1.0)"; do
+  [[ $cli_depends == *"$library"* ]] || fail "soundbank's Depends lacks $library: $cli_depends"
+done
+[[ $cli_depends != *qt* ]] || fail "soundbank depends on Qt: $cli_depends"
+for library in libqt6widgets6 libqt6svg6 "soundbank (= $version)"; do
+  [[ $editor_depends == *"$library"* ]] || fail "talvo-sound-editor's Depends lacks $library: $editor_depends"
 done
 
-version=$(dpkg-deb --field "$deb" Version)
-shown=$("$unpacked/usr/bin/soundbank" --version) || fail "soundbank --version from the package"
+# Hardened as dpkg-buildflags asks: position-independent, full RELRO with bind-now, stack protector,
+# fortified functions; and no compiler notes.
+for binary in usr/bin/soundbank usr/bin/vevavodadudiva; do
+  elf=$root/$binary
+  header=$(readelf --file-header --wide "$elf")
+  dynamic=$(readelf --dynamic --wide "$elf")
+  symbols=$(readelf --dyn-syms --wide "$elf")
+  [[ $header == *"DYN (Position-Independent Executable file)"* ]] || fail "$binary is not PIE"
+  readelf --program-headers --wide "$elf" | grep -q GNU_RELRO || fail "$binary has no RELRO"
+  grep -Eq "\(BIND_NOW\)|\(FLAGS_1\).*NOW" <<<"$dynamic" || fail "$binary is not linked with bind-now"
+  grep -q "__stack_chk_fail" <<<"$symbols" || fail "$binary has no stack protector"
+  grep -Eq "__[a-z0-9_]+_chk@" <<<"$symbols" || fail "$binary calls no fortified function"
+  ! readelf --section-headers --wide "$elf" | grep -q "\.comment" || fail "$binary keeps its .comment section"
+done
+echo "hardening: PIE, RELRO, bind-now, stack protector, fortify; no .comment"
+
+# A bank's two files have our types, and the editor opens both, in a scratch XDG home as a desktop sees it.
+data_home=$scratch/data
+mkdir -p "$data_home/mime/packages" "$data_home/applications" "$scratch/config" "$scratch/bank"
+cp "$root/usr/share/mime/packages/example.talvo.SoundEditor.xml" "$data_home/mime/packages/"
+cp /usr/share/mime/packages/*.xml "$data_home/mime/packages/"
+desktop=(env XDG_DATA_HOME="$data_home" XDG_DATA_DIRS="$data_home" XDG_CONFIG_HOME="$scratch/config"
+         XDG_CURRENT_DESKTOP=GNOME)
+"${desktop[@]}" update-mime-database "$data_home/mime"
+cp "$root/usr/share/applications/example.talvo.SoundEditor.desktop" "$data_home/applications/"
+update-desktop-database "$data_home/applications"
+head -c 4000 /dev/urandom > "$scratch/bank/sfx.raw"
+printf '\0\0\0\0\240\17\0\0\42\126\0\0\0\0\0\0\1\0\0\0' > "$scratch/bank/sfx.sdt"
+printf 'IIU\0\10\0\0\0camera photo' > "$scratch/bank/photo.raw"
+for case in "sfx.raw application/x-talvo-sound-bank" "sfx.sdt application/x-talvo-sound-bank-index" \
+            "photo.raw image/x-panasonic-rw"; do
+  read -r name expected <<<"$case"
+  type=$("${desktop[@]}" xdg-mime query filetype "$scratch/bank/$name")
+  [ "$type" = "$expected" ] || fail "xdg-mime takes $name for $type, not $expected"
+  if [[ $expected == application/x-talvo-* ]]; then
+    opener=$("${desktop[@]}" xdg-mime query default "$expected")
+    [ "$opener" = example.talvo.SoundEditor.desktop ] || fail "$expected opens with '$opener', not the editor"
+  fi
+done
+echo "MIME: sfx.raw and sfx.sdt are banks and open in the editor; a camera's .raw stays a photo"
+
+shown=$("$root/usr/bin/soundbank" --version) || fail "soundbank --version from the package"
 [ "$shown" = "soundbank $version" ] || fail "soundbank --version says '$shown', the package is $version"
-# The editor has no arguments: it counts as started when it is still running after two seconds.
-status=0
-QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$unpacked timeout 2 "$unpacked/usr/bin/vevavodadudiva" >/dev/null 2>&1 ||
-  status=$?
-[ "$status" -eq 124 ] || fail "the editor from the package ended with status $status instead of running"
-bash -c 'source "$1" && complete -p soundbank' _ "$unpacked/usr/share/bash-completion/completions/soundbank" \
-  >/dev/null 2>&1 || fail "the packaged completion does not register for soundbank"
+# The editor counts as started when it is still running after two seconds, on either file of a bank.
+for given in sfx.raw sfx.sdt; do
+  status=0
+  QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch XDG_CONFIG_HOME=$scratch/config \
+    timeout 2 "$root/usr/bin/vevavodadudiva" "$scratch/bank/$given" >/dev/null 2>&1 || status=$?
+  [ "$status" -eq 124 ] || fail "the editor from the package, given $given, ended with status $status"
+done
+# The desktop ties the running window to its entry by StartupWMClass: it must be the window's class.
+if command -v xvfb-run >/dev/null && command -v xprop >/dev/null && command -v xwininfo >/dev/null; then
+  wm_class=$(grep '^StartupWMClass=' "$root/usr/share/applications/example.talvo.SoundEditor.desktop" | cut -d= -f2)
+  shown=$(XDG_RUNTIME_DIR=$scratch XDG_CONFIG_HOME=$scratch/config xvfb-run -a sh -c '
+    "$1" >/dev/null 2>&1 & editor=$!
+    for _ in $(seq 50); do
+      window=$(xwininfo -root -tree | awk "/\"Talvo Sound Editor\"/ {print \$1; exit}")
+      [ -n "$window" ] && break
+      sleep 0.1
+    done
+    [ -n "$window" ] && xprop -id "$window" WM_CLASS
+    kill $editor' _ "$root/usr/bin/vevavodadudiva")
+  [[ $shown == *", \"$wm_class\""* ]] || fail "the window's class ($shown) is not StartupWMClass=$wm_class"
+  echo "StartupWMClass $wm_class is the window's class"
+fi
+bash -c 'source "$1" && complete -p soundbank' _ "$root/usr/share/bash-completion/completions/soundbank" \
+  >/dev/null 2>&1 || fail "the packaged bash completion does not register for soundbank"
+if command -v zsh >/dev/null; then
+  zsh -fc 'fpath=("$1" $fpath); autoload -Uz compinit && compinit -u -D && [[ $_comps[soundbank] == _soundbank ]]' \
+    _ "$root/usr/share/zsh/vendor-completions" || fail "the packaged zsh completion does not register"
+fi
+if command -v fish >/dev/null; then
+  offered=$(fish --no-config -c 'source $argv[1]; complete -C "soundbank "' \
+            "$root/usr/share/fish/vendor_completions.d/soundbank.fish")
+  grep -q '^extract' <<<"$offered" || fail "the packaged fish completion does not complete commands"
+fi
 echo "package check passed"

@@ -8,7 +8,8 @@ packages=(
   libsndfile1-dev libsoxr-dev libmpg123-dev libopusenc-dev
   pulseaudio pulseaudio-utils sox libsox-fmt-all lame opus-tools flac xvfb xauth imagemagick
   clang libclang-rt-14-dev time strace exfatprogs exfat-fuse
-  bash-completion dpkg-dev file lintian desktop-file-utils appstream go-md2man
+  bash-completion zsh fish dpkg-dev file lintian desktop-file-utils appstream go-md2man
+  shared-mime-info xdg-utils libglib2.0-bin binutils x11-utils
 )
 
 missing=()

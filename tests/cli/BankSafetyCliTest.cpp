@@ -122,7 +122,7 @@ TEST_F(BankSafetyCli, ASoundThatIsNoRegularFileIsRefusedAtOnce)
         const TRunResult result = Run(args);
         EXPECT_EQ(result.ExitStatus, 1);
         if (args.back() == dir.Path())
-            EXPECT_EQ(result.Err, "soundbank: " + dir.Path() + ": File access denied.\n");
+            EXPECT_EQ(result.Err, "soundbank: " + dir.Path() + ": Is a directory.\n");
         else
             EXPECT_EQ(result.Err, "soundbank: Not a regular file: " + dir / "fifo.wav.\n");
     }

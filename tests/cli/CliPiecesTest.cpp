@@ -1,6 +1,6 @@
 // The pieces of the command-line front end that the executable's own output
 // cannot reach: numbers typed as N, JSON strings, the progress line, the
-// notes and file lists of failures.
+// notes and file lists of failures, help laid out for a width.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "cli/AddedFilesNote.h"
 #include "cli/DisplayWidth.h"
+#include "cli/HelpLayout.h"
 #include "cli/JsonOutput.h"
 #include "cli/ProgressBar.h"
 #include "cli/SampleNumber.h"
@@ -188,4 +189,28 @@ TEST(AddedFilesNote, NamesTheFilesAddedBeforeTheOneThatFailed)
     EXPECT_EQ(AddedFilesNote(files, 2), "a.wav and b.wav were added before c.wav failed.");
     EXPECT_EQ(AddedFilesNote(files, 3), "a.wav, b.wav and c.wav were added before d.wav failed.");
     EXPECT_EQ(AddedFilesNote(files, 4), "");  // nothing failed
+}
+
+// 41 columns: lines are kept to 40, one column short of the terminal's edge.
+TEST(FitHelpToWidth, BreaksLongLinesBetweenWordsUnderTheirColumn)
+{
+    const struct {
+        std::string Help;
+        std::string Expected;
+    } cases[] = {
+        {"Usage: soundbank [OPTIONS] COMMAND\n", "Usage: soundbank [OPTIONS] COMMAND\n"},
+        {"Lists, extracts, plays and edits sound banks of two files each.\n",
+         "Lists, extracts, plays and edits sound\nbanks of two files each.\n"},
+        {"  --rate HZ    convert the sound to HZ with libsoxr, keeping its pitch\n",
+         "  --rate HZ    convert the sound to HZ\n"
+         "               with libsoxr, keeping its\n"
+         "               pitch\n"},
+        {"    an indented paragraph goes on under its own first word\n",
+         "    an indented paragraph goes on under\n    its own first word\n"},
+        {"a-word-longer-than-the-whole-width-of-the-terminal stays\n",
+         "a-word-longer-than-the-whole-width-of-the-terminal\nstays\n"},
+        {"no newline at the end", "no newline at the end"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitHelpToWidth(c.Help, 41), c.Expected) << c.Help;
 }

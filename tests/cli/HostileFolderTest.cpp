@@ -246,7 +246,7 @@ TEST_F(HostileFolder, AKilledNewOfAFreshBankLeavesNothingOnceTheBankIsNamedAgain
     ASSERT_GT(dir.Names().size(), 4u);
     const TRunResult listed = Soundbank({"list", fresh});
     EXPECT_EQ(listed.ExitStatus, 1);
-    EXPECT_EQ(listed.Err, "soundbank: " + dir / "c.sdt" + ": File not found.\n");
+    EXPECT_EQ(listed.Err, "soundbank: " + fresh + ": No such file or directory.\n");
     EXPECT_EQ(dir.Names(), std::vector<std::string>({"b.raw", "b.sdt", "in.wav"}));
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "ChildProcess.h"
 #include "TestFiles.h"
@@ -161,7 +162,11 @@ TEST_F(SoundbankCli, WrongUsageExitsWithTwoAndChangesNothing)
         std::string Err;  // the whole of stderr; empty: only its first words are checked
     };
     const TCase cases[] = {
-        {{}, "soundbank: a command is required" + hint},
+        {{"-q"}, "soundbank: a command is required" + hint},
+        {{"help", "frobnicate"}, "soundbank: unknown command 'frobnicate'" + hint},
+        {{"help", "delete", bank, "1"}, "soundbank: help takes one COMMAND at most" + hint},
+        {{"extract", bank, "1", dir / "x.flac", "--type", "flacc"}, ""},
+        {{"add", bank, "-", "-"}, "soundbank: - (standard input) can be given only once: it can be read only once\n"},
         {{"frobnicate", bank}, "soundbank: unknown command 'frobnicate'" + hint},
         {{"--frobnicate"}, "soundbank: unknown option '--frobnicate'" + hint},
         {{"list"}, ""},
@@ -225,7 +230,7 @@ TEST_F(SoundbankCli, WrongUsageExitsWithTwoAndChangesNothing)
     EXPECT_FALSE(fs::exists(dir / "x.wav"));
 }
 
-TEST_F(SoundbankCli, FailuresExitWithOneAndTheTextTheWindowShows)
+TEST_F(SoundbankCli, FailuresExitWithOneAndNameTheFileWithTheSystemsReason)
 {
     WriteBank(bank, {Pattern(4, 0), Pattern(4, 4)});
     const std::string wav = Wav("a.wav", Pattern(2, 0), 8000);
@@ -252,23 +257,27 @@ TEST_F(SoundbankCli, FailuresExitWithOneAndTheTextTheWindowShows)
         std::vector<std::string> Args;
         std::string Err;
     } cases[] = {
-        {{"list", dir / "missing.raw"}, "soundbank: " + dir / "missing.sdt: File not found.\n"},
+        {{"list", dir / "missing.raw"}, "soundbank: " + dir / "missing.raw: No such file or directory.\n"},
         {{"list", partial}, "soundbank: " + dir / "partial.sdt: Read beyond end of file.\n"},
-        {{"add", bank, dir / "missing.wav"}, "soundbank: " + dir / "missing.wav: File not found.\n"},
+        {{"add", bank, dir / "missing.wav"}, "soundbank: " + dir / "missing.wav: No such file or directory.\n"},
         {{"add", bank, wav, dir / "missing.wav"},
-         "soundbank: " + dir / "missing.wav: File not found.\nsoundbank: " + wav + " was added before " +
+         "soundbank: " + dir / "missing.wav: No such file or directory.\nsoundbank: " + wav + " was added before " +
              (dir / "missing.wav") + " failed.\n"},
-        {{"replace", bank, "2", dir / "missing.wav"}, "soundbank: " + dir / "missing.wav: File not found.\n"},
+        {{"replace", bank, "2", dir / "missing.wav"},
+         "soundbank: " + dir / "missing.wav: No such file or directory.\n"},
         {{"replace-all", bank, edits}, "soundbank: " + edits + "/Sound 2.wav: Read beyond end of file.\n"},
-        {{"replace-all", bank, dir / "no-such-folder"}, "soundbank: " + dir / "no-such-folder: Invalid filename.\n"},
-        {{"extract", bank, "1", dir / "no-folder/x.wav"}, "soundbank: " + dir / "no-folder/x.wav: Invalid filename.\n"},
+        {{"replace-all", bank, dir / "no-such-folder"},
+         "soundbank: " + dir / "no-such-folder: No such file or directory.\n"},
+        {{"extract", bank, "1", dir / "no-folder/x.wav"},
+         "soundbank: " + dir / "no-folder/x.wav: there is no folder " + dir / "no-folder.\n"},
         {{"extract", shortBank, "2", dir / "x.wav"},
          "soundbank: sample 2: " + shortBank + ": Read beyond end of file.\n"},
         {{"extract-all", shortBank, dir / "all"},
          "soundbank: sample 2: " + shortBank + ": Read beyond end of file.\n"},
-        {{"play", noData, "1"}, "soundbank: sample 1: " + noData + ": File not found.\n"},
-        {{"check", noData}, "soundbank: " + noData + ": File not found.\n"},
-        {{"new", dir / "no-folder/new.raw", wav}, "soundbank: " + dir / "no-folder/new.raw: Invalid filename.\n"},
+        {{"play", noData, "1"}, "soundbank: sample 1: " + noData + ": No such file or directory.\n"},
+        {{"check", noData}, "soundbank: " + noData + ": No such file or directory.\n"},
+        {{"new", dir / "no-folder/new.raw", wav},
+         "soundbank: " + dir / "no-folder/new.raw: there is no folder " + dir / "no-folder.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args[0] + " " + c.Args.back());
@@ -286,6 +295,44 @@ TEST_F(SoundbankCli, FailuresExitWithOneAndTheTextTheWindowShows)
     EXPECT_TRUE(fs::exists(dir / "all/Sound 1.wav"));   // extracted before the failure
     EXPECT_FALSE(fs::exists(dir / "all/Sound 2.wav"));
     EXPECT_EQ(ReadBytes(IndexPathOf(bank)).size(), 3 * 20u);  // a.wav was added before missing.wav failed
+}
+
+// Run in the test's folder: every failure names the file as it was typed, and says what is wrong with it
+// in words a user can act on, the system's own where the system refused.
+TEST_F(SoundbankCli, AFailureNamesTheFileAsTypedWithAReasonToActOn)
+{
+    WriteBank(bank, {Pattern(4, 0), Pattern(4, 4)});
+    WriteBytes(dir / "lone.raw", Pattern(4, 0));  // no index beside it
+    fs::create_directory(dir / "sounds");
+    const struct {
+        std::vector<std::string> Args;
+        std::string Err;
+    } cases[] = {
+        {{"list", "lone.raw"}, "soundbank: lone.raw: no index file lone.sdt beside lone.raw.\n"},
+        {{"extract", "./lone.raw", "1", "x.wav"}, "soundbank: ./lone.raw: no index file lone.sdt beside lone.raw.\n"},
+        {{"list", "nope.raw"}, "soundbank: nope.raw: No such file or directory.\n"},
+        {{"list", "sounds"}, "soundbank: sounds: is a folder, not a bank data file.\n"},
+        {{"add", "sounds/", "a.wav"}, "soundbank: sounds/: is a folder, not a bank data file.\n"},
+        {{"list", "-"},
+         "soundbank: -: a bank is a data file with its index beside it, and cannot be standard input.\n"},
+        {{"extract", "bank.raw", "1", "no-folder/x.wav"},
+         "soundbank: no-folder/x.wav: there is no folder no-folder.\n"},
+        {{"extract", "bank.raw", "1", "/dev/full"}, "soundbank: /dev/full: No space left on device.\n"},
+        {{"add", "bank.raw", "missing.wav"}, "soundbank: missing.wav: No such file or directory.\n"},
+    };
+    TRunOptions inFolder;
+    inFolder.WorkingDirectory = dir.Path();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args[0] + " " + c.Args[1]);
+        const TBankSnapshot before = SnapshotBank(bank);
+        const TRunResult result = Run(c.Args, inFolder);
+        EXPECT_EQ(result.ExitStatus, 1);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_EQ(result.Err, c.Err);
+        EXPECT_EQ(SnapshotBank(bank), before);
+    }
+    EXPECT_FALSE(fs::exists(dir / "x.wav"));
+    EXPECT_FALSE(fs::exists(dir / "sounds.sdt"));
 }
 
 // Run in the test's folder, so that the paths are shown as a user types them.
@@ -457,18 +504,153 @@ TEST_F(SoundbankCli, ReplaceAllListsTheFilesItUsedAndThoseItSkipped)
 TEST_F(SoundbankCli, HelpAndVersion)
 {
     ExpectSuccess(Run({"--version"}), std::string("soundbank ") + SOUNDBANK_VERSION + "\n");
+    ExpectSuccess(Run({"-V"}), std::string("soundbank ") + SOUNDBANK_VERSION + "\n");
 
     const TRunResult help = Run({"--help"});
     EXPECT_EQ(help.ExitStatus, 0);
     EXPECT_EQ(help.Err, "");
-    for (const char* command : {"list", "extract", "extract-all", "add", "new", "replace", "replace-all", "play",
-                                "check"})
+    for (const char* command : {"list", "extract", "extract-all", "add", "new", "replace", "replace-all", "insert",
+                                "delete", "move", "set", "play", "check"})
         EXPECT_NE(help.Out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
+    ExpectSuccess(Run({"help"}), help.Out);
+
+    // Alone, the program lists the commands, and still wants one.
+    const TRunResult alone = Run({});
+    EXPECT_EQ(alone.ExitStatus, 2);
+    EXPECT_EQ(alone.Out, "");
+    EXPECT_EQ(alone.Err, help.Out);
 
     const TRunResult extractHelp = Run({"extract", "--help"});
     EXPECT_EQ(extractHelp.ExitStatus, 0);
     EXPECT_NE(extractHelp.Out.find("soundbank extract [OPTIONS] BANK N OUT"), std::string::npos)
         << extractHelp.Out;
+    EXPECT_NE(extractHelp.Out.find("FLAC"), std::string::npos) << extractHelp.Out;
+    ExpectSuccess(Run({"help", "extract"}), extractHelp.Out);
+}
+
+// Each command's help ends with the exit statuses it can give, and no other.
+TEST_F(SoundbankCli, EachCommandsHelpListsItsExitStatuses)
+{
+    const std::string usual = "Exit status: 0 success, 1 the operation failed, 2 wrong usage.\n";
+    const struct {
+        const char* Command;
+        std::string Ending;
+    } cases[] = {
+        {"list", usual},
+        {"extract", usual},
+        {"delete", usual},
+        {"play", "Exit status: 0 success, 1 the operation failed, or there is no sound output, 2 wrong usage, 130 "
+                 "stopped by Ctrl+C.\n"},
+        {"check", "Exit status: 0 the bank is consistent, 1 a problem found, or the bank could not be read, 2 "
+                  "wrong usage.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Command);
+        const TRunResult help = Run({c.Command, "--help"});
+        EXPECT_EQ(help.ExitStatus, 0);
+        // Laid out for 80 columns off a terminal, the line may be broken: compare it joined again.
+        std::string joined = help.Out;
+        for (std::size_t at; (at = joined.find("\n", joined.rfind("Exit status:"))) < joined.size() - 1;)
+            joined.replace(at, joined.find_first_not_of(' ', at + 1) - at, " ");
+        EXPECT_TRUE(joined.ends_with(c.Ending)) << help.Out;
+    }
+}
+
+// Off a terminal, help is laid out for 80 columns: every line of it, the program's and each command's.
+TEST_F(SoundbankCli, HelpFitsItsWidth)
+{
+    for (const char* command : {"", "list", "extract", "add", "replace-all", "insert", "set", "play", "check"}) {
+        const TRunResult help = std::string(command).empty() ? Run({"--help"}) : Run({command, "--help"});
+        std::istringstream lines(help.Out);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LT(line.size(), 80u) << command << ": " << line;
+    }
+}
+
+TEST_F(SoundbankCli, QuietSilencesProgressAndNotesButNotFailures)
+{
+    WriteBank(bank, {Pattern(3000, 0), Pattern(5000, 1)});
+    TRunOptions onTerminal;
+    onTerminal.StderrOnTerminal = true;
+    const TRunResult quiet = Run({"-q", "extract-all", bank, dir / "quiet"}, onTerminal);
+    EXPECT_EQ(quiet.ExitStatus, 0);
+    EXPECT_EQ(quiet.Err, "");
+    ExpectSuccess(Run({"move", bank, "1", "1", "--quiet"}));
+    EXPECT_EQ(Run({"move", bank, "1", "1"}).Err, "soundbank: sample 1 is already there: nothing to do\n");
+    const TRunResult failed = Run({"list", "-q", dir / "missing.raw"});
+    EXPECT_EQ(failed.ExitStatus, 1);
+    EXPECT_EQ(failed.Err, "soundbank: " + dir / "missing.raw: No such file or directory.\n");
+}
+
+// "-" as a sound file is standard input, of any kind and length; it is read once.
+TEST_F(SoundbankCli, ASoundFileFromStandardInput)
+{
+    const TBytes audio1 = Pcm16({100, -100, 200, -200}), audio2 = Pcm16({7, 8, 9});
+    const std::string wav1 = Wav("one.wav", audio1, 22050), wav2 = Wav("two.wav", audio2, 8000);
+    TRunOptions from1, from2;
+    from1.StdinPath = wav1;
+    from2.StdinPath = wav2;
+    ExpectSuccess(Run({"new", bank, "-"}, from1));
+    ExpectSuccess(Run({"add", bank, wav1, "-"}, from2));
+    ExpectSuccess(Run({"insert", bank, "1", "-"}, from2));
+    ExpectSuccess(Run({"replace", bank, "3", "-"}, from2));
+    TBytes data = audio2;
+    data.insert(data.end(), audio1.begin(), audio1.end());
+    data.insert(data.end(), audio2.begin(), audio2.end());
+    data.insert(data.end(), audio2.begin(), audio2.end());
+    EXPECT_EQ(SnapshotBank(bank), (TBankSnapshot{data, EncodeRecords({{0, 6, 8000, 0, 1},
+                                                                      {6, 8, 22050, 0, 1},
+                                                                      {14, 6, 8000, 0, 1},
+                                                                      {20, 6, 8000, 0, 1}})}));
+
+    // What cannot be read is named as it was given, and leaves the bank alone.
+    const TBankSnapshot before = SnapshotBank(bank);
+    WriteBytes(dir / "noise", TBytes(3000, 'x'));
+    TRunOptions fromNoise;
+    fromNoise.StdinPath = dir / "noise";
+    const TRunResult refused = Run({"add", bank, "-"}, fromNoise);
+    EXPECT_EQ(refused.ExitStatus, 1);
+    EXPECT_EQ(refused.Err, "soundbank: -: Unsupported sound file: Format not recognised.\n");
+    EXPECT_EQ(SnapshotBank(bank), before);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"bank.raw", "bank.sdt", "noise", "one.wav", "two.wav"}));
+}
+
+// Standard output has no name to choose a kind of file by: --type does.
+TEST_F(SoundbankCli, ExtractToStandardOutputWritesTheKindAskedFor)
+{
+    const TBytes audio = Pcm16({0, 1000, -1000, 2000, -2000, 0});
+    WriteBank(bank, {audio});
+    WriteBytes(IndexPathOf(bank), EncodeRecords({{0, 12, 16000, 0, 1}}));
+    TRunOptions toFile;
+    toFile.StdoutPath = dir / "stream.flac";
+    WriteBytes(toFile.StdoutPath, {});
+    const TRunResult flac = Run({"extract", bank, "1", "-", "--type", "flac"}, toFile);
+    EXPECT_EQ(flac.ExitStatus, 0);
+    EXPECT_EQ(flac.Err, "");
+    const TBytes stream = ReadBytes(toFile.StdoutPath);
+    EXPECT_EQ(std::string(stream.begin(), stream.begin() + std::min<std::ptrdiff_t>(4, std::ssize(stream))), "fLaC");
+    // Read back, it is the sample's audio and rate.
+    ExpectSuccess(Run({"new", dir / "back.raw", toFile.StdoutPath}));
+    EXPECT_EQ(ReadBytes(dir / "back.raw"), audio);
+    EXPECT_EQ(Run({"list", dir / "back.raw"}).Out, kListHeader + "Sound 1.wav\t12\t0\t16000\t0\t1\n");
+    // --type wins over the name too.
+    ExpectSuccess(Run({"extract", bank, "1", dir / "named.wav", "--type", "FLAC"}));
+    EXPECT_EQ(ReadBytes(dir / "named.wav"), ReadBytes(toFile.StdoutPath));
+}
+
+TEST_F(SoundbankCli, CheckAsJson)
+{
+    WriteBank(bank, {Pattern(4, 0), Pattern(4, 4)});
+    ExpectSuccess(Run({"check", bank, "--json"}), "[]\n");
+    WriteBytes(IndexPathOf(bank), EncodeRecords({{0, 4, 8000, 0, 1}, {4, 2, 0, 0, 1}}));
+    const TRunResult broken = Run({"check", "--json", bank});
+    EXPECT_EQ(broken.ExitStatus, 1);
+    EXPECT_EQ(broken.Err, "");
+    EXPECT_EQ(broken.Out, "[\n"
+                          "  {\"sample\": 2, \"problem\": \"rate 0 Hz is not positive\"},\n"
+                          "  {\"sample\": null, \"problem\": \"data file has 2 bytes after the end of the last "
+                          "sample at byte 6\"}\n"
+                          "]\n");
 }
 
 TEST_F(SoundbankCli, ProgressIsDrawnOnlyOnATerminalAndErasedAtTheEnd)

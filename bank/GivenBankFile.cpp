@@ -1,0 +1,56 @@
+#include "bank/GivenBankFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "bank/BankPath.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool EndsInIndexExtension(const std::string& path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string tail = path.substr(path.size() - 4);
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    return tail == ".sdt";
+}
+
+bool IsFile(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+}  // namespace
+
+std::string DataPathOfGivenFile(const std::string& path)
+{
+    if (!EndsInIndexExtension(path))
+        return path;
+    const std::string stem = path.substr(0, path.size() - 4);
+    for (const char* extension : {".raw", ".RAW"})
+        if (IsFile(stem + extension))
+            return stem + extension;
+
+    // Any other data file whose index this is: "b.dat" for "b.sdt".
+    const std::string index = IndexPathOf(path);
+    const fs::path folder = fs::path(path).parent_path();
+    std::vector<std::string> candidates;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder.empty() ? fs::path(".") : folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const std::string candidate = folder.empty() ? name : (folder / name).string();
+        if (!EndsInIndexExtension(candidate) && IndexPathOf(candidate) == index && IsFile(candidate))
+            candidates.push_back(candidate);
+    }
+    if (!candidates.empty())
+        return *std::min_element(candidates.begin(), candidates.end());
+    return stem + ".raw";
+}

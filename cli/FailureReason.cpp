@@ -1,0 +1,60 @@
+#include "cli/FailureReason.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "bank/BankError.h"
+#include "bank/BankPath.h"
+#include "cli/TypedPaths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string NameOf(const std::string& path)
+{
+    return fs::path(path).filename().string();
+}
+
+// "b.raw: no index file b.sdt beside b.raw", or the data file's own absence.
+std::string MissingIndexText(const std::string& bank)
+{
+    std::error_code error;
+    if (!fs::exists(bank, error))
+        return bank + ": " + std::strerror(ENOENT);
+    return bank + ": no index file " + NameOf(IndexPathOf(bank)) + " beside " + NameOf(bank);
+}
+
+std::string ReasonOf(const TIoError& failure, const std::string& typedPath)
+{
+    const int err = failure.SystemError();
+    if (err == 0)
+        return FailureText(failure);
+    // "No such file or directory" would blame the file a command is about to write, not its folder.
+    if (failure.Code() == IoCode::PathNotFound && err == ENOENT) {
+        const std::string folder = fs::path(typedPath).parent_path().string();
+        std::error_code error;
+        if (!folder.empty() && !fs::exists(folder, error))
+            return "there is no folder " + folder;
+    }
+    return std::strerror(err);
+}
+
+}  // namespace
+
+std::string FailureReasonFor(const std::exception& failure, const std::string& bank)
+{
+    const std::string path = FailurePath(failure);
+    if (path.empty())
+        return FailureText(failure);
+    const std::string typed = TypedPathOf(path);
+    const auto* io = dynamic_cast<const TIoError*>(&failure);
+    if (!io)
+        return typed + ": " + FailureText(failure);
+    if (!bank.empty() && typed == IndexPathOf(bank) &&
+        (io->Code() == IoCode::FileNotFound || (io->Code() == IoCode::PathNotFound && io->SystemError() == ENOENT)))
+        return MissingIndexText(bank);
+    return typed + ": " + ReasonOf(*io, typed);
+}

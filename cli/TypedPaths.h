@@ -1,0 +1,10 @@
+#pragma once
+// The files a failure names, as the user typed them: the operations work on a
+// bank's real paths (/home/me/snd/b.sdt), and on standard input through a
+// scratch file, but soundbank says "b.sdt" and "-".
+
+#include <string>
+
+void RememberTypedPath(const std::string& actual, const std::string& typed);
+// The typed form of `actual`, or `actual` itself when it was not typed so.
+std::string TypedPathOf(const std::string& actual);
