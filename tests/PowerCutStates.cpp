@@ -1,0 +1,261 @@
+#include "PowerCutStates.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <stdexcept>
+
+#include "bank/Fnv1a.h"
+
+namespace {
+
+using TKind = TFsOperation::TKind;
+
+bool ChangesNames(TKind kind)
+{
+    return kind == TKind::Create || kind == TKind::Rename || kind == TKind::Exchange || kind == TKind::Link ||
+           kind == TKind::Unlink;
+}
+
+bool IsFlush(TKind kind)
+{
+    return kind == TKind::SyncFile || kind == TKind::SyncFolder;
+}
+
+void ApplyNameChange(std::map<std::string, uint64_t>& names, const TFsOperation& op)
+{
+    switch (op.Kind) {
+    case TKind::Create: names[op.Name] = op.File; break;
+    case TKind::Rename: {
+        const uint64_t file = names.at(op.Name);
+        names.erase(op.Name);
+        names[op.To] = file;
+        break;
+    }
+    case TKind::Exchange: std::swap(names.at(op.Name), names.at(op.To)); break;
+    case TKind::Link: names[op.To] = names.at(op.Name); break;
+    case TKind::Unlink: names.erase(op.Name); break;
+    default: break;
+    }
+}
+
+// A write within one page, or a truncation: the smallest change a cut keeps or loses whole.
+struct TPiece {
+    bool Truncation = false;
+    int64_t Offset = 0;  // a truncation's new length
+    TBytes Data;
+};
+
+void Apply(TBytes& bytes, const TPiece& piece)
+{
+    if (piece.Truncation) {
+        bytes.resize(static_cast<std::size_t>(piece.Offset));
+        return;
+    }
+    const auto end = static_cast<std::size_t>(piece.Offset) + piece.Data.size();
+    if (bytes.size() < end)
+        bytes.resize(end);
+    std::copy(piece.Data.begin(), piece.Data.end(), bytes.begin() + piece.Offset);
+}
+
+void AddPieces(std::vector<TPiece>& pieces, const TFsOperation& op)
+{
+    if (op.Kind == TKind::Truncate) {
+        pieces.push_back({true, op.Offset, {}});
+        return;
+    }
+    const int64_t end = op.Offset + static_cast<int64_t>(op.Data.size());
+    for (int64_t at = op.Offset; at < end;) {
+        const int64_t pageEnd = std::min(end, (at / kPageBytes + 1) * kPageBytes);
+        pieces.push_back({false, at, TBytes(op.Data.begin() + (at - op.Offset), op.Data.begin() + (pageEnd - op.Offset))});
+        at = pageEnd;
+    }
+}
+
+// A file at the cut: its bytes as of its last flush, and what came after.
+struct TFileAtCut {
+    TBytes Flushed;
+    std::vector<TPiece> Unflushed;
+};
+
+// Every version of the file a cut may leave, each once: the flushed bytes
+// with any subset of the unflushed pieces applied in order. First the
+// version with none of them, then the one with all; the rest drawn at
+// random past `most`.
+std::vector<TBytes> Versions(const TFileAtCut& file, std::size_t most, std::mt19937_64& random)
+{
+    std::vector<TBytes> versions;
+    std::set<uint64_t> seen;
+    const auto add = [&](const std::vector<bool>& kept) {
+        TBytes bytes = file.Flushed;
+        for (std::size_t k = 0; k < kept.size(); ++k)
+            if (kept[k])
+                Apply(bytes, file.Unflushed[k]);
+        if (seen.insert(Fnv1a(bytes.data(), bytes.size(), bytes.size())).second)
+            versions.push_back(std::move(bytes));
+    };
+    const std::size_t n = file.Unflushed.size();
+    add(std::vector<bool>(n, false));
+    add(std::vector<bool>(n, true));
+    if (n < 12 && (std::size_t{1} << n) <= most * 4) {
+        for (uint64_t mask = 1; mask + 1 < (uint64_t{1} << n); ++mask) {
+            std::vector<bool> kept(n);
+            for (std::size_t k = 0; k < n; ++k)
+                kept[k] = (mask >> k) & 1;
+            add(kept);
+        }
+        return versions;
+    }
+    // Too many subsets: every prefix (the order a disk most often keeps), then random subsets.
+    for (std::size_t length = 1; length < n && versions.size() < most; ++length) {
+        std::vector<bool> kept(n, false);
+        std::fill(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(length), true);
+        add(kept);
+    }
+    std::bernoulli_distribution coin(0.5);
+    for (std::size_t tries = 0; versions.size() < most && tries < most * 4; ++tries) {
+        std::vector<bool> kept(n);
+        for (std::size_t k = 0; k < n; ++k)
+            kept[k] = coin(random);
+        add(kept);
+    }
+    return versions;
+}
+
+}  // namespace
+
+std::string TFolderState::Key() const
+{
+    std::string key;
+    std::map<uint64_t, std::size_t> group;  // files numbered in name order, so links show
+    for (const auto& [name, file] : Names) {
+        const auto [entry, added] = group.try_emplace(file, group.size());
+        const TBytes& bytes = Contents.at(file);
+        key += name + '\0' + std::to_string(entry->second) + ':' + std::to_string(bytes.size()) + ':' +
+               std::to_string(Fnv1a(bytes.data(), bytes.size())) + '\n';
+    }
+    return key;
+}
+
+std::string TFolderState::Describe() const
+{
+    std::string text;
+    for (const auto& [name, file] : Names)
+        text += (text.empty() ? "" : ", ") + name + " (file " + std::to_string(file) + ", " +
+                std::to_string(Contents.at(file).size()) + " bytes)";
+    return text.empty() ? "no files" : text;
+}
+
+std::vector<std::size_t> CutPoints(const TFsRecording& recording, const TCutLimits& limits)
+{
+    const auto& ops = recording.Operations;
+    std::set<std::size_t> points = {0, ops.size()};
+    std::vector<std::size_t> between;
+    for (std::size_t k = 0; k < ops.size(); ++k)
+        if (IsFlush(ops[k].Kind)) {
+            points.insert(k);
+            points.insert(k + 1);
+        }
+    for (std::size_t k = 0; k <= ops.size(); ++k)
+        if (!points.count(k))
+            between.push_back(k);
+    std::mt19937_64 random(limits.Seed);
+    std::shuffle(between.begin(), between.end(), random);
+    between.resize(std::min(between.size(), limits.MostBetweenCuts));
+    points.insert(between.begin(), between.end());
+    return {points.begin(), points.end()};
+}
+
+std::vector<TFolderState> StatesAfterCut(const TFsRecording& recording, std::size_t cut, const TCutLimits& limits)
+{
+    const auto& ops = recording.Operations;
+    std::vector<const TFsOperation*> nameChanges;
+    std::size_t flushedNameChanges = 0;
+    std::map<uint64_t, TFileAtCut> files;
+    for (const auto& [file, bytes] : recording.Contents)
+        files[file].Flushed = bytes;
+    for (std::size_t k = 0; k < cut; ++k) {
+        const TFsOperation& op = ops[k];
+        if (ChangesNames(op.Kind))
+            nameChanges.push_back(&op);
+        if (op.Kind == TKind::SyncFolder)
+            flushedNameChanges = nameChanges.size();
+        if (op.Kind == TKind::Write || op.Kind == TKind::Truncate)
+            AddPieces(files[op.File].Unflushed, op);
+        if (op.Kind == TKind::SyncFile) {
+            TFileAtCut& file = files[op.File];
+            for (const TPiece& piece : file.Unflushed)
+                Apply(file.Flushed, piece);
+            file.Unflushed.clear();
+        }
+    }
+
+    std::mt19937_64 random(limits.Seed * 1000003 + cut);
+    std::map<uint64_t, std::vector<TBytes>> versions;
+    std::vector<TFolderState> states;
+    std::map<std::string, uint64_t> names = recording.Names;
+    for (std::size_t k = 0; k < flushedNameChanges; ++k)
+        ApplyNameChange(names, *nameChanges[k]);
+    for (std::size_t prefix = flushedNameChanges;; ++prefix) {
+        std::vector<uint64_t> named;
+        for (const auto& [name, file] : names)
+            if (std::find(named.begin(), named.end(), file) == named.end())
+                named.push_back(file);
+        std::size_t combinations = 1;
+        for (uint64_t file : named) {
+            auto [entry, added] = versions.try_emplace(file);
+            if (added)
+                entry->second = Versions(files[file], limits.MostStatesPerPrefix, random);
+            combinations = std::min(combinations * entry->second.size(), std::size_t{1} << 40);
+        }
+        const auto stateOf = [&](const std::vector<std::size_t>& choice) {
+            TFolderState state{names, {}};
+            for (std::size_t f = 0; f < named.size(); ++f)
+                state.Contents[named[f]] = versions[named[f]][choice[f]];
+            return state;
+        };
+        if (combinations <= limits.MostStatesPerPrefix) {
+            std::vector<std::size_t> choice(named.size(), 0);
+            for (std::size_t n = 0; n < combinations; ++n) {
+                states.push_back(stateOf(choice));
+                for (std::size_t f = 0; f < named.size() && ++choice[f] == versions[named[f]].size(); ++f)
+                    choice[f] = 0;
+            }
+        } else {
+            // Every file with none of its unflushed changes, with all of them, then a draw.
+            std::set<std::vector<std::size_t>> chosen = {std::vector<std::size_t>(named.size(), 0)};
+            std::vector<std::size_t> all(named.size());
+            for (std::size_t f = 0; f < named.size(); ++f)
+                all[f] = versions[named[f]].size() > 1 ? 1 : 0;
+            chosen.insert(all);
+            for (std::size_t tries = 0; chosen.size() < limits.MostStatesPerPrefix && tries < 8 * limits.MostStatesPerPrefix;
+                 ++tries) {
+                std::vector<std::size_t> choice(named.size());
+                for (std::size_t f = 0; f < named.size(); ++f)
+                    choice[f] = std::uniform_int_distribution<std::size_t>(0, versions[named[f]].size() - 1)(random);
+                chosen.insert(choice);
+            }
+            for (const auto& choice : chosen)
+                states.push_back(stateOf(choice));
+        }
+        if (prefix == nameChanges.size())
+            break;
+        ApplyNameChange(names, *nameChanges[prefix]);
+    }
+    return states;
+}
+
+void Materialise(const TFolderState& state, const std::string& folder)
+{
+    std::map<uint64_t, std::string> written;
+    for (const auto& [name, file] : state.Names) {
+        const std::string path = folder + "/" + name;
+        const auto [first, added] = written.try_emplace(file, path);
+        if (added)
+            WriteBytes(path, state.Contents.at(file));
+        else if (::link(first->second.c_str(), path.c_str()) != 0)
+            throw std::runtime_error("cannot link " + path);
+    }
+}
