@@ -17,7 +17,7 @@ struct TFsOperation {
         Write,       // Data written into File at Offset
         Truncate,    // File cut or grown to Offset bytes
         Rename,      // Name becomes To, replacing what To named
-        Exchange,    // Name and To swap their files
+        Exchange,    // Name and To swap their files (File and Other)
         Link,        // To becomes a second name of Name's file
         Unlink,      // Name goes
         SyncFile,    // fsync or fdatasync of File
@@ -28,6 +28,7 @@ struct TFsOperation {
     uint64_t File = 0;
     int64_t Offset = 0;
     TBytes Data;
+    uint64_t Other = 0;
 };
 
 struct TFsRecording {

@@ -24,21 +24,67 @@ bool IsFlush(TKind kind)
     return kind == TKind::SyncFile || kind == TKind::SyncFolder;
 }
 
+// A name change as the folder entries it writes, each naming its file or
+// none: a change kept after changes before it were lost still writes just these.
 void ApplyNameChange(std::map<std::string, uint64_t>& names, const TFsOperation& op)
 {
+    const auto set = [&](const std::string& name, uint64_t file) {
+        if (file == 0)
+            names.erase(name);
+        else
+            names[name] = file;
+    };
     switch (op.Kind) {
-    case TKind::Create: names[op.Name] = op.File; break;
-    case TKind::Rename: {
-        const uint64_t file = names.at(op.Name);
-        names.erase(op.Name);
-        names[op.To] = file;
+    case TKind::Create: set(op.Name, op.File); break;
+    case TKind::Rename:
+        set(op.Name, 0);
+        set(op.To, op.File);
         break;
-    }
-    case TKind::Exchange: std::swap(names.at(op.Name), names.at(op.To)); break;
-    case TKind::Link: names[op.To] = names.at(op.Name); break;
-    case TKind::Unlink: names.erase(op.Name); break;
+    case TKind::Exchange:
+        set(op.Name, op.Other);
+        set(op.To, op.File);
+        break;
+    case TKind::Link: set(op.To, op.File); break;
+    case TKind::Unlink: set(op.Name, 0); break;
     default: break;
     }
+}
+
+// Which of the name changes since the folder's last flush a cut keeps: every
+// prefix first (what a filesystem that journals its names in order keeps),
+// then every other subset where they are few, else a draw.
+std::vector<std::vector<bool>> KeptNameChanges(std::size_t n, std::size_t most, std::mt19937_64& random)
+{
+    std::vector<std::vector<bool>> choices;
+    for (std::size_t length = 0; length <= n; ++length) {
+        std::vector<bool> kept(n, false);
+        std::fill(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(length), true);
+        choices.push_back(kept);
+    }
+    if (n < 2)
+        return choices;
+    std::set<std::vector<bool>> chosen(choices.begin(), choices.end());
+    const auto add = [&](std::vector<bool> kept) {
+        if (chosen.insert(kept).second)
+            choices.push_back(std::move(kept));
+    };
+    if (n <= 6) {
+        for (uint64_t mask = 0; mask < (uint64_t{1} << n); ++mask) {
+            std::vector<bool> kept(n);
+            for (std::size_t k = 0; k < n; ++k)
+                kept[k] = (mask >> k) & 1;
+            add(kept);
+        }
+        return choices;
+    }
+    std::bernoulli_distribution coin(0.5);
+    for (std::size_t tries = 0; choices.size() < most && tries < most * 4; ++tries) {
+        std::vector<bool> kept(n);
+        for (std::size_t k = 0; k < n; ++k)
+            kept[k] = coin(random);
+        add(kept);
+    }
+    return choices;
 }
 
 // A write within one page, or a truncation: the smallest change a cut keeps or loses whole.
@@ -193,12 +239,22 @@ std::vector<TFolderState> StatesAfterCut(const TFsRecording& recording, std::siz
     }
 
     std::mt19937_64 random(limits.Seed * 1000003 + cut);
+    std::map<std::string, uint64_t> flushedNames = recording.Names;
+    for (std::size_t k = 0; k < flushedNameChanges; ++k)
+        ApplyNameChange(flushedNames, *nameChanges[k]);
+    const std::size_t unflushedNames = nameChanges.size() - flushedNameChanges;
+    const std::vector<std::vector<bool>> nameChoices =
+        KeptNameChanges(unflushedNames, limits.MostNameChoices, random);
+
     std::map<uint64_t, std::vector<TBytes>> versions;
     std::vector<TFolderState> states;
-    std::map<std::string, uint64_t> names = recording.Names;
-    for (std::size_t k = 0; k < flushedNameChanges; ++k)
-        ApplyNameChange(names, *nameChanges[k]);
-    for (std::size_t prefix = flushedNameChanges;; ++prefix) {
+    for (std::size_t c = 0; c < nameChoices.size(); ++c) {
+        std::map<std::string, uint64_t> names = flushedNames;
+        for (std::size_t k = 0; k < unflushedNames; ++k)
+            if (nameChoices[c][k])
+                ApplyNameChange(names, *nameChanges[flushedNameChanges + k]);
+        // Past the prefixes, fewer versions of the files: the names are what is looked at there.
+        const std::size_t most = c <= unflushedNames ? limits.MostStatesPerNames : limits.MostStatesPerNames / 4;
         std::vector<uint64_t> named;
         for (const auto& [name, file] : names)
             if (std::find(named.begin(), named.end(), file) == named.end())
@@ -207,7 +263,7 @@ std::vector<TFolderState> StatesAfterCut(const TFsRecording& recording, std::siz
         for (uint64_t file : named) {
             auto [entry, added] = versions.try_emplace(file);
             if (added)
-                entry->second = Versions(files[file], limits.MostStatesPerPrefix, random);
+                entry->second = Versions(files[file], limits.MostStatesPerNames, random);
             combinations = std::min(combinations * entry->second.size(), std::size_t{1} << 40);
         }
         const auto stateOf = [&](const std::vector<std::size_t>& choice) {
@@ -216,33 +272,29 @@ std::vector<TFolderState> StatesAfterCut(const TFsRecording& recording, std::siz
                 state.Contents[named[f]] = versions[named[f]][choice[f]];
             return state;
         };
-        if (combinations <= limits.MostStatesPerPrefix) {
+        if (combinations <= most) {
             std::vector<std::size_t> choice(named.size(), 0);
             for (std::size_t n = 0; n < combinations; ++n) {
                 states.push_back(stateOf(choice));
                 for (std::size_t f = 0; f < named.size() && ++choice[f] == versions[named[f]].size(); ++f)
                     choice[f] = 0;
             }
-        } else {
-            // Every file with none of its unflushed changes, with all of them, then a draw.
-            std::set<std::vector<std::size_t>> chosen = {std::vector<std::size_t>(named.size(), 0)};
-            std::vector<std::size_t> all(named.size());
-            for (std::size_t f = 0; f < named.size(); ++f)
-                all[f] = versions[named[f]].size() > 1 ? 1 : 0;
-            chosen.insert(all);
-            for (std::size_t tries = 0; chosen.size() < limits.MostStatesPerPrefix && tries < 8 * limits.MostStatesPerPrefix;
-                 ++tries) {
-                std::vector<std::size_t> choice(named.size());
-                for (std::size_t f = 0; f < named.size(); ++f)
-                    choice[f] = std::uniform_int_distribution<std::size_t>(0, versions[named[f]].size() - 1)(random);
-                chosen.insert(choice);
-            }
-            for (const auto& choice : chosen)
-                states.push_back(stateOf(choice));
+            continue;
         }
-        if (prefix == nameChanges.size())
-            break;
-        ApplyNameChange(names, *nameChanges[prefix]);
+        // Every file with none of its unflushed changes, with all of them, then a draw.
+        std::set<std::vector<std::size_t>> chosen = {std::vector<std::size_t>(named.size(), 0)};
+        std::vector<std::size_t> all(named.size());
+        for (std::size_t f = 0; f < named.size(); ++f)
+            all[f] = versions[named[f]].size() > 1 ? 1 : 0;
+        chosen.insert(all);
+        for (std::size_t tries = 0; chosen.size() < most && tries < 8 * most; ++tries) {
+            std::vector<std::size_t> choice(named.size());
+            for (std::size_t f = 0; f < named.size(); ++f)
+                choice[f] = std::uniform_int_distribution<std::size_t>(0, versions[named[f]].size() - 1)(random);
+            chosen.insert(choice);
+        }
+        for (const auto& choice : chosen)
+            states.push_back(stateOf(choice));
     }
     return states;
 }

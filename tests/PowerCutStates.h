@@ -1,9 +1,10 @@
 #pragma once
 // The states a folder may be found in after a power cut part-way through a
 // recorded run (FsRecording.h), under the persistence model set out at the
-// top of PowerCutTest.cpp: the folder's names after some prefix of its name
-// changes since its last flush, and each named file's bytes after any subset
-// of its page writes and truncations since its own last flush.
+// top of PowerCutTest.cpp: the folder's names after any subset of its name
+// changes since its last flush (every prefix, the order a journaling
+// filesystem keeps, always among them), and each named file's bytes after
+// any subset of its page writes and truncations since its own last flush.
 //
 // Where the states multiply, they are sampled: bounded, and drawn from a
 // seed, so that a run is repeated exactly.
@@ -27,8 +28,9 @@ struct TFolderState {
 };
 
 struct TCutLimits {
-    std::size_t MostStatesPerPrefix = 16;  // per cut, per prefix of the name changes
-    std::size_t MostBetweenCuts = 8;       // cut points sampled between the flushes
+    std::size_t MostNameChoices = 32;     // per cut: which name changes are kept
+    std::size_t MostStatesPerNames = 16;  // per cut, per choice of name changes
+    std::size_t MostBetweenCuts = 8;      // cut points sampled between the flushes
     uint64_t Seed = 1;
 };
 

@@ -8,17 +8,23 @@
 // must then be byte for byte the old one or the new one, and no hidden file
 // of the change may be left.
 //
-// The model of what a disk keeps (PowerCutStates.h). It is stricter than
-// ext4's data=ordered mode, which this program most often runs on, in what a
-// file's bytes may be, and like it in how names change; a program safe under
-// it relies on nothing but its own flushes:
+// The model of what a disk keeps (PowerCutStates.h): POSIX's, read strictly,
+// rather than ext4's data=ordered mode, which this program most often runs
+// on. A program safe under it relies on nothing but its own flushes, which
+// is all it can rely on across the filesystems it is used on (ext4, XFS,
+// btrfs, exFAT and FAT without a journal for names, network mounts):
 //   - Names. Creating, renaming (exchanging too), linking and removing a name
-//     each reach the disk whole or not at all, and in the order they were
-//     made (ext4, XFS and btrfs commit them through one journal in order).
-//     After a cut the folder holds the names of some prefix of its changes
-//     since its last fsync; an fsync of the folder keeps all made before it.
-//     An fsync of a file keeps no name: POSIX does not promise it, and a
-//     program that needs a name kept flushes the folder.
+//     each reach the disk whole or not at all, as the folder entries it
+//     writes (a rename kept after an earlier one on the same names was lost
+//     still writes just its own). Those made since the folder's last fsync
+//     are kept in any combination, in no order: ext4, XFS and btrfs keep a
+//     prefix of them, through one journal in order, and every prefix is
+//     among the states checked, but a folder without such a journal (exFAT,
+//     FAT) writes its blocks back in any order. An fsync of the folder keeps
+//     every name change made before it; an fsync of a file keeps none
+//     (POSIX does not promise it).
+//     A rename torn in two (both names kept, or neither) is not modelled: no
+//     protocol without a second link can survive losing both names.
 //   - Bytes. A file's bytes are kept as of its last fsync (or fdatasync).
 //     Each later write is torn at 4 KiB page boundaries, and each page of it,
 //     and each truncation, is kept or lost on its own, in any combination,

@@ -181,8 +181,10 @@ int Rename(const char* from, const char* to, unsigned int flags)
         return -errno;
     const uint64_t moved = state.FileNamed(from);
     const auto target = state.Names.find(to);
+    uint64_t other = 0;
     if (exchange) {
-        state.Names[from] = state.FileNamed(to);
+        other = state.FileNamed(to);
+        state.Names[from] = other;
         state.Names[to] = moved;
     } else if (target != state.Names.end() && target->second == moved) {
         return 0;  // two names of one file: nothing changes
@@ -190,7 +192,7 @@ int Rename(const char* from, const char* to, unsigned int flags)
         state.Names[to] = moved;
         state.Names.erase(from);
     }
-    state.Record({exchange ? TKind::Exchange : TKind::Rename, NameOf(from), NameOf(to), moved, 0, {}});
+    state.Record({exchange ? TKind::Exchange : TKind::Rename, NameOf(from), NameOf(to), moved, 0, {}, other});
     return 0;
 }
 

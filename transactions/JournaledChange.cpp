@@ -1,5 +1,7 @@
 #include "transactions/JournaledChange.h"
 
+#include <algorithm>
+
 #include "bank/BankError.h"
 #include "transactions/BankRecovery.h"
 
@@ -18,6 +20,15 @@ TJournaledChange::~TJournaledChange()
 void TJournaledChange::Begin(TJournal journal)
 {
     journal_ = std::move(journal);
+    // The files the journal names (new versions, saved old bytes) are flushed
+    // already, but their names may not be: a power cut could keep the
+    // journal's name and lose theirs, on a filesystem that does not keep name
+    // changes in order, and leave a journal that cannot be followed.
+    const bool namesNewFiles = std::any_of(journal_.Steps.begin(), journal_.Steps.end(), [](const TJournalStep& step) {
+        return step.Kind != TJournalStep::TKind::Append;
+    });
+    if (namesNewFiles)
+        SyncFolder(files_.JournalPath());
     WriteJournal(files_.JournalPath(), journal_);
     begun_ = true;
 }

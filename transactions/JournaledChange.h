@@ -10,8 +10,11 @@
 //                     recovered what a killed change left (BankTransaction.h).
 //                     Nothing of this change is on the disk but temporary
 //                     files, which any later command may remove.
-//   2. Journaled.     Begin(): the journal is written under a temporary name,
-//                     flushed, renamed into place, and the folder flushed
+//   2. Journaled.     Begin(): the folder is flushed, so that the files the
+//                     journal names have their names on the disk before it
+//                     does (not needed by an append, which names none); the
+//                     journal is written under a temporary name, flushed,
+//                     renamed into place, and the folder flushed again
 //                     (WriteJournal). From here a failure in this process
 //                     (the destructor) or a kill (the next command,
 //                     BankRecovery.h) takes the change back by the journal.
