@@ -50,24 +50,22 @@ void ApplyNameChange(std::map<std::string, uint64_t>& names, const TFsOperation&
     }
 }
 
-// Which of the name changes since the folder's last flush a cut keeps: every
-// prefix first (what a filesystem that journals its names in order keeps),
-// then every other subset where they are few, else a draw.
-std::vector<std::vector<bool>> KeptNameChanges(std::size_t n, std::size_t most, std::mt19937_64& random)
+// Which of `n` unflushed changes a cut keeps, each choice once: every
+// prefix first (none and all among them; a prefix is what a disk that keeps
+// order keeps), then every other subset where there are few, else a draw.
+std::vector<std::vector<bool>> KeptSubsets(std::size_t n, std::size_t most, std::mt19937_64& random)
 {
     std::vector<std::vector<bool>> choices;
-    for (std::size_t length = 0; length <= n; ++length) {
-        std::vector<bool> kept(n, false);
-        std::fill(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(length), true);
-        choices.push_back(kept);
-    }
-    if (n < 2)
-        return choices;
-    std::set<std::vector<bool>> chosen(choices.begin(), choices.end());
+    std::set<std::vector<bool>> chosen;
     const auto add = [&](std::vector<bool> kept) {
         if (chosen.insert(kept).second)
             choices.push_back(std::move(kept));
     };
+    for (std::size_t length = 0; length <= n; ++length) {
+        std::vector<bool> kept(n, false);
+        std::fill(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(length), true);
+        add(kept);
+    }
     if (n <= 6) {
         for (uint64_t mask = 0; mask < (uint64_t{1} << n); ++mask) {
             std::vector<bool> kept(n);
@@ -126,46 +124,23 @@ struct TFileAtCut {
     std::vector<TPiece> Unflushed;
 };
 
-// Every version of the file a cut may leave, each once: the flushed bytes
-// with any subset of the unflushed pieces applied in order. First the
-// version with none of them, then the one with all; the rest drawn at
-// random past `most`.
+// The versions of the file a cut may leave, each once: its flushed bytes
+// with a subset of the unflushed pieces applied in order (KeptSubsets).
+// The first keeps none of them, the second (where it differs) all.
 std::vector<TBytes> Versions(const TFileAtCut& file, std::size_t most, std::mt19937_64& random)
 {
+    const std::size_t n = file.Unflushed.size();
+    std::vector<std::vector<bool>> subsets = KeptSubsets(n, most, random);
+    std::swap(subsets[1 % subsets.size()], subsets[n]);  // all kept, second
     std::vector<TBytes> versions;
     std::set<uint64_t> seen;
-    const auto add = [&](const std::vector<bool>& kept) {
+    for (const std::vector<bool>& kept : subsets) {
         TBytes bytes = file.Flushed;
-        for (std::size_t k = 0; k < kept.size(); ++k)
+        for (std::size_t k = 0; k < n; ++k)
             if (kept[k])
                 Apply(bytes, file.Unflushed[k]);
         if (seen.insert(Fnv1a(bytes.data(), bytes.size(), bytes.size())).second)
             versions.push_back(std::move(bytes));
-    };
-    const std::size_t n = file.Unflushed.size();
-    add(std::vector<bool>(n, false));
-    add(std::vector<bool>(n, true));
-    if (n < 12 && (std::size_t{1} << n) <= most * 4) {
-        for (uint64_t mask = 1; mask + 1 < (uint64_t{1} << n); ++mask) {
-            std::vector<bool> kept(n);
-            for (std::size_t k = 0; k < n; ++k)
-                kept[k] = (mask >> k) & 1;
-            add(kept);
-        }
-        return versions;
-    }
-    // Too many subsets: every prefix (the order a disk most often keeps), then random subsets.
-    for (std::size_t length = 1; length < n && versions.size() < most; ++length) {
-        std::vector<bool> kept(n, false);
-        std::fill(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(length), true);
-        add(kept);
-    }
-    std::bernoulli_distribution coin(0.5);
-    for (std::size_t tries = 0; versions.size() < most && tries < most * 4; ++tries) {
-        std::vector<bool> kept(n);
-        for (std::size_t k = 0; k < n; ++k)
-            kept[k] = coin(random);
-        add(kept);
     }
     return versions;
 }
@@ -214,87 +189,112 @@ std::vector<std::size_t> CutPoints(const TFsRecording& recording, const TCutLimi
     return {points.begin(), points.end()};
 }
 
-std::vector<TFolderState> StatesAfterCut(const TFsRecording& recording, std::size_t cut, const TCutLimits& limits)
+namespace {
+
+// What a cut finds: the folder's name changes (those before its last flush
+// kept), and each file's flushed bytes and unflushed pieces.
+struct TAtCut {
+    std::vector<const TFsOperation*> NameChanges;
+    std::size_t FlushedNameChanges = 0;
+    std::map<uint64_t, TFileAtCut> Files;
+};
+
+TAtCut ReplayUntil(const TFsRecording& recording, std::size_t cut)
 {
-    const auto& ops = recording.Operations;
-    std::vector<const TFsOperation*> nameChanges;
-    std::size_t flushedNameChanges = 0;
-    std::map<uint64_t, TFileAtCut> files;
+    TAtCut at;
     for (const auto& [file, bytes] : recording.Contents)
-        files[file].Flushed = bytes;
+        at.Files[file].Flushed = bytes;
     for (std::size_t k = 0; k < cut; ++k) {
-        const TFsOperation& op = ops[k];
+        const TFsOperation& op = recording.Operations[k];
         if (ChangesNames(op.Kind))
-            nameChanges.push_back(&op);
+            at.NameChanges.push_back(&op);
+        if (op.Kind == TKind::Create)
+            at.Files.try_emplace(op.File);
         if (op.Kind == TKind::SyncFolder)
-            flushedNameChanges = nameChanges.size();
+            at.FlushedNameChanges = at.NameChanges.size();
         if (op.Kind == TKind::Write || op.Kind == TKind::Truncate)
-            AddPieces(files[op.File].Unflushed, op);
+            AddPieces(at.Files[op.File].Unflushed, op);
         if (op.Kind == TKind::SyncFile) {
-            TFileAtCut& file = files[op.File];
+            TFileAtCut& file = at.Files[op.File];
             for (const TPiece& piece : file.Unflushed)
                 Apply(file.Flushed, piece);
             file.Unflushed.clear();
         }
     }
+    return at;
+}
 
+// The states with these names: each named file in one of its versions, in
+// every combination where there are at most `most`, else every file with
+// none of its unflushed changes, every file with all, and a draw.
+void AddStatesNamed(const std::map<std::string, uint64_t>& names, const std::map<uint64_t, std::vector<TBytes>>& versions,
+                    std::size_t most, std::mt19937_64& random, std::vector<TFolderState>& states)
+{
+    std::vector<const std::vector<TBytes>*> named;
+    std::vector<uint64_t> files;
+    for (const auto& [name, file] : names)
+        if (std::find(files.begin(), files.end(), file) == files.end()) {
+            files.push_back(file);
+            named.push_back(&versions.at(file));
+        }
+    const auto stateOf = [&](const std::vector<std::size_t>& choice) {
+        TFolderState state{names, {}};
+        for (std::size_t f = 0; f < files.size(); ++f)
+            state.Contents[files[f]] = (*named[f])[choice[f]];
+        return state;
+    };
+    std::size_t combinations = 1;
+    for (const auto* fileVersions : named)
+        combinations = std::min(combinations * fileVersions->size(), most + 1);
+    if (combinations <= most) {
+        std::vector<std::size_t> choice(files.size(), 0);
+        for (std::size_t n = 0; n < combinations; ++n) {
+            states.push_back(stateOf(choice));
+            for (std::size_t f = 0; f < files.size() && ++choice[f] == named[f]->size(); ++f)
+                choice[f] = 0;
+        }
+        return;
+    }
+    std::set<std::vector<std::size_t>> chosen = {std::vector<std::size_t>(files.size(), 0)};
+    std::vector<std::size_t> all(files.size());
+    for (std::size_t f = 0; f < files.size(); ++f)
+        all[f] = named[f]->size() > 1 ? 1 : 0;
+    chosen.insert(all);
+    for (std::size_t tries = 0; chosen.size() < most && tries < 8 * most; ++tries) {
+        std::vector<std::size_t> choice(files.size());
+        for (std::size_t f = 0; f < files.size(); ++f)
+            choice[f] = std::uniform_int_distribution<std::size_t>(0, named[f]->size() - 1)(random);
+        chosen.insert(choice);
+    }
+    for (const auto& choice : chosen)
+        states.push_back(stateOf(choice));
+}
+
+}  // namespace
+
+std::vector<TFolderState> StatesAfterCut(const TFsRecording& recording, std::size_t cut, const TCutLimits& limits)
+{
+    const TAtCut at = ReplayUntil(recording, cut);
     std::mt19937_64 random(limits.Seed * 1000003 + cut);
-    std::map<std::string, uint64_t> flushedNames = recording.Names;
-    for (std::size_t k = 0; k < flushedNameChanges; ++k)
-        ApplyNameChange(flushedNames, *nameChanges[k]);
-    const std::size_t unflushedNames = nameChanges.size() - flushedNameChanges;
-    const std::vector<std::vector<bool>> nameChoices =
-        KeptNameChanges(unflushedNames, limits.MostNameChoices, random);
-
     std::map<uint64_t, std::vector<TBytes>> versions;
+    for (const auto& [file, history] : at.Files)
+        versions[file] = Versions(history, limits.MostStatesPerNames, random);
+
+    std::map<std::string, uint64_t> flushedNames = recording.Names;
+    for (std::size_t k = 0; k < at.FlushedNameChanges; ++k)
+        ApplyNameChange(flushedNames, *at.NameChanges[k]);
+    const std::size_t unflushed = at.NameChanges.size() - at.FlushedNameChanges;
+    const std::vector<std::vector<bool>> nameChoices = KeptSubsets(unflushed, limits.MostNameChoices, random);
     std::vector<TFolderState> states;
     for (std::size_t c = 0; c < nameChoices.size(); ++c) {
         std::map<std::string, uint64_t> names = flushedNames;
-        for (std::size_t k = 0; k < unflushedNames; ++k)
+        for (std::size_t k = 0; k < unflushed; ++k)
             if (nameChoices[c][k])
-                ApplyNameChange(names, *nameChanges[flushedNameChanges + k]);
+                ApplyNameChange(names, *at.NameChanges[at.FlushedNameChanges + k]);
         // Past the prefixes, fewer versions of the files: the names are what is looked at there.
-        const std::size_t most = c <= unflushedNames ? limits.MostStatesPerNames : limits.MostStatesPerNames / 4;
-        std::vector<uint64_t> named;
-        for (const auto& [name, file] : names)
-            if (std::find(named.begin(), named.end(), file) == named.end())
-                named.push_back(file);
-        std::size_t combinations = 1;
-        for (uint64_t file : named) {
-            auto [entry, added] = versions.try_emplace(file);
-            if (added)
-                entry->second = Versions(files[file], limits.MostStatesPerNames, random);
-            combinations = std::min(combinations * entry->second.size(), std::size_t{1} << 40);
-        }
-        const auto stateOf = [&](const std::vector<std::size_t>& choice) {
-            TFolderState state{names, {}};
-            for (std::size_t f = 0; f < named.size(); ++f)
-                state.Contents[named[f]] = versions[named[f]][choice[f]];
-            return state;
-        };
-        if (combinations <= most) {
-            std::vector<std::size_t> choice(named.size(), 0);
-            for (std::size_t n = 0; n < combinations; ++n) {
-                states.push_back(stateOf(choice));
-                for (std::size_t f = 0; f < named.size() && ++choice[f] == versions[named[f]].size(); ++f)
-                    choice[f] = 0;
-            }
-            continue;
-        }
-        // Every file with none of its unflushed changes, with all of them, then a draw.
-        std::set<std::vector<std::size_t>> chosen = {std::vector<std::size_t>(named.size(), 0)};
-        std::vector<std::size_t> all(named.size());
-        for (std::size_t f = 0; f < named.size(); ++f)
-            all[f] = versions[named[f]].size() > 1 ? 1 : 0;
-        chosen.insert(all);
-        for (std::size_t tries = 0; chosen.size() < most && tries < 8 * most; ++tries) {
-            std::vector<std::size_t> choice(named.size());
-            for (std::size_t f = 0; f < named.size(); ++f)
-                choice[f] = std::uniform_int_distribution<std::size_t>(0, versions[named[f]].size() - 1)(random);
-            chosen.insert(choice);
-        }
-        for (const auto& choice : chosen)
-            states.push_back(stateOf(choice));
+        const bool prefix = c <= unflushed;
+        AddStatesNamed(names, versions, prefix ? limits.MostStatesPerNames : limits.MostStatesPerNames / 4, random,
+                       states);
     }
     return states;
 }

@@ -306,6 +306,7 @@ bool TRecordingFilesystem::Mount()
     fuse_args args = FUSE_ARGS_INIT(3, const_cast<char**>(argv));
     const fuse_operations ops = Operations();
     fuse_ = fuse_new(&args, &ops, sizeof ops, state_.get());
+    fuse_opt_free_args(&args);
     if (!fuse_) {
         failure_ = "libfuse3 could not set up a filesystem";
         return false;
