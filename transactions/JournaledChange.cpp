@@ -20,14 +20,16 @@ TJournaledChange::~TJournaledChange()
 void TJournaledChange::Begin(TJournal journal)
 {
     journal_ = std::move(journal);
-    // The files the journal names (new versions, saved old bytes) are flushed
-    // already, but their names may not be: a power cut could keep the
-    // journal's name and lose theirs, on a filesystem that does not keep name
-    // changes in order, and leave a journal that cannot be followed.
-    const bool namesNewFiles = std::any_of(journal_.Steps.begin(), journal_.Steps.end(), [](const TJournalStep& step) {
-        return step.Kind != TJournalStep::TKind::Append;
+    // The saved old bytes of a change in place are flushed already, but their
+    // name may not be: on a filesystem that does not keep name changes in
+    // order, a power cut could keep the journal's name and lose theirs, and
+    // leave a journal that cannot be followed. (A rewrite's journal needs no
+    // such flush: recovery finds every old file whether or not the new
+    // ones' names were kept.)
+    const bool savesOldBytes = std::any_of(journal_.Steps.begin(), journal_.Steps.end(), [](const TJournalStep& step) {
+        return step.Kind == TJournalStep::TKind::Overwrite;
     });
-    if (namesNewFiles)
+    if (savesOldBytes)
         SyncFolder(files_.JournalPath());
     WriteJournal(files_.JournalPath(), journal_);
     begun_ = true;

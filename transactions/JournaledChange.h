@@ -10,9 +10,9 @@
 //                     recovered what a killed change left (BankTransaction.h).
 //                     Nothing of this change is on the disk but temporary
 //                     files, which any later command may remove.
-//   2. Journaled.     Begin(): the folder is flushed, so that the files the
-//                     journal names have their names on the disk before it
-//                     does (not needed by an append, which names none); the
+//   2. Journaled.     Begin(): for a change in place the folder is flushed,
+//                     so that the saved old bytes have their name on the disk
+//                     before the journal naming them does; the
 //                     journal is written under a temporary name, flushed,
 //                     renamed into place, and the folder flushed again
 //                     (WriteJournal). From here a failure in this process
