@@ -45,8 +45,6 @@
 // Recovery's own steps are made on the scratch folder's real disk: a second
 // power cut during recovery is not simulated here.
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,7 +56,6 @@
 #include "PowerCutStates.h"
 #include "RecordingFilesystem.h"
 #include "TestFiles.h"
-#include "bank/BankPath.h"
 #include "bank/Fnv1a.h"
 #include "support/Noise.h"
 
@@ -121,12 +118,25 @@ struct TTally {
     std::size_t EndedNew = 0;
     std::size_t Failed = 0;
 
+    TTally& operator+=(const TTally& other)
+    {
+        Commands += other.Commands;
+        Operations += other.Operations;
+        Flushes += other.Flushes;
+        Cuts += other.Cuts;
+        States += other.States;
+        EndedOld += other.EndedOld;
+        EndedNew += other.EndedNew;
+        Failed += other.Failed;
+        return *this;
+    }
+
     std::string Text() const
     {
         return std::to_string(Operations) + " recorded operations (" + std::to_string(Flushes) + " flushes), " +
                std::to_string(Cuts) + " cut points, " + std::to_string(States) + " post-cut states checked: " +
                std::to_string(EndedOld) + " recovered to the old bank, " + std::to_string(EndedNew) +
-               " to the new, " + std::to_string(Failed) + " to neither";
+               " to the new, " + std::to_string(Failed) + " failed";
     }
 };
 
@@ -140,9 +150,6 @@ protected:
 
     void SetUp() override
     {
-#ifndef SOUNDBANK_CLI
-        GTEST_SKIP() << "the soundbank tool is not built";
-#endif
         const std::string unavailable = TRecordingFilesystem::Unavailable();
         if (!unavailable.empty())
             GTEST_SKIP() << unavailable;
@@ -200,15 +207,13 @@ std::string Trace(const TFsRecording& recording, std::size_t cut)
 
 TEST_P(PowerCut, RecoveryLeavesTheOldOrTheNewBank)
 {
-#ifdef SOUNDBANK_CLI
     TRecordingFilesystem disk(GetParam().RenameExchange);
     if (GetParam().OldBank)
         WriteBank(disk.Backing() + "/b.raw", {Noise(6000, 1), Noise(9000, 2), Noise(5000, 3)}, kRate);
     const std::optional<TBankSnapshot> oldBank = BankIn(disk.Backing());
     if (!disk.Mount())
         GTEST_SKIP() << disk.Failure();
-    std::vector<std::string> arguments = Arguments(disk / "b.raw");
-    const TRunResult run = RunProcess(SOUNDBANK_CLI, arguments);
+    const TRunResult run = RunProcess(SOUNDBANK_CLI, Arguments(disk / "b.raw"));
     const TFsRecording recording = disk.Unmount();
     ASSERT_EQ(run.ExitStatus, 0) << run.Err;
 
@@ -249,15 +254,7 @@ TEST_P(PowerCut, RecoveryLeavesTheOldOrTheNewBank)
     EXPECT_EQ(tally.Failed, 0u);
     EXPECT_GT(tally.EndedOld, 0u);
     EXPECT_GT(tally.EndedNew, 0u);
-    total.Commands += tally.Commands;
-    total.Operations += tally.Operations;
-    total.Flushes += tally.Flushes;
-    total.Cuts += tally.Cuts;
-    total.States += tally.States;
-    total.EndedOld += tally.EndedOld;
-    total.EndedNew += tally.EndedNew;
-    total.Failed += tally.Failed;
-#endif
+    total += tally;
 }
 
 INSTANTIATE_TEST_SUITE_P(
