@@ -29,7 +29,7 @@ struct TFolderState {
 
 struct TCutLimits {
     std::size_t MostNameChoices = 32;     // per cut: which name changes are kept
-    std::size_t MostStatesPerNames = 16;  // per cut, per choice of name changes
+    std::size_t MostStatesPerNames = 8;   // per cut, per choice of name changes
     std::size_t MostBetweenCuts = 8;      // cut points sampled between the flushes
     uint64_t Seed = 1;
 };
