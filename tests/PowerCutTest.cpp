@@ -229,7 +229,14 @@ TEST_P(PowerCut, RecoveryLeavesTheOldOrTheNewBank)
     for (const TFsOperation& op : recording.Operations)
         tally.Flushes += op.Kind == TFsOperation::TKind::SyncFile || op.Kind == TFsOperation::TKind::SyncFolder;
     const std::string name = GetParam().Name;
-    const TCutLimits limits{.Seed = Fnv1a(name.data(), name.size()) % 1000};
+    TCutLimits limits{.Seed = Fnv1a(name.data(), name.size()) % 1000};
+#ifdef SOUNDBANK_SANITIZED
+    // A sanitized recovery costs several times as much: here the run looks
+    // for memory faults on a smaller sample; the plain build checks the whole.
+    limits.MostNameChoices = 8;
+    limits.MostStatesPerNames = 2;
+    limits.MostBetweenCuts = 0;
+#endif
     std::set<std::string> checked;
     const std::vector<std::size_t> cuts = CutPoints(recording, limits);
     tally.Cuts = cuts.size();
