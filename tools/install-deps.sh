@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libqt6svg6 libpulse-dev libgtest-dev libbenchmark-dev libcli11-dev
   libsndfile1-dev libsoxr-dev libmpg123-dev libopusenc-dev
   pulseaudio pulseaudio-utils sox libsox-fmt-all lame opus-tools flac xvfb xauth imagemagick
-  clang libclang-rt-14-dev time strace exfatprogs exfat-fuse
+  clang libclang-rt-14-dev time strace exfatprogs exfat-fuse libfuse3-dev fuse3
   bash-completion zsh fish dpkg-dev file lintian desktop-file-utils appstream go-md2man
   shared-mime-info xdg-utils libglib2.0-bin binutils x11-utils
 )

@@ -1,5 +1,7 @@
 #include "transactions/JournaledChange.h"
 
+#include <algorithm>
+
 #include "bank/BankError.h"
 #include "transactions/BankRecovery.h"
 
@@ -18,6 +20,17 @@ TJournaledChange::~TJournaledChange()
 void TJournaledChange::Begin(TJournal journal)
 {
     journal_ = std::move(journal);
+    // The saved old bytes of a change in place are flushed already, but their
+    // name may not be: on a filesystem that does not keep name changes in
+    // order, a power cut could keep the journal's name and lose theirs, and
+    // leave a journal that cannot be followed. (A rewrite's journal needs no
+    // such flush: recovery finds every old file whether or not the new
+    // ones' names were kept.)
+    const bool savesOldBytes = std::any_of(journal_.Steps.begin(), journal_.Steps.end(), [](const TJournalStep& step) {
+        return step.Kind == TJournalStep::TKind::Overwrite;
+    });
+    if (savesOldBytes)
+        SyncFolder(files_.JournalPath());
     WriteJournal(files_.JournalPath(), journal_);
     begun_ = true;
 }

@@ -10,8 +10,11 @@
 //                     recovered what a killed change left (BankTransaction.h).
 //                     Nothing of this change is on the disk but temporary
 //                     files, which any later command may remove.
-//   2. Journaled.     Begin(): the journal is written under a temporary name,
-//                     flushed, renamed into place, and the folder flushed
+//   2. Journaled.     Begin(): for a change in place the folder is flushed,
+//                     so that the saved old bytes have their name on the disk
+//                     before the journal naming them does; the
+//                     journal is written under a temporary name, flushed,
+//                     renamed into place, and the folder flushed again
 //                     (WriteJournal). From here a failure in this process
 //                     (the destructor) or a kill (the next command,
 //                     BankRecovery.h) takes the change back by the journal.

@@ -100,19 +100,30 @@ void CommitRewrite(const TBankChange& bankChange, const std::vector<TReplacement
 
     // Where each old file is once its new version is in place.
     std::vector<std::string> oldPaths(replacements.size());
+    std::vector<std::size_t> setAside;
     for (std::size_t k = 0; k < replacements.size(); ++k) {
         const TJournalStep& step = change.Journal().Steps[k];
         const std::string& target = replacements[k]->target_;
         const std::string& incoming = replacements[k]->tempPath_;
         if (step.HadOld && !ExchangeFiles(incoming, target)) {
             RenameFile(target, files.PathOf(step.Aside));
-            RenameFile(incoming, target);
             oldPaths[k] = files.PathOf(step.Aside);
+            setAside.push_back(k);
         } else if (!step.HadOld) {
             RenameFile(incoming, target);
         } else {
             oldPaths[k] = incoming;
         }
+    }
+    if (!setAside.empty()) {
+        // The old files' aside names must be on the disk before the new
+        // files take their names: a filesystem that does not keep name
+        // changes in order (no journal for them, as on exFAT and FAT) could
+        // otherwise keep a new file's name over the old one's and lose the
+        // rename aside, and with it the old file, at a power cut.
+        SyncFolder(files.JournalPath());
+        for (const std::size_t k : setAside)
+            RenameFile(replacements[k]->tempPath_, replacements[k]->target_);
     }
     // The new names must be on the disk before the journal that could undo them goes.
     SyncFolder(files.JournalPath());
