@@ -219,11 +219,10 @@ TEST_F(WaveformWindowTest, APlayheadFollowsTheSoundWhileItPlays)
         while (!control.StopRequested() && std::chrono::steady_clock::now() < giveUpAt)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
-    QTimer::singleShot(300, [&] {
-        seen = View()->PlayedBytes();
-        playheadPixels = PixelsOf(playhead);
-        QTest::mouseClick(Form.PlayButton, Qt::LeftButton);
-    });
+    QTest::mouseClick(Form.PlayButton, Qt::LeftButton);  // returns while the sound plays
+    QTest::qWait(300);
+    seen = View()->PlayedBytes();
+    playheadPixels = PixelsOf(playhead);
     QTest::mouseClick(Form.PlayButton, Qt::LeftButton);
 
     EXPECT_EQ(seen, 6000);

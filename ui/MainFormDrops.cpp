@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include "operations/SampleTable.h"
+#include "ui/OutcomeNotes.h"
 
 namespace {
 
@@ -167,8 +168,10 @@ bool TMainForm::TakeDrop(QDropEvent* event)
         return true;
     }
     // Below the rows, or several at once: added at the end in the order given.
+    // Each file is added whole, one after another: a failure says which were added and which not tried.
     const int rowsBefore = table_.Count();
-    RunLongCommand(QStringLiteral("Adding sounds..."), [&] { editor_.AddFiles(files); });
+    RunLongCommand(QStringLiteral("Adding sounds..."), [&] { editor_.AddFiles(files); },
+                   [&] { return PartlyAddedNote(files, table_.Count() - rowsBefore, rowsBefore); });
     ScrollToLastRowIfAdded(rowsBefore);
     return true;
 }
