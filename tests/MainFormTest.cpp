@@ -934,6 +934,49 @@ TEST_F(MainFormWindowTest, SoundsDroppedBelowTheRowsOrSeveralAtOnceAreAddedAtThe
     EXPECT_FALSE(enter.isAccepted());
 }
 
+TEST_F(MainFormWindowTest, WhileFilesHoverTheRowTheyWouldReplaceIsFramedOrTheLineTheyWouldGoToShown)
+{
+    Load(WriteThreeSampleBank());
+    const std::string one = WriteWave("one.wav", Pattern(4, 1));
+    QWidget* viewport = Form.SampleList->viewport();
+    auto* line = viewport->findChild<QWidget*>(QStringLiteral("DropIndicator"));
+    auto* frame = viewport->findChild<QWidget*>(QStringLiteral("DropRowIndicator"));
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(frame, nullptr);
+    const auto hover = [&](const std::vector<std::string>& files, QPoint at) {
+        QDropEvent drop = DropOf(files, at);
+        QDragEnterEvent enter(at, Qt::CopyAction, drop.mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        delete drop.mimeData();
+    };
+    const int rowHeight = Form.SampleList->rowHeight(0);
+    const int lastRowEnd = Form.SampleList->rowViewportPosition(2) + rowHeight;
+
+    hover({one}, RowPoint(1));  // replaces row 2
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(line->isVisible());
+    EXPECT_EQ(frame->y(), Form.SampleList->rowViewportPosition(1));
+    EXPECT_EQ(frame->height(), rowHeight);
+
+    hover({one, one}, RowPoint(1));  // several: added after the last row
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->y(), lastRowEnd - 1);
+
+    hover({one}, QPoint(20, Form.SampleList->rowViewportPosition(1) + 1));  // between rows 1 and 2: inserted
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(line->y(), Form.SampleList->rowViewportPosition(1) - 1);
+
+    hover({one}, BelowTheRows());
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(line->y(), lastRowEnd - 1);
+
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(viewport, &leave);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(line->isVisible());
+}
+
 TEST_F(MainFormWindowTest, ARowDraggedOutIsItsSampleAsSoundNWav)
 {
     Load(WriteThreeSampleBank());

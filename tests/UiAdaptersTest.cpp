@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -71,11 +72,72 @@ TEST(QtFileDialogsTest, EachQuestionHasItsTitleAndItsFiltersThenAllFiles)
         EXPECT_EQ(wording.Title, QString::fromUtf8(c.Title));
         EXPECT_EQ(wording.Filters, c.Filters);
     }
-    // Extract keeps its own.
+    // Extract keeps its title and offers every kind of file it writes, WAV first.
     EXPECT_EQ(SaveWording().Title, "Extract sound ...");
-    EXPECT_EQ(SaveWording().Filters, "Wave Sound (*.wav)");
+    EXPECT_TRUE(SaveWording().Filters.startsWith("Wave Sound (*.wav);;FLAC (*.flac);;")) << SaveWording().Filters.toStdString();
+    for (const char* kind : {"*.ogg", "*.opus", "*.mp3", "*.aiff", "*.caf", "*.w64", "*.rf64", "*.au"})
+        EXPECT_TRUE(SaveWording().Filters.contains(QString::fromLatin1(kind))) << kind;
     EXPECT_EQ(FolderTitleOf(TFolderQuestion::ExtractAllInto), "Extract all to folder");
     EXPECT_EQ(FolderTitleOf(TFolderQuestion::ReplaceFrom), "Replace from folder");
+}
+
+TEST(QtFileDialogsTest, ANameTypedWithoutExtensionGetsTheChosenKinds)
+{
+    const struct {
+        const char* Path;
+        const char* Filter;
+        const char* Result;
+    } cases[] = {
+        {"/snd/kick", "FLAC (*.flac)", "/snd/kick.flac"},
+        {"/snd/kick", "Wave Sound (*.wav)", "/snd/kick.wav"},
+        {"/snd/kick", "AIFF (*.aif *.aiff *.aifc)", "/snd/kick.aif"},
+        {"/snd/kick.ogg", "FLAC (*.flac)", "/snd/kick.ogg"},  // typed: kept as typed
+        {"/snd/v1.2/kick", "Opus (*.opus)", "/snd/v1.2/kick.opus"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithFilterExtension(QString::fromLatin1(c.Path), QString::fromLatin1(c.Filter)),
+                  QString::fromLatin1(c.Result))
+            << c.Path << " " << c.Filter;
+}
+
+// The dialog a question opens, looked at and cancelled.
+template <typename TLook> void CancelDialogOf(const std::function<void()>& ask, TLook look)
+{
+    QTimer poll;
+    bool seen = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            seen = true;
+            look(*dialog);
+            dialog->reject();
+        }
+    });
+    poll.start(20);
+    ask();
+    EXPECT_TRUE(seen);
+}
+
+TEST(QtFileDialogsTest, TheNewBanksDataFileIsMadeWithASaveDialogAndExtractOffersEveryKind)
+{
+    TQtFileDialogs dialogs;
+    const struct {
+        TFileQuestion Question;
+        QFileDialog::AcceptMode Mode;
+    } cases[] = {
+        {TFileQuestion::NewBankDataFile, QFileDialog::AcceptSave},
+        {TFileQuestion::BankToLoad, QFileDialog::AcceptOpen},
+        {TFileQuestion::SoundToAdd, QFileDialog::AcceptOpen},
+    };
+    for (const auto& c : cases)
+        CancelDialogOf([&] { EXPECT_EQ(dialogs.ChooseFile(c.Question, 0), std::nullopt); },
+                       [&](QFileDialog& dialog) { EXPECT_EQ(dialog.acceptMode(), c.Mode); });
+    CancelDialogOf([&] { EXPECT_EQ(dialogs.ChooseSaveFile(2, "Sound 2.wav"), std::nullopt); },
+                   [](QFileDialog& dialog) {
+                       EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+                       EXPECT_EQ(dialog.nameFilters().first(), "Wave Sound (*.wav)");
+                       EXPECT_GE(dialog.nameFilters().size(), 10);
+                   });
 }
 
 TEST(QtFileDialogsTest, DialogsStartInTheBanksFolderElseTheLastOneUsed)

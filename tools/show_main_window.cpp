@@ -1,12 +1,21 @@
-// show_main_window BANK.raw [ROW [menu | WIDTHxHEIGHT [PLAY_AFTER_MS]]]: the
-// program's window with BANK.raw already loaded and row ROW (from 0)
-// selected, for pictures of the window. With "menu" the list's context menu
-// opens on that row; with a size the window has that size, and from
-// PLAY_AFTER_MS on the row plays. Everything then behaves as in the program
-// itself.
+// show_main_window BANK.raw [ROW [MODE]]: the program's window with BANK.raw
+// already loaded and row ROW (from 0) selected, for pictures of the window.
+// MODE is one of
+//   menu                        the list's context menu opens on that row;
+//   help                        the keyboard shortcuts open (F1);
+//   max                         the window fills the screen, as maximised;
+//   replace-from DIR            Replace from folder starts on DIR at once;
+//   WIDTHxHEIGHT [PLAY_AFTER_MS] the window has that size, and from
+//                               PLAY_AFTER_MS on the row plays.
+// Everything then behaves as in the program itself.
 
+#include <optional>
+#include <string>
+
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QTableView>
 #include <QTextStream>
 #include <QTimer>
@@ -16,37 +25,68 @@
 #include "ui/MainForm.h"
 #include "ui/QtFileDialogs.h"
 
+namespace {
+
+// The real dialogs, except that a folder asked for is the one given.
+class TGivenFolder : public TQtFileDialogs {
+public:
+    std::optional<std::string> Folder;
+    std::optional<std::string> ChooseFolder(TFolderQuestion question) override
+    {
+        return Folder ? Folder : TQtFileDialogs::ChooseFolder(question);
+    }
+};
+
+int Usage()
+{
+    QTextStream(stderr) << "usage: show_main_window BANK.raw [ROW [menu | help | max | replace-from DIR | "
+                           "WIDTHxHEIGHT [PLAY_AFTER_MS]]]\n";
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    const bool menu = arguments.size() == 4 && arguments[3] == "menu";
-    const QStringList size = arguments.size() >= 4 && !menu ? arguments[3].split(QLatin1Char('x')) : QStringList();
-    if (arguments.size() < 2 || arguments.size() > 5 || (arguments.size() >= 4 && !menu && size.size() != 2)) {
-        QTextStream(stderr) << "usage: show_main_window BANK.raw [ROW [menu | WIDTHxHEIGHT [PLAY_AFTER_MS]]]\n";
-        return 2;
-    }
+    if (arguments.size() < 2 || arguments.size() > 5)
+        return Usage();
+    const QString mode = arguments.size() >= 4 ? arguments[3] : QString();
+    const QStringList size = mode.contains(QLatin1Char('x')) ? mode.split(QLatin1Char('x')) : QStringList();
+    const bool known = mode.isEmpty() || mode == "menu" || mode == "help" || mode == "max" ||
+        (mode == "replace-from" && arguments.size() == 5) || size.size() == 2;
+    if (!known)
+        return Usage();
 
-    TQtFileDialogs dialogs;
+    TGivenFolder dialogs;
     TPulseSoundOutput sound;
     TMessageErrorBox errorBox;
     TMainForm mainForm(dialogs, sound, errorBox);
     dialogs.FollowBank([&mainForm] { return mainForm.BankPath(); });
-    if (!size.isEmpty())
+    if (size.size() == 2)
         mainForm.resize(size[0].toInt(), size[1].toInt());
+    if (mode == "max")
+        mainForm.setGeometry(mainForm.screen()->availableGeometry());
     mainForm.show();
     mainForm.OpenBank(arguments[1]);
     if (arguments.size() >= 3) {
         const int row = arguments[2].toInt();
         mainForm.SampleList->selectRow(row);
-        if (menu)
+        if (mode == "menu")
             QTimer::singleShot(300, &mainForm, [&mainForm, row] {
                 QTableView* list = mainForm.SampleList;
                 const QPoint at = list->visualRect(list->model()->index(row, 1)).center();
                 emit list->customContextMenuRequested(at);
             });
     }
-    if (arguments.size() == 5)
+    if (mode == "help")
+        QTimer::singleShot(300, &mainForm, [&mainForm] { mainForm.ShortcutsAction()->trigger(); });
+    if (mode == "replace-from") {
+        dialogs.Folder = arguments[4].toStdString();
+        QTimer::singleShot(300, &mainForm, [&mainForm] { mainForm.ReplaceFromFolderAction()->trigger(); });
+    }
+    if (size.size() == 2 && arguments.size() == 5)
         QTimer::singleShot(arguments[4].toInt(), &mainForm, [&mainForm] { mainForm.PlayClicked(); });
     return application.exec();
 }

@@ -13,7 +13,7 @@ QString Rows(std::initializer_list<std::pair<const char*, const char*>> rows)
 {
     QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\">");
     for (const auto& [keys, what] : rows)
-        html += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>")
+        html += QStringLiteral("<tr><td style=\"white-space:nowrap\"><b>%1</b></td><td>%2</td></tr>")
                     .arg(QString::fromUtf8(keys).toHtmlEscaped(), QString::fromUtf8(what).toHtmlEscaped());
     return html + QStringLiteral("</table>");
 }
@@ -71,7 +71,7 @@ THelpDialog::THelpDialog(QWidget* parent) : QDialog(parent), browser_(new QTextB
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(browser_);
     layout->addWidget(buttons);
-    resize(460, 440);
+    resize(540, 500);
 }
 
 void THelpDialog::ShowPage(TPage page)

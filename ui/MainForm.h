@@ -191,6 +191,9 @@ private:
     std::optional<int> GapAt(const QPoint& position, bool nearestOnly) const;
     // The line that shows where a drop goes; nothing hides it.
     void ShowDropIndicator(std::optional<int> gap);
+    // Where `files` sound files dropped at `position` would go: the row they
+    // would replace, framed, or the line they would be put at.
+    void ShowDropTarget(std::size_t files, const QPoint& position);
     // Keeps the bank's two files watched and loads the bank again when they change.
     void WatchBank();
     void ReloadChangedBank();
@@ -231,6 +234,7 @@ private:
     QAction* stopAction_ = nullptr;  // Esc, while a sound plays
     int draggedRow_ = -1;  // the row being dragged, while it is
     QFrame* dropIndicator_ = nullptr;
+    QFrame* rowIndicator_ = nullptr;  // frames the row a dropped file would replace
 
     QWidget* belowList_ = nullptr;
     std::vector<int> userColumnWidths_;  // empty while the window sizes the columns itself

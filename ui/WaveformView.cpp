@@ -252,13 +252,21 @@ void TWaveformView::PaintWaveform(QPainter& painter, const QRect& area)
     QVector<QLine> plain;
     QVector<QLine> clipped;
     plain.reserve(static_cast<qsizetype>(columns.size()));
+    const TPeak* left = nullptr;  // the column before, when it holds frames
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const TPeak& peak = columns[c];
-        if (peak.Empty())
+        if (peak.Empty()) {
+            left = nullptr;
             continue;
+        }
+        // Each column reaches to its neighbour's nearest value, so that a
+        // sound zoomed in to a few frames per pixel draws as one trace, not dashes.
+        const int top = left && left->Min > peak.Max ? left->Min : peak.Max;
+        const int bottom = left && left->Max < peak.Min ? left->Max : peak.Min;
         const int x = area.left() + static_cast<int>(c);
-        const QLine line(x, yOf(peak.Max), x, yOf(peak.Min));
+        const QLine line(x, yOf(top), x, yOf(bottom));
         (peak.Clipped() ? clipped : plain).append(line);
+        left = &peak;
     }
     painter.setPen(kWaveColour);
     painter.drawLines(plain);

@@ -43,6 +43,23 @@ void SaveColumnWidths(const std::vector<int>& widths)
     Settings().setValue(QStringLiteral("list/columnWidths"), kept);
 }
 
+QString LastSoundFolder()
+{
+    return Settings().value(QStringLiteral("dialogs/soundFolder")).toString();
+}
+
+QString LastSoundFilter()
+{
+    return Settings().value(QStringLiteral("dialogs/soundFilter")).toString();
+}
+
+void RememberSoundFolder(const QString& folder, const QString& filter)
+{
+    QSettings settings = Settings();
+    settings.setValue(QStringLiteral("dialogs/soundFolder"), folder);
+    settings.setValue(QStringLiteral("dialogs/soundFilter"), filter);
+}
+
 QString LastFolder()
 {
     return Settings().value(QStringLiteral("dialogs/lastFolder")).toString();

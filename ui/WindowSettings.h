@@ -25,6 +25,12 @@ void SaveWindowState(const TWindowState& state);
 std::vector<int> SavedColumnWidths();
 void SaveColumnWidths(const std::vector<int>& widths);
 
+// Where a sound file was last taken from, and with which name filter; empty
+// until one was.
+QString LastSoundFolder();
+QString LastSoundFilter();
+void RememberSoundFolder(const QString& folder, const QString& filter);
+
 // Empty when no dialog has been used yet.
 QString LastFolder();
 void RememberFolder(const QString& folder);
