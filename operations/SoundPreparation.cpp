@@ -17,12 +17,10 @@ TSoundPreparation::TSoundPreparation(TOperationProgress progress, const std::vec
     : progress_(std::move(progress)), paths_(paths), rate_(rate)
 {
     for (const std::string& path : paths_) {
-        int64_t weight = 0;
-        if (TSoundSource::IsPrepared(path, rate_)) {
-            std::error_code error;
-            const auto size = std::filesystem::file_size(path, error);
-            weight = error ? 1 : std::max<int64_t>(1, static_cast<int64_t>(size));
-        }
+        // Read from the file system's listing, not the file: opening it is the command's own first step.
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        const int64_t weight = error ? 1 : std::max<int64_t>(1, static_cast<int64_t>(size));
         before_.push_back(totalWeight_);
         weight_.push_back(weight);
         totalWeight_ += weight;
@@ -31,11 +29,13 @@ TSoundPreparation::TSoundPreparation(TOperationProgress progress, const std::vec
 
 TSoundSource TSoundPreparation::Open(std::size_t k, const std::string& dataPath)
 {
-    if (totalWeight_ == 0 || !progress_ || weight_[k] == 0)
+    if (!progress_)
         return TSoundSource::Open(paths_[k], dataPath, rate_);
+    // Told only when the file is decoded or converted.
     const auto share = [this, k](int64_t done, int64_t total) {
         if (total <= 0)
             return;
+        prepared_ = true;
         // Scaled in two steps, so that a large file's bytes cannot overflow.
         const double fraction = (static_cast<double>(before_[k]) +
                                  static_cast<double>(weight_[k]) * static_cast<double>(std::min(done, total)) /
@@ -48,7 +48,7 @@ TSoundSource TSoundPreparation::Open(std::size_t k, const std::string& dataPath)
 
 TOperationProgress TSoundPreparation::Writing() const
 {
-    if (totalWeight_ == 0 || !progress_)
+    if (!prepared_ || !progress_)
         return progress_;
     return [progress = progress_](int64_t done, int64_t total) {
         if (total <= 0)

@@ -4,8 +4,10 @@
 // a rate in full before the bank is touched, which for a long file takes far
 // longer than the writing: when any file needs it, that work is the first
 // half of the progress (each file its share by size) and the writing the
-// second; otherwise the writing is all of it. Either way the progress moves
-// from the start, and a Cancel (a throwing progress) leaves the bank alone.
+// second (each file's share of the first half is its size, so a file that is
+// only read skips its share); otherwise the writing is all of it. Either way
+// the progress moves from the start, and a Cancel (a throwing progress)
+// leaves the bank alone. Nothing is read to decide this beforehand.
 
 #include <cstdint>
 #include <string>
@@ -20,14 +22,15 @@ public:
 
     // Opens the k-th of the paths given for the bank at `dataPath`.
     TSoundSource Open(std::size_t k, const std::string& dataPath);
-    // The progress for the writing, after the opening.
+    // The progress for the writing, once every file is open.
     TOperationProgress Writing() const;
 
 private:
     TOperationProgress progress_;
     std::vector<std::string> paths_;
     int32_t rate_;
-    std::vector<int64_t> before_;  // weight of the files before the k-th that are prepared
-    std::vector<int64_t> weight_;  // the k-th's own (0 when Open only reads its header)
+    std::vector<int64_t> before_;  // the sizes of the files before the k-th
+    std::vector<int64_t> weight_;  // the k-th's own
     int64_t totalWeight_ = 0;
+    bool prepared_ = false;  // some file was decoded or converted: the writing is the second half
 };

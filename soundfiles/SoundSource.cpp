@@ -74,18 +74,6 @@ TSoundSource TSoundSource::Open(const std::string& path, const std::string& data
     return source;
 }
 
-bool TSoundSource::IsPrepared(const std::string& path, int32_t rate)
-{
-    try {
-        const int32_t fileRate = TWaveSource::Open(path).SampleRate();
-        return rate != kKeepFileRate && rate != fileRate;
-    } catch (const TUnsupportedWave&) {
-        return true;  // decoded
-    } catch (const std::exception&) {
-        return false;  // unreadable: Open says why
-    }
-}
-
 int32_t TSoundSource::RateOf(const std::string& path)
 {
     try {

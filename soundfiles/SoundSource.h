@@ -21,18 +21,15 @@ inline constexpr int32_t kKeepFileRate = 0;
 
 class TSoundSource {
 public:
-    // Progress of the decoding and rate conversion Open does: parts done of
-    // a whole; it may throw to stop (the scratch file goes, nothing else was touched).
+    // Progress of the decoding and rate conversion Open does, told only when
+    // it does either: parts done of a whole; it may throw to stop (the
+    // scratch file goes, nothing else was touched).
     using TPrepareProgress = std::function<void(int64_t done, int64_t total)>;
 
     // Opens and checks the sound file at `path` for the bank whose data file
     // is `dataPath`, converting it to `rate` Hz unless that is kKeepFileRate.
     static TSoundSource Open(const std::string& path, const std::string& dataPath, int32_t rate = kKeepFileRate,
                              const TPrepareProgress& progress = {});
-    // Whether Open decodes or converts the file first (which takes a while
-    // for a long one); false too for a file that cannot be read at all, which
-    // Open then refuses.
-    static bool IsPrepared(const std::string& path, int32_t rate = kKeepFileRate);
 
     // The rate of the sound file at `path`, read from its header.
     static int32_t RateOf(const std::string& path);

@@ -5,9 +5,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <QAction>
@@ -1145,6 +1147,35 @@ TEST_F(MainFormWindowTest, ACancelledReplaceFromFolderLeavesTheBankAsItWas)
     EXPECT_EQ(Form.findChild<QProgressDialog*>(QStringLiteral("CommandProgress")), nullptr);
     std::vector<std::string> left = Dir.Names();
     EXPECT_EQ(left, std::vector<std::string>({"bank.raw", "bank.sdt", "edits"}));  // no scratch file stays
+}
+
+// A "Sound N.wav" that must be decoded counts in the progress from the start:
+// the dialog is there while it is decoded, and its Cancel leaves the bank alone.
+TEST_F(MainFormWindowTest, ReplaceFromFolderShowsProgressWhileDecodingAndItsCancelLeavesTheBankAlone)
+{
+    const std::string bank = WriteThreeSampleBank();
+    Load(bank);
+    std::filesystem::create_directories(Dir / "edits");
+    const std::string make = "sox -n -r 44100 -b 16 -c 1 -t flac '" + Dir / "edits/Sound 2.wav" +
+        "' synth 60 sine 440 2>/dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0) << "sox is needed";
+    const TBankSnapshot before = SnapshotBank(bank);
+
+    std::optional<int> valueAtCancel;
+    QTimer::singleShot(0, &Form, [&] {
+        auto* progress = Form.findChild<QProgressDialog*>(QStringLiteral("CommandProgress"));
+        ASSERT_NE(progress, nullptr);
+        valueAtCancel = progress->value();
+        progress->cancel();
+    });
+    Dialogs.Answers = {Dir / "edits"};
+    Choose(0, "Replace from folder...");
+
+    ASSERT_TRUE(valueAtCancel.has_value());
+    EXPECT_LT(*valueAtCancel, 500);  // of 1000: still decoding, the writing is the second half  // still decoding: the writing is the second half
+    EXPECT_TRUE(Errors.Log.empty());
+    EXPECT_EQ(SnapshotBank(bank), before);
+    EXPECT_EQ(Dir.Names(), std::vector<std::string>({"bank.raw", "bank.sdt", "edits"}));
 }
 
 TEST_F(MainFormWindowTest, NewOverABankWithSamplesAsksFirstAndNoTouchesNothing)

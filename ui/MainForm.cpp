@@ -32,8 +32,8 @@
 #include "ui/ErrorBox.h"
 #include "ui/MainFormLayout.h"
 #include "ui/OnScopeExit.h"
-#include "ui/SampleTableModel.h"
 #include "ui/OutcomeNotes.h"
+#include "ui/SampleTableModel.h"
 #include "ui/SoundPanel.h"
 #include "ui/TransientNote.h"
 

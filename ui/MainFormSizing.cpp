@@ -6,12 +6,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTableView>
 #include <QToolTip>
-#include <QHelpEvent>
 
 #include "ui/MainFormLayout.h"
 #include "ui/SampleTableModel.h"
