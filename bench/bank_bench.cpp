@@ -124,7 +124,8 @@ int main(int argc, char** argv)
     TScriptedDialogs dialogs;  // "new" remakes the bank it was given, as it always has
     TRecordingButtons buttons;
     TDrainingSound sound;
-    TEditor editor(table, dialogs, buttons, sound);
+    TPlayToTheEnd player(sound);
+    TEditor editor(table, dialogs, buttons, player);
     double loadMs = 0;
     double commandMs = 0;
     double undoMs = -1;

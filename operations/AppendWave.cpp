@@ -4,6 +4,7 @@
 #include "bank/IndexFile.h"
 #include "operations/BankLimits.h"
 #include "operations/ImportedSample.h"
+#include "operations/SoundPreparation.h"
 #include "operations/StaleBank.h"
 #include "soundfiles/SoundSource.h"
 #include "transactions/AppendJournal.h"
@@ -12,7 +13,8 @@
 TIndexRecord AppendWave(const std::string& dataPath, const std::string& wavPath, const TOperationProgress& progress,
                         const std::vector<TIndexRecord>* expected, int32_t rate, IBeforeImageKeeper* keeper)
 {
-    TSoundSource wav = TSoundSource::Open(wavPath, dataPath, rate);
+    TSoundPreparation preparation(progress, {wavPath}, rate);
+    TSoundSource wav = preparation.Open(0, dataPath);
     const TBankChange change(dataPath, keeper);
     TFile index = change.OpenIndex();
     TFile data = change.OpenData();
@@ -31,7 +33,7 @@ TIndexRecord AppendWave(const std::string& dataPath, const std::string& wavPath,
                                             {&index, oldIndexSize, oldIndexSize + int64_t(kIndexRecordSize)}});
     data.Seek(oldDataSize);
     index.Seek(oldIndexSize);
-    wav.CopyTo(data, ReportTo(progress, wav.Size()));
+    wav.CopyTo(data, ReportTo(preparation.Writing(), wav.Size()));
     wav.Close();
     WriteIndexRecords(index, {&record, 1});
     journal.Commit();

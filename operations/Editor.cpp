@@ -32,8 +32,8 @@ int SamplesIn(const std::string& dataPath)
 
 }  // namespace
 
-TEditor::TEditor(TSampleTable& table, IFileDialogs& dialogs, ICommandButtons& buttons, ISoundOutput& sound)
-    : table_(table), dialogs_(dialogs), buttons_(buttons), sound_(sound)
+TEditor::TEditor(TSampleTable& table, IFileDialogs& dialogs, ICommandButtons& buttons, ISoundPlayer& player)
+    : table_(table), dialogs_(dialogs), buttons_(buttons), player_(player)
 {
 }
 

@@ -11,14 +11,22 @@
 
 #include "operations/EditorPorts.h"
 #include "operations/Progress.h"
+#include "operations/ReplaceAllFiles.h"
 #include "operations/SampleSettings.h"
 #include "operations/SampleTable.h"
-#include "operations/SoundOutput.h"
+#include "operations/SoundPlayer.h"
 #include "transactions/UndoHistory.h"
+
+// What a whole-bank command did with a folder.
+struct TFolderOutcome {
+    std::string Folder;
+    int Samples = 0;  // written, or replaced
+    std::vector<TSkippedWave> Skipped;  // .wav files Replace from folder did not use, and why
+};
 
 class TEditor {
 public:
-    TEditor(TSampleTable& table, IFileDialogs& dialogs, ICommandButtons& buttons, ISoundOutput& sound);
+    TEditor(TSampleTable& table, IFileDialogs& dialogs, ICommandButtons& buttons, ISoundPlayer& player);
 
     // The bank (Editor.cpp).
     void Load();
@@ -47,7 +55,7 @@ public:
 
     // One sample at a time (EditorSampleCommands.cpp), on the bank as the
     // table shows it: the buttons' commands, then those of drops and drags.
-    // The selected row's sample through the sound output.
+    // The selected row's sample through the sound player; returns once it sounds.
     void Play();
     // Auto play: call after every change of selection.
     void SelectionChanged(bool autoPlayChecked);
@@ -55,6 +63,9 @@ public:
     // Row's sample written to `path` without a dialog (a row dragged out).
     void ExtractRowTo(int row, const std::string& path);
     void Add();
+    // Add sound... of the list's menu: as Add, but no row need be selected,
+    // so that an empty bank can be added to.
+    void AddSound();
     // Sound files added at the end in this order; no row need be selected.
     void AddFiles(const std::vector<std::string>& soundPaths);
     void Replace();
@@ -81,12 +92,12 @@ public:
     void SetValue(int row, ESampleSetting setting, int32_t value);
 
     // The whole bank at once (EditorWholeBank.cpp).
-    // Every sample to a chosen folder as "Sound N.wav". Returns the folder
-    // and how many were written, or nothing when no folder was chosen.
-    std::optional<std::pair<std::string, int>> ExtractAll();
+    // Every sample to a chosen folder as "Sound N.wav"; nothing when no
+    // folder was chosen.
+    std::optional<TFolderOutcome> ExtractAll();
     // Every "Sound N.wav" of a chosen folder in place of sample N, in one
-    // rewrite. Returns the folder and how many were replaced, or nothing.
-    std::optional<std::pair<std::string, int>> ReplaceFromFolder();
+    // rewrite; nothing when no folder was chosen.
+    std::optional<TFolderOutcome> ReplaceFromFolder();
 
 private:
     // Runs a command on the loaded bank; if the bank was changed by another
@@ -114,7 +125,7 @@ private:
     TSampleTable& table_;
     IFileDialogs& dialogs_;
     ICommandButtons& buttons_;
-    ISoundOutput& sound_;
+    ISoundPlayer& player_;
     std::string bankPath_;
     TOperationProgress progress_;
     TUndoHistory history_;

@@ -5,6 +5,7 @@
 #include "operations/Editor.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "bank/IndexRecord.h"
@@ -21,14 +22,13 @@ void TEditor::Play()
     const auto row = table_.SelectedRow();
     if (!row)
         return;
-    std::optional<TBankSampleStream> stream;
+    std::unique_ptr<TBankSampleStream> stream;
     OnCurrentBank([&] {
         const TIndexRecord shown = table_.RecordAt(*row);
-        stream.emplace(OpenSample(bankPath_, *row, &shown));
+        stream = std::make_unique<TBankSampleStream>(OpenSample(bankPath_, *row, &shown));
     });
     // The bank's lock is held only while the sample is opened, not while it plays.
-    TPlaybackControl control;
-    sound_.Play(*stream, control);
+    player_.Start(std::move(stream));
 }
 
 void TEditor::SelectionChanged(bool autoPlayChecked)
@@ -75,7 +75,13 @@ void TEditor::ExtractRowTo(int row, const std::string& path)
 
 void TEditor::Add()
 {
-    if (!table_.SelectedRow())
+    if (table_.SelectedRow())
+        AddSound();
+}
+
+void TEditor::AddSound()
+{
+    if (bankPath_.empty())
         return;
     const auto chosen = dialogs_.ChooseFile(TFileQuestion::SoundToAdd, 0);
     if (!chosen)

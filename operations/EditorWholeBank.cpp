@@ -16,15 +16,15 @@ std::optional<std::string> TEditor::FolderForBank(TFolderQuestion question)
     return dialogs_.ChooseFolder(question);
 }
 
-std::optional<std::pair<std::string, int>> TEditor::ExtractAll()
+std::optional<TFolderOutcome> TEditor::ExtractAll()
 {
     const auto folder = FolderForBank(TFolderQuestion::ExtractAllInto);
     if (!folder)
         return std::nullopt;
-    return std::make_pair(*folder, ExtractAllSamples(bankPath_, *folder, progress_));
+    return TFolderOutcome{*folder, ExtractAllSamples(bankPath_, *folder, progress_), {}};
 }
 
-std::optional<std::pair<std::string, int>> TEditor::ReplaceFromFolder()
+std::optional<TFolderOutcome> TEditor::ReplaceFromFolder()
 {
     const auto folder = FolderForBank(TFolderQuestion::ReplaceFrom);
     if (!folder)
@@ -40,5 +40,5 @@ std::optional<std::pair<std::string, int>> TEditor::ReplaceFromFolder()
                 ReplaceSamples(bankPath_, files.Replacements, progress_, &table_.Records(), kKeepFileRate, keeper));
         });
     });
-    return std::make_pair(*folder, static_cast<int>(files.Replacements.size()));
+    return TFolderOutcome{*folder, static_cast<int>(files.Replacements.size()), files.Skipped};
 }

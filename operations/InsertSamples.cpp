@@ -2,6 +2,7 @@
 
 #include "bank/BankError.h"
 #include "operations/BankEdit.h"
+#include "operations/SoundPreparation.h"
 
 std::vector<TIndexRecord> InsertSamples(const std::string& dataPath, int before,
                                         const std::vector<std::string>& soundPaths,
@@ -9,10 +10,11 @@ std::vector<TIndexRecord> InsertSamples(const std::string& dataPath, int before,
                                         const std::vector<TIndexRecord>* expected, int32_t rate,
                                         IBeforeImageKeeper* keeper)
 {
+    TSoundPreparation preparation(progress, soundPaths, rate);
     std::vector<TSoundSource> sounds;
     sounds.reserve(soundPaths.size());
-    for (const std::string& path : soundPaths)
-        sounds.push_back(TSoundSource::Open(path, dataPath, rate));
+    for (std::size_t k = 0; k < soundPaths.size(); ++k)
+        sounds.push_back(preparation.Open(k, dataPath));
 
     TBankEdit edit(dataPath, expected, keeper);
     if (before < 0 || before > edit.Count())
@@ -24,5 +26,5 @@ std::vector<TIndexRecord> InsertSamples(const std::string& dataPath, int before,
         samples.push_back({-1, &sound, {}});
     for (int row = before; row < edit.Count(); ++row)
         samples.push_back(edit.Kept(row));
-    return edit.Rewrite(samples, progress);
+    return edit.Rewrite(samples, preparation.Writing());
 }

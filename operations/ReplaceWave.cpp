@@ -8,6 +8,7 @@
 #include "bank/IndexFile.h"
 #include "operations/BankLimits.h"
 #include "operations/ReplaceInPlace.h"
+#include "operations/SoundPreparation.h"
 #include "operations/StaleBank.h"
 #include "soundfiles/SoundSource.h"
 #include "transactions/BankTransaction.h"
@@ -30,9 +31,15 @@ std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std:
                                          IBeforeImageKeeper* keeper)
 {
     // The sound files are opened and checked before the bank is locked.
-    std::map<int, TSoundSource> sources;
+    std::vector<std::string> paths;
     for (const auto& [row, wavPath] : replacements)
-        sources.emplace(row, TSoundSource::Open(wavPath, dataPath, rate));
+        paths.push_back(wavPath);
+    TSoundPreparation preparation(progress, paths, rate);
+    std::map<int, TSoundSource> sources;
+    std::size_t opened = 0;
+    for (const auto& [row, wavPath] : replacements)
+        sources.emplace(row, preparation.Open(opened++, dataPath));
+    const TOperationProgress writing = preparation.Writing();
 
     const TBankChange change(dataPath, keeper);
     const TBankFiles& files = change.Files();
@@ -47,7 +54,7 @@ std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std:
         if (row < 0 || row >= static_cast<int>(records.size()))
             throw TBankError("There is no sample " + std::to_string(row + 1) + " to replace");
     if (FitsInPlace(records, sources, dataSize))
-        return ReplaceInPlace(change, data, oldIndex, std::move(records), sources, progress);
+        return ReplaceInPlace(change, data, oldIndex, std::move(records), sources, writing);
     // The records become the new ones in place, so a million of them are
     // not held twice; what to copy from the old file is noted first, samples
     // that follow each other there in one piece.
@@ -77,8 +84,8 @@ std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std:
     TReplacement newIndex(files.IndexPath());
     int64_t base = 0;
     const auto report = [&](int64_t done) {
-        if (progress)
-            progress(base + done, total);
+        if (writing)
+            writing(base + done, total);
     };
     for (const TPiece& piece : pieces) {
         if (piece.Row >= 0) {

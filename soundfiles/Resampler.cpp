@@ -30,7 +30,7 @@ void CheckRate(int32_t rate)
 }  // namespace
 
 int64_t ResampleMono16(TFile& from, int64_t offset, int64_t bytes, int32_t fromRate, int32_t toRate, TFile& to,
-                       int64_t maxBytes)
+                       int64_t maxBytes, const TProgressFn& progress)
 {
     CheckRate(fromRate);
     CheckRate(toRate);
@@ -79,6 +79,8 @@ int64_t ResampleMono16(TFile& from, int64_t offset, int64_t bytes, int32_t fromR
             emit(made);
         }
         frame += int64_t(count);
+        if (progress)
+            progress(frame * 2);
     }
     // The end of the input: what the filter still holds comes out.
     for (;;) {

@@ -157,7 +157,8 @@ TSoundFileDecoder TSoundFileDecoder::Open(const std::string& path)
     return decoder;
 }
 
-int64_t TSoundFileDecoder::DecodeTo(TFile& out, int64_t maxBytes)
+int64_t TSoundFileDecoder::DecodeTo(TFile& out, int64_t maxBytes,
+                                    const std::function<void(int64_t frames, int64_t ofFrames)>& progress)
 {
     SNDFILE* file = mp3_ ? nullptr : handle_->File;
     const bool floating = mp3_ || IsFloating(handle_->Info.format);
@@ -193,6 +194,11 @@ int64_t TSoundFileDecoder::DecodeTo(TFile& out, int64_t maxBytes)
         out.WriteExactly(converted.data(), wanted * 2);
         written += wanted * 2;
         frames += wanted;
+        if (progress) {
+            // An MP3 is read by libmpg123 alone, which does not say how long it is.
+            const sf_count_t announced = factFrames_ ? *factFrames_ : handle_ ? handle_->Info.frames : 0;
+            progress(frames, announced > 0 && announced != SF_COUNT_MAX ? announced : 0);
+        }
     }
 
     // An MP3's length and checksum were checked against its LAME tag, if it

@@ -10,6 +10,7 @@
 // and then converted exactly as a WAV of that layout would be.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,8 +43,12 @@ public:
     // filling of the last block after them is left out. A file that ends before
     // its header says (or never says where it ends) fails with TIoError 100,
     // one whose data is damaged with a TWaveError "Damaged sound file: ...",
-    // one that gives more than `maxBytes` with a TBankError.
-    int64_t DecodeTo(TFile& out, int64_t maxBytes);
+    // one that gives more than `maxBytes` with a TBankError. `progress`, when
+    // given, is told after each block the frames decoded so far and the
+    // frames the file says it holds (0 when it does not say); it may throw
+    // to stop.
+    int64_t DecodeTo(TFile& out, int64_t maxBytes,
+                     const std::function<void(int64_t frames, int64_t ofFrames)>& progress = {});
 
 private:
     struct THandle;

@@ -1,5 +1,7 @@
 #include "soundfiles/SoundSource.h"
 
+#include <algorithm>
+
 #include "soundfiles/Resampler.h"
 #include "soundfiles/ScratchFile.h"
 #include "soundfiles/SoundFileDecoder.h"
@@ -22,7 +24,8 @@ TSoundFileDecoder OpenDecoder(const std::string& path, const TUnsupportedWave& w
 
 }  // namespace
 
-TSoundSource TSoundSource::Open(const std::string& path, const std::string& dataPath, int32_t rate)
+TSoundSource TSoundSource::Open(const std::string& path, const std::string& dataPath, int32_t rate,
+                                const TPrepareProgress& progress)
 {
     TSoundSource source;
     std::optional<TSoundFileDecoder> decoder;
@@ -38,16 +41,32 @@ TSoundSource TSoundSource::Open(const std::string& path, const std::string& data
     if (!decoder && !resample)
         return source;
 
+    // One progress in parts of kParts: the decoding (or copy) first, then the
+    // conversion, each its share.
+    constexpr int64_t kParts = 1'000'000;
+    const int64_t firstShare = resample ? kParts / 2 : kParts;
+    const auto report = [&](int64_t base, int64_t share, int64_t done, int64_t total) {
+        if (progress && total > 0)
+            progress(base + share * std::min(done, total) / total, kParts);
+    };
+    if (progress)
+        progress(0, kParts);
     TFile decoded = CreateScratchBeside(dataPath);
     if (decoder) {
-        source.size_ = decoder->DecodeTo(decoded, kMaxWaveAudioSize);
+        std::function<void(int64_t, int64_t)> decoding;
+        if (progress)
+            decoding = [&](int64_t frames, int64_t ofFrames) { report(0, firstShare, frames, ofFrames); };
+        source.size_ = decoder->DecodeTo(decoded, kMaxWaveAudioSize, decoding);
     } else {
-        source.wave_->CopyTo(decoded);
+        const int64_t size = source.wave_->Size();
+        source.wave_->CopyTo(decoded, [&](int64_t done) { report(0, firstShare, done, size); });
         source.wave_.reset();
     }
     if (resample) {
         TFile resampled = CreateScratchBeside(dataPath);
-        source.size_ = ResampleMono16(decoded, 0, source.size_, source.rate_, rate, resampled, kMaxWaveAudioSize);
+        const int64_t size = source.size_;
+        source.size_ = ResampleMono16(decoded, 0, source.size_, source.rate_, rate, resampled, kMaxWaveAudioSize,
+                                      [&](int64_t done) { report(firstShare, kParts - firstShare, done, size); });
         decoded = std::move(resampled);
         source.rate_ = rate;
     }

@@ -9,6 +9,7 @@
 // fails before the bank is touched. Memory stays bounded either way.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,9 +21,15 @@ inline constexpr int32_t kKeepFileRate = 0;
 
 class TSoundSource {
 public:
+    // Progress of the decoding and rate conversion Open does, told only when
+    // it does either: parts done of a whole; it may throw to stop (the
+    // scratch file goes, nothing else was touched).
+    using TPrepareProgress = std::function<void(int64_t done, int64_t total)>;
+
     // Opens and checks the sound file at `path` for the bank whose data file
     // is `dataPath`, converting it to `rate` Hz unless that is kKeepFileRate.
-    static TSoundSource Open(const std::string& path, const std::string& dataPath, int32_t rate = kKeepFileRate);
+    static TSoundSource Open(const std::string& path, const std::string& dataPath, int32_t rate = kKeepFileRate,
+                             const TPrepareProgress& progress = {});
 
     // The rate of the sound file at `path`, read from its header.
     static int32_t RateOf(const std::string& path);

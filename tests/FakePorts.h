@@ -16,6 +16,7 @@
 #include "operations/SampleTable.h"
 #include "operations/SoundOutput.h"
 #include "operations/SoundOutputError.h"
+#include "operations/SoundPlayer.h"
 
 class TScriptedDialogs : public IFileDialogs {
 public:
@@ -143,5 +144,6 @@ struct TEditorRig {
     TScriptedDialogs Dialogs;
     TRecordingButtons Buttons;
     TCapturingSound Sound;
-    TEditor Editor{Table, Dialogs, Buttons, Sound};
+    TPlayToTheEnd Player{Sound};
+    TEditor Editor{Table, Dialogs, Buttons, Player};
 };

@@ -42,7 +42,7 @@ TEST_F(LoadTest, CancelLeavesEverythingAsItWas)
     rig.Editor.Load();
     rig.Table.Select(0);
     TRecordingButtons fresh;
-    TEditor other(rig.Table, rig.Dialogs, fresh, rig.Sound);
+    TEditor other(rig.Table, rig.Dialogs, fresh, rig.Player);
 
     rig.Dialogs.Answers = {std::nullopt};
     other.Load();

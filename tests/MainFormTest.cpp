@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <QAction>
@@ -27,6 +31,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QMouseEvent>
 #include <QUrl>
 
 #include "DemoBank.h"
@@ -38,6 +43,7 @@
 #include "operations/ReplaceWave.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/ErrorBox.h"
+#include "ui/HelpDialog.h"
 #include "ui/MainForm.h"
 
 namespace {
@@ -59,6 +65,17 @@ public:
 
 // Long enough for a keyboard-pressed button (animated for 100 ms) to fire.
 constexpr int kAnimatedClickMs = 300;
+
+// A sound that has begun (`played` bytes heard) and goes on until it is
+// stopped (or ten seconds pass); returns whether it was stopped.
+bool PlayUntilStopped(TPlaybackControl& control, int64_t played = 0)
+{
+    control.ReportPlayed(played);
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!control.StopRequested() && std::chrono::steady_clock::now() < giveUpAt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return control.StopRequested();
+}
 
 class MainFormTest : public ::testing::Test {
 protected:
@@ -368,7 +385,7 @@ TEST_F(MainFormTest, AddAppendsARowAndKeepsTheSelection)
 }
 
 // The sound file is named on the box's second line, whatever kind of failure it was.
-TEST_F(MainFormTest, ASoundFileThatCannotBeAddedIsNamedBelowTheReason)
+TEST_F(MainFormTest, ASoundFileThatCannotBeAddedOrReplacedWithIsNamedBelowTheReason)
 {
     Load(WriteThreeSampleBank());
     ClickRow(0);
@@ -387,17 +404,19 @@ TEST_F(MainFormTest, ASoundFileThatCannotBeAddedIsNamedBelowTheReason)
         {"notes.txt", "Unsupported sound file: Format not recognised."},
         {"f16.wav", "Unsupported WAV format: 16-bit float."},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.File);
-        Errors.Log.clear();
-        Errors.Details.clear();
-        Dialogs.Answers = {Dir / c.File};
-        Click(Form.AddButton);
-        ASSERT_EQ(Errors.Log.size(), 1u);
-        EXPECT_EQ(Errors.Log[0].Text.toStdString(), c.Text);
-        EXPECT_EQ(Errors.Details[0].toStdString(), Dir / c.File);
-        EXPECT_EQ(RowCount(), 3);
-    }
+    for (QPushButton* button : {Form.AddButton, Form.ReplaceButton})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(button->text().toStdString() + " " + c.File);
+            Errors.Log.clear();
+            Errors.Details.clear();
+            Dialogs.Answers = {Dir / c.File};
+            Click(button);
+            ASSERT_EQ(Errors.Log.size(), 1u);
+            EXPECT_EQ(Errors.Log[0].Text.toStdString(), c.Text);
+            EXPECT_EQ(Errors.Details[0].toStdString(), Dir / c.File);
+            EXPECT_EQ(RowTexts(0), QStringList({"Sound 1.wav", "10", "0", "22050", "0", "1"}));
+            EXPECT_EQ(RowCount(), 3);
+        }
 }
 
 TEST_F(MainFormTest, ReplaceShowsTheRebuiltOffsets)
@@ -519,60 +538,83 @@ TEST_F(MainFormTest, WhilePlayingThePlayButtonShowsThePositionAndAClickOnItStops
 {
     Load(WriteThreeSampleBank());
     ClickRow(1);
-    QStringList captions;
-    bool stopped = false;
-    Sound.WhilePlaying = [&](TPlaybackControl& control) {
-        control.ReportPlayed(20);
-        const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!control.StopRequested() && std::chrono::steady_clock::now() < giveUpAt)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        stopped = control.StopRequested();
-    };
-    QTimer::singleShot(250, [&] {
-        captions << Form.PlayButton->text();
-        Click(Form.PlayButton);
-    });
-    Click(Form.PlayButton);
-    captions << Form.PlayButton->text();
-    QTest::qWait(50);
-
-    EXPECT_TRUE(stopped);
-    ASSERT_EQ(captions.size(), 2);
+    std::atomic<bool> stopped = false;
+    Sound.WhilePlaying = [&](TPlaybackControl& control) { stopped = PlayUntilStopped(control, 20); };
+    Click(Form.PlayButton);  // returns while the sound plays
+    const QString caption = Form.PlayButton->text();
     // Both times where the font leaves room for them, else the position alone.
-    EXPECT_TRUE(captions[0] == "Stop 0:00 / 0:01" || captions[0] == "Stop 0:00") << captions[0].toStdString();
-    EXPECT_LE(Form.PlayButton->fontMetrics().horizontalAdvance(captions[0]), Form.PlayButton->width());
-    EXPECT_EQ(captions[1], "&Play");
+    EXPECT_TRUE(caption == "Stop 0:00 / 0:01" || caption == "Stop 0:00") << caption.toStdString();
+    EXPECT_LE(Form.PlayButton->fontMetrics().horizontalAdvance(caption), Form.PlayButton->width());
+
+    Click(Form.PlayButton);
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(Form.PlayButton->text(), "&Play");
+    QTest::qWait(50);
     EXPECT_EQ(Sound.Played.size(), 1u);  // the second click stopped, and played nothing more
 }
 
-TEST_F(MainFormTest, EscStopsASoundAndClosingTheWindowStopsItAndCloses)
+TEST_F(MainFormTest, EscAltPAndClosingTheWindowStopASound)
 {
     Load(WriteThreeSampleBank());
     ClickRow(0);
-    for (const bool closing : {false, true}) {
-        SCOPED_TRACE(closing ? "close" : "Esc");
-        bool stopped = false;
-        Sound.WhilePlaying = [&](TPlaybackControl& control) {
-            const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (!control.StopRequested() && std::chrono::steady_clock::now() < giveUpAt)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            stopped = control.StopRequested();
-        };
-        QTimer::singleShot(100, [&] {
-            if (closing)
-                Form.close();
-            else
-                QTest::keyClick(Form.SampleList, Qt::Key_Escape);
-        });
-        const auto start = std::chrono::steady_clock::now();
+    const struct {
+        const char* What;
+        std::function<void(TMainForm&)> Gesture;
+        bool Closes;
+    } cases[] = {
+        {"Esc", [](TMainForm& f) { QTest::keyClick(f.SampleList, Qt::Key_Escape); }, false},
+        {"Alt+P", [](TMainForm& f) { QTest::keyClick(f.SampleList, Qt::Key_P, Qt::AltModifier); }, false},
+        {"close", [](TMainForm& f) { f.close(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::atomic<bool> stopped = false;
+        Sound.WhilePlaying = [&](TPlaybackControl& control) { stopped = PlayUntilStopped(control); };
         Click(Form.PlayButton);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-
-        EXPECT_TRUE(stopped);
-        EXPECT_LT(seconds, 0.5 + 0.1);  // the gesture came at 0.1 s
-        EXPECT_EQ(Form.isVisible(), !closing);
+        ASSERT_NE(Form.PlayButton->text(), "&Play");
+        c.Gesture(Form);
+        QTRY_VERIFY_WITH_TIMEOUT(stopped, 10000);
+        QTest::qWait(kAnimatedClickMs);  // a key press of the button would fire by now
+        EXPECT_EQ(Form.isVisible(), !c.Closes);
         EXPECT_EQ(Form.PlayButton->text(), "&Play");
     }
+    EXPECT_EQ(Sound.Played.size(), 3u);  // each gesture stopped, none started another
+}
+
+TEST_F(MainFormTest, WhileASoundPlaysTheWindowTakesInputAndAnyCommandStopsTheSoundFirst)
+{
+    Load(WriteThreeSampleBank());
+    ClickRow(0);
+    std::vector<int64_t> stoppedSizes;  // the size of each sound, as it stopped
+    Sound.WhilePlaying = [&](TPlaybackControl& control) {
+        PlayUntilStopped(control);
+        stoppedSizes.push_back(static_cast<int64_t>(Sound.Played.back().size() - kWaveHeaderSize));
+    };
+
+    // Auto play on: Down plays the next row at once, the sound before it stopped.
+    Form.AutoPlayBox->setChecked(true);
+    Form.SampleList->setFocus();
+    Click(Form.PlayButton);
+    QTest::keyClick(Form.SampleList, Qt::Key_Down);
+    EXPECT_EQ(Form.SampleTable().SelectedRow(), 1);
+    ASSERT_EQ(Sound.Played.size(), 2u);
+    EXPECT_EQ(Sound.Played[1].size(), kWaveHeaderSize + 20);
+    EXPECT_EQ(stoppedSizes, std::vector<int64_t>{10});
+
+    // Auto play off: another row selected stops the sound and plays nothing.
+    Form.AutoPlayBox->setChecked(false);
+    ClickRow(2);
+    EXPECT_EQ(stoppedSizes, (std::vector<int64_t>{10, 20}));
+    EXPECT_EQ(Form.PlayButton->text(), "&Play");
+    EXPECT_EQ(Sound.Played.size(), 2u);
+
+    // A command runs at once, with the sound already stopped.
+    Click(Form.PlayButton);
+    Dialogs.Answers = {Dir / "out.wav"};
+    Click(Form.ExtractButton);
+    EXPECT_EQ(stoppedSizes, (std::vector<int64_t>{10, 20, 6}));
+    EXPECT_EQ(ReadBytes(Dir / "out.wav"), CanonicalWav(Pattern(6, 100), 8000));
+    EXPECT_TRUE(Errors.Log.empty());
 }
 
 TEST_F(MainFormTest, CtrlQClosesTheWindow)
@@ -746,12 +788,17 @@ protected:
         return nullptr;
     }
     // Opens the menu as a right click on the row does and chooses `text`.
-    void Choose(int row, const char* text)
+    void Choose(int row, const char* text) { ChooseAt(RowPoint(row), text); }
+    void OpenMenuAt(QPoint point)
     {
         QWidget* viewport = Form.SampleList->viewport();
-        QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, RowPoint(row));
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, RowPoint(row), viewport->mapToGlobal(RowPoint(row)));
+        QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, point);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, point, viewport->mapToGlobal(point));
         QApplication::sendEvent(viewport, &menu);
+    }
+    void ChooseAt(QPoint point, const char* text)
+    {
+        OpenMenuAt(point);
         ASSERT_TRUE(Form.ListMenu()->isVisible());
         QAction* action = MenuAction(text);
         ASSERT_NE(action, nullptr) << text;
@@ -777,19 +824,23 @@ TEST_F(MainFormWindowTest, ALargerWindowGrowsTheListAndKeepsTheControlsAgainstTh
     EXPECT_LT(area.bottom(), Form.LoadButton->geometry().top());
     EXPECT_EQ(below->geometry(), area);
     EXPECT_TRUE(below->isVisible());
-    // The buttons and the credit line keep their distance from the bottom-left corner, Auto play from the bottom-right.
+    // The buttons, Auto play and the credit line keep together at their distance from the bottom-left corner.
     EXPECT_EQ(Form.NewButton->geometry(), QRect(8, 208 + 300, 75, 25));
     EXPECT_EQ(Form.ReplaceButton->geometry(), QRect(368, 208 + 300, 75, 25));
     EXPECT_EQ(Form.MakerLabel->pos(), QPoint(16, 232 + 300));
-    EXPECT_EQ(Form.AutoPlayBox->geometry(), QRect(344 + 200, 232 + 300, 97, 17));
-    // The added width first shows every header whole ("Start Pos(Byte)", not "Start Pos(By").
+    EXPECT_EQ(Form.AutoPlayBox->geometry(), QRect(344, 232 + 300, 97, 17));
+    // The added width first shows every header whole ("Start Pos(Byte)", not "Start Pos(By"),
+    // and the columns then share the rest: they fill the wider list as they fill the designed one.
     const int designedWidths[] = {100, 70, 70, 50, 50, 50};
     QHeaderView* header = Form.SampleList->horizontalHeader();
+    int columnsWidth = 0;
     for (int k = 0; k < 6; ++k) {
         const QString text = Form.SampleList->model()->headerData(k, Qt::Horizontal).toString();
         EXPECT_GE(Form.SampleList->columnWidth(k), designedWidths[k]) << text.toStdString();
         EXPECT_GT(Form.SampleList->columnWidth(k), header->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+        columnsWidth += Form.SampleList->columnWidth(k);
     }
+    EXPECT_EQ(columnsWidth, 390 + 200);
 
     // Back at the designed size, everything stands where it was designed.
     Form.resize(447, 251);
@@ -868,12 +919,64 @@ TEST_F(MainFormWindowTest, SoundsDroppedBelowTheRowsOrSeveralAtOnceAreAddedAtThe
     EXPECT_TRUE(Errors.Log.empty());
     EXPECT_FALSE(Form.SampleList->selectionModel()->hasSelection());  // no row needs to be selected
 
+    // Of three, the second cannot be added: the box names it, the one added and the one not tried.
+    WriteBytes(Dir / "notes.txt", TBytes(200, 'x'));
+    EXPECT_TRUE(Drop({Dir / "a.wav", Dir / "notes.txt", Dir / "b.wav"}, BelowTheRows()));
+    ASSERT_EQ(Errors.Log.size(), 1u);
+    EXPECT_EQ(Errors.Log[0].Text, "Unsupported sound file: Format not recognised.");
+    EXPECT_EQ(Errors.Details[0].toStdString(),
+              Dir / "notes.txt" + "\nAdded a.wav as Sound 7.wav. Not tried: b.wav.");
+    EXPECT_EQ(RowCount(), 7);
+
     // Something that is not a file is not taken.
     QMimeData text;
     text.setText(QStringLiteral("hello"));
     QDragEnterEvent enter(BelowTheRows(), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(Form.SampleList->viewport(), &enter);
     EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(MainFormWindowTest, WhileFilesHoverTheRowTheyWouldReplaceIsFramedOrTheLineTheyWouldGoToShown)
+{
+    Load(WriteThreeSampleBank());
+    const std::string one = WriteWave("one.wav", Pattern(4, 1));
+    QWidget* viewport = Form.SampleList->viewport();
+    auto* line = viewport->findChild<QWidget*>(QStringLiteral("DropIndicator"));
+    auto* frame = viewport->findChild<QWidget*>(QStringLiteral("DropRowIndicator"));
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(frame, nullptr);
+    const auto hover = [&](const std::vector<std::string>& files, QPoint at) {
+        QDropEvent drop = DropOf(files, at);
+        QDragEnterEvent enter(at, Qt::CopyAction, drop.mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        delete drop.mimeData();
+    };
+    const int rowHeight = Form.SampleList->rowHeight(0);
+    const int lastRowEnd = Form.SampleList->rowViewportPosition(2) + rowHeight;
+
+    hover({one}, RowPoint(1));  // replaces row 2
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(line->isVisible());
+    EXPECT_EQ(frame->y(), Form.SampleList->rowViewportPosition(1));
+    EXPECT_EQ(frame->height(), rowHeight);
+
+    hover({one, one}, RowPoint(1));  // several: added after the last row
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->y(), lastRowEnd - 1);
+
+    hover({one}, QPoint(20, Form.SampleList->rowViewportPosition(1) + 1));  // between rows 1 and 2: inserted
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(line->y(), Form.SampleList->rowViewportPosition(1) - 1);
+
+    hover({one}, BelowTheRows());
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(line->y(), lastRowEnd - 1);
+
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(viewport, &leave);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(line->isVisible());
 }
 
 TEST_F(MainFormWindowTest, ARowDraggedOutIsItsSampleAsSoundNWav)
@@ -895,8 +998,9 @@ TEST_F(MainFormWindowTest, TheListsMenuHoldsTheSampleAndWholeBankCommands)
     for (QAction* action : Form.ListMenu()->actions())
         if (!action->isSeparator())
             texts << action->text();
-    EXPECT_EQ(texts, QStringList({"Play", "Extract...", "Replace...", "Insert sound before...", "Delete", "Move up",
-                                  "Move down", "Extract all to folder...", "Replace from folder...", "Undo", "Redo"}));
+    EXPECT_EQ(texts, QStringList({"Play", "Extract...", "Replace...", "Add sound...", "Insert sound before...",
+                                  "Delete", "Move up", "Move down", "Extract all to folder...",
+                                  "Replace from folder...", "Undo", "Redo", "Keyboard shortcuts", "About"}));
 
     Choose(1, "Play");
     ASSERT_EQ(Sound.Played.size(), 1u);
@@ -921,6 +1025,42 @@ TEST_F(MainFormWindowTest, TheListsMenuHoldsTheSampleAndWholeBankCommands)
     EXPECT_TRUE(Errors.Log.empty());
 }
 
+// The buttons keep their rule (a selected row); the menu's Add sound needs none.
+TEST_F(MainFormWindowTest, AddSoundInTheListsMenuAddsToABankWithNoRowSelectedEvenAnEmptyOne)
+{
+    // Before any bank, nothing in the menu can act but the help.
+    OpenMenuAt(BelowTheRows());
+    for (QAction* action : Form.ListMenu()->actions()) {
+        if (!action->isSeparator()) {
+            EXPECT_EQ(action->isEnabled(), action->text() == "Keyboard shortcuts" || action->text() == "About")
+                << action->text().toStdString();
+        }
+    }
+    Form.ListMenu()->hide();
+
+    const std::string bank = Dir / "empty.raw";
+    WriteBytes(bank, {});
+    WriteBytes(IndexPathOf(bank), {});
+    Load(bank);
+    ASSERT_EQ(RowCount(), 0);
+    Click(Form.AddButton);  // the button, with no row selected, does nothing
+    EXPECT_EQ(Dialogs.Log.size(), 1u);
+
+    OpenMenuAt(BelowTheRows());
+    for (const char* text : {"Play", "Extract...", "Replace...", "Insert sound before...", "Delete", "Move up",
+                             "Move down", "Extract all to folder...", "Replace from folder..."})
+        EXPECT_FALSE(MenuAction(text)->isEnabled()) << text;
+    Form.ListMenu()->hide();
+
+    Dialogs.Answers = {WriteWave("first.wav", Pattern(4, 9))};
+    ChooseAt(BelowTheRows(), "Add sound...");
+    EXPECT_EQ(Dialogs.Log.back().Question, TFileQuestion::SoundToAdd);
+    ASSERT_EQ(RowCount(), 1);
+    EXPECT_EQ(RowTexts(0), QStringList({"Sound 1.wav", "4", "0", "11025", "0", "1"}));
+    EXPECT_EQ(ReadBytes(bank), Pattern(4, 9));
+    EXPECT_TRUE(Errors.Log.empty());
+}
+
 TEST_F(MainFormWindowTest, ExtractAllThenReplaceFromFolderPutsEditedFilesBackInOneRewrite)
 {
     const std::string bank = WriteThreeSampleBank();
@@ -936,12 +1076,34 @@ TEST_F(MainFormWindowTest, ExtractAllThenReplaceFromFolderPutsEditedFilesBackInO
 
     WriteBytes(Dir / "out/Sound 2.wav", CanonicalWav(Pattern(4, 7), 11025));
     std::filesystem::remove(Dir / "out/Sound 3.wav");
+    // Near misses are left out, and said to be.
+    WriteBytes(Dir / "out/Sound 01.wav", CanonicalWav(Pattern(2, 7), 11025));
+    WriteBytes(Dir / "out/take 3.wav", CanonicalWav(Pattern(2, 7), 11025));
     Dialogs.Answers = {Dir / "out"};
     Choose(0, "Replace from folder...");
     EXPECT_EQ(Dialogs.Log.back().Folder, TFolderQuestion::ReplaceFrom);
     EXPECT_TRUE(Errors.Log.empty());
     ASSERT_EQ(notes.size(), 1);
-    EXPECT_EQ(notes.takeFirst().at(0).toString().toStdString(), "2 samples replaced from " + Dir / "out");
+    const std::string replacedNote = "2 samples replaced from " + Dir / "out" +
+        "; not used: Sound 01.wav (the name for sample 1 is \"Sound 1.wav\"), take 3.wav (not named \"Sound "
+        "N.wav\" for a sample N of the bank)";
+    EXPECT_EQ(notes.takeFirst().at(0).toString().toStdString(), replacedNote);
+    // At the designed size, over the list's lower edge.
+    ASSERT_TRUE(Form.Note()->isVisible());
+    EXPECT_EQ(Form.Note()->text().toStdString(), replacedNote);
+    const QRect list = Form.SampleList->geometry();
+    const QRect note(Form.Note()->mapTo(&Form, QPoint(0, 0)), Form.Note()->size());
+    EXPECT_TRUE(list.contains(note)) << note.y() << " " << note.height();
+    EXPECT_GT(note.center().y(), list.center().y());
+    EXPECT_EQ(Form.size(), QSize(447, 251));
+
+    // Undo and Redo say what they took back or put back.
+    QTest::keyClick(Form.SampleList, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(Form.SampleList, Qt::Key_Y, Qt::ControlModifier);
+    ASSERT_EQ(notes.size(), 2);
+    EXPECT_EQ(notes.takeFirst().at(0).toString(), "Undone: Replace from folder");
+    EXPECT_EQ(notes.takeFirst().at(0).toString(), "Redone: Replace from folder");
+    EXPECT_EQ(Form.Note()->text(), "Redone: Replace from folder");
     EXPECT_EQ(RowTexts(1), QStringList({"Sound 2.wav", "4", "10", "11025", "2", "8"}));
     EXPECT_EQ(RowTexts(2), QStringList({"Sound 3.wav", "6", "14", "8000", "0", "-1"}));
     TBytes data = Pattern(10, 0);
@@ -985,6 +1147,35 @@ TEST_F(MainFormWindowTest, ACancelledReplaceFromFolderLeavesTheBankAsItWas)
     EXPECT_EQ(Form.findChild<QProgressDialog*>(QStringLiteral("CommandProgress")), nullptr);
     std::vector<std::string> left = Dir.Names();
     EXPECT_EQ(left, std::vector<std::string>({"bank.raw", "bank.sdt", "edits"}));  // no scratch file stays
+}
+
+// A "Sound N.wav" that must be decoded counts in the progress from the start:
+// the dialog is there while it is decoded, and its Cancel leaves the bank alone.
+TEST_F(MainFormWindowTest, ReplaceFromFolderShowsProgressWhileDecodingAndItsCancelLeavesTheBankAlone)
+{
+    const std::string bank = WriteThreeSampleBank();
+    Load(bank);
+    std::filesystem::create_directories(Dir / "edits");
+    const std::string make = "sox -n -r 44100 -b 16 -c 1 -t flac '" + Dir / "edits/Sound 2.wav" +
+        "' synth 60 sine 440 2>/dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0) << "sox is needed";
+    const TBankSnapshot before = SnapshotBank(bank);
+
+    std::optional<int> valueAtCancel;
+    QTimer::singleShot(0, &Form, [&] {
+        auto* progress = Form.findChild<QProgressDialog*>(QStringLiteral("CommandProgress"));
+        ASSERT_NE(progress, nullptr);
+        valueAtCancel = progress->value();
+        progress->cancel();
+    });
+    Dialogs.Answers = {Dir / "edits"};
+    Choose(0, "Replace from folder...");
+
+    ASSERT_TRUE(valueAtCancel.has_value());
+    EXPECT_LT(*valueAtCancel, 500);  // of 1000: still decoding, the writing is the second half  // still decoding: the writing is the second half
+    EXPECT_TRUE(Errors.Log.empty());
+    EXPECT_EQ(SnapshotBank(bank), before);
+    EXPECT_EQ(Dir.Names(), std::vector<std::string>({"bank.raw", "bank.sdt", "edits"}));
 }
 
 TEST_F(MainFormWindowTest, NewOverABankWithSamplesAsksFirstAndNoTouchesNothing)
@@ -1119,3 +1310,123 @@ TEST_F(MainFormWindowTest, AfterAddTheNewRowIsScrolledIntoViewAndTheSelectionSta
 }
 
 }  // namespace
+
+// After the rows are read again, the highlighted row is the row the commands act on.
+TEST_F(MainFormWindowTest, AfterARefusedChangeTheHighlightedRowIsTheOneCommandsActOn)
+{
+    const struct {
+        const char* What;
+        std::function<void()> Refused;
+    } cases[] = {
+        {"a Replace of a bank changed outside",
+         [this] {
+             Dialogs.Answers = {WriteWave("take.wav", Pattern(6, 3), 22050)};
+             Click(Form.ReplaceButton);
+         }},
+        {"an Undo of a bank changed outside",
+         [this] { QTest::keyClick(Form.SampleList, Qt::Key_Z, Qt::ControlModifier); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string bank = WriteThreeSampleBank();
+        Load(bank);
+        ClickRow(1);
+        Dialogs.Answers = {WriteWave("add.wav", Pattern(4, 9))};
+        Click(Form.AddButton);  // a step to undo
+        AppendWave(bank, WriteWave("more.wav", Pattern(8, 1), 11025));  // before the window reloads
+        Errors.Log.clear();
+        c.Refused();
+        ASSERT_EQ(Errors.Log.size(), 1u);
+
+        const QModelIndexList shown = Form.SampleList->selectionModel()->selectedRows();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].row(), 1);
+        EXPECT_EQ(Form.SampleTable().SelectedRow(), 1);
+        Dialogs.Answers = {std::nullopt};
+        const std::size_t asked = Dialogs.Log.size();
+        QTest::keyClick(Form.SampleList, Qt::Key_R, Qt::AltModifier);
+        QTest::qWait(kAnimatedClickMs);
+        ASSERT_EQ(Dialogs.Log.size(), asked + 1);
+        EXPECT_EQ(Dialogs.Log.back().SampleNumber, 2);
+    }
+}
+
+TEST_F(MainFormWindowTest, F1AndTheListsMenuShowTheShortcutsAndAboutWithoutHoldingTheWindow)
+{
+    QTest::keyClick(Form.SampleList, Qt::Key_F1);
+    auto* help = Form.findChild<THelpDialog*>(QStringLiteral("HelpDialog"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_FALSE(help->isModal());
+    EXPECT_EQ(help->windowTitle(), "Keyboard shortcuts");
+    for (const char* said : {"Ctrl+Z", "Ctrl+Shift+Z, Ctrl+Y", "Esc", "Space, Enter", "Alt+P", "Alt+L", "Alt+E",
+                             "Alt+R", "Alt+A", "Delete", "Ctrl+Q", "F1"})
+        EXPECT_TRUE(help->Text().contains(QString::fromLatin1(said))) << said;
+    help->close();
+
+    ChooseAt(BelowTheRows(), "About");
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowTitle(), "About Talvo Sound Editor");
+    for (const char* said : {"Talvo Sound Editor " SOUNDBANK_VERSION, "Qt", "libsndfile", "libsoxr", "libmpg123",
+                             "libopusenc", "libpulse-simple", "LGPL-2.1-or-later", "LGPL-3.0", "BSD-3-Clause"})
+        EXPECT_TRUE(help->Text().contains(QString::fromLatin1(said))) << said;
+    ChooseAt(BelowTheRows(), "Keyboard shortcuts");  // no bank: the help is there all the same
+    EXPECT_EQ(help->windowTitle(), "Keyboard shortcuts");
+}
+
+namespace {
+
+// A press on the header at `from`, a move with the button held, a release at `to`.
+void DragOnHeader(QHeaderView* header, QPoint from, QPoint to)
+{
+    QWidget* viewport = header->viewport();
+    const auto send = [viewport](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::LeftButton, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+}  // namespace
+
+TEST_F(MainFormWindowTest, ACutHeaderIsReadAsATooltipAndAUsersColumnWidthsAreKeptAcrossResizesAndRuns)
+{
+    QHeaderView* header = Form.SampleList->horizontalHeader();
+    for (const QSize size : {QSize(447, 251), QSize(900, 400)}) {
+        Form.resize(size);
+        for (int column = 0; column < 6; ++column) {
+            const QString text = Form.SampleList->model()->headerData(column, Qt::Horizontal).toString();
+            const bool cut = header->fontMetrics().horizontalAdvance(text) + 12 > header->sectionSize(column);
+            EXPECT_EQ(Form.HeaderTip(column), cut ? text : QString()) << text.toStdString();
+            EXPECT_FALSE(cut && size.width() == 900) << text.toStdString();  // wide enough for every header
+        }
+    }
+    Form.resize(447, 251);
+
+    // The user widens the first column by dragging its divider.
+    const int divider = header->sectionViewportPosition(1);
+    DragOnHeader(header, QPoint(divider - 1, header->height() / 2), QPoint(divider + 39, header->height() / 2));
+    const int widened = Form.SampleList->columnWidth(0);
+    EXPECT_GT(widened, 100);
+    std::vector<int> widths;
+    for (int k = 0; k < 6; ++k)
+        widths.push_back(Form.SampleList->columnWidth(k));
+
+    Form.resize(900, 500);
+    Form.resize(500, 300);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(Form.SampleList->columnWidth(k), widths[static_cast<std::size_t>(k)]) << k;
+    Form.close();
+    {
+        TMainForm next(Dialogs, Sound, Errors);
+        next.show();
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(next.SampleList->columnWidth(k), widths[static_cast<std::size_t>(k)]) << k;
+        next.close();
+    }
+    QSettings(QStringLiteral("Talvo"), QStringLiteral("Talvo Sound Editor")).clear();
+}

@@ -78,31 +78,32 @@ TEST_F(PlaybackSoundTest, TheWindowPlaysASampleWholeAndASecondClickOrClosingStop
     QTest::mouseClick(form.LoadButton, Qt::LeftButton);
     const auto selectRow = [&](int row) { form.SampleList->selectRow(row); };
 
-    // Whole.
+    const auto playing = [&] { return form.PlayButton->text() != "&Play"; };
+
+    // Whole: Play returns as the sound begins, and the button reads Play again at its end.
     selectRow(0);
     QTest::mouseClick(form.PlayButton, Qt::LeftButton);
+    EXPECT_TRUE(playing());
+    QTRY_VERIFY_WITH_TIMEOUT(!playing(), 10000);
     QTest::qWait(300);
 
     // Stopped by a second click on Play, now Stop.
     selectRow(1);
     constexpr double kClickAfter = 0.8;
-    TClock::time_point clicked;
-    QTimer::singleShot(std::chrono::milliseconds(int(kClickAfter * 1000)), [&] {
-        clicked = TClock::now();
-        QTest::mouseClick(form.PlayButton, Qt::LeftButton);
-    });
+    QTest::mouseClick(form.PlayButton, Qt::LeftButton);
+    QTest::qWait(int(kClickAfter * 1000));
+    const TClock::time_point clicked = TClock::now();
     QTest::mouseClick(form.PlayButton, Qt::LeftButton);
     const double clickToStopped = Seconds(TClock::now() - clicked);
+    EXPECT_FALSE(playing());
     QTest::qWait(500);  // a second play, had the click queued one, would start now
 
     // Stopped by closing the window, which closes at once.
     constexpr double kCloseAfter = 0.6;
-    TClock::time_point closed;
-    QTimer::singleShot(std::chrono::milliseconds(int(kCloseAfter * 1000)), [&] {
-        closed = TClock::now();
-        form.close();
-    });
     QTest::mouseClick(form.PlayButton, Qt::LeftButton);
+    QTest::qWait(int(kCloseAfter * 1000));
+    const TClock::time_point closed = TClock::now();
+    form.close();
     const double closeToStopped = Seconds(TClock::now() - closed);
     const std::vector<TSound> sounds = StopRecording();
 

@@ -18,6 +18,8 @@
 #include "bank/LittleEndian.h"
 #include "bank/WaveError.h"
 #include "operations/AppendWave.h"
+#include "operations/NewBank.h"
+#include "operations/OperationCancelled.h"
 #include "operations/ExtractToWave.h"
 #include "operations/OpenBank.h"
 #include "operations/ReplaceWave.h"
@@ -526,6 +528,61 @@ TEST_F(SoundFileImportTest, ResamplingKeepsTheToneAndTheLength)
     EXPECT_EQ(replaced[0].SampleRate, 8000);
     EXPECT_NEAR(replaced[0].Size, 16000, 2);
     EXPECT_EQ(replaced[1].Offset, replaced[0].Size);
+}
+
+// Decoding and converting a long file count in the command's one progress from
+// its start, and a Cancel while they run leaves the bank as it was.
+TEST_F(SoundFileImportTest, DecodingCountsInTheProgressFromTheStartAndACancelThereLeavesTheBankAlone)
+{
+    std::vector<int32_t> tone;
+    for (int i = 0; i < 44100 * 40; ++i)  // long enough for several blocks of decoding
+        tone.push_back(static_cast<int32_t>(std::lround(20000 * std::sin(2 * kPi * 440 * i / 44100.0))));
+    WriteBytes(dir / "long.wav", PcmWav(1, 2, 44100, tone));
+    Sh("sox long.wav long.flac");
+    const struct {
+        const char* What;
+        std::function<void(const TOperationProgress&)> Run;
+    } cases[] = {
+        {"add a FLAC file", [&](const TOperationProgress& p) { AppendWave(bank, dir / "long.flac", p); }},
+        {"add a WAV file at another rate",
+         [&](const TOperationProgress& p) { AppendWave(bank, dir / "long.wav", p, nullptr, 22050); }},
+        {"replace from a FLAC and a WAV file",
+         [&](const TOperationProgress& p) {
+             ReplaceSamples(bank, {{0, dir / "long.flac"}, {1, dir / "tone16.wav"}}, p);
+         }},
+        {"new bank from a FLAC file", [&](const TOperationProgress& p) { NewBank(bank, dir / "long.flac", p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        WriteBank(bank, {Pattern(6, 1), Pattern(4, 2)});
+        std::vector<std::pair<int64_t, int64_t>> reports;
+        c.Run([&](int64_t done, int64_t total) { reports.emplace_back(done, total); });
+        ASSERT_GT(reports.size(), 4u);
+        EXPECT_EQ(reports.front().first, 0);  // at once, before any decoding
+        const int64_t total = reports.front().second;
+        int halfway = 0;  // reports while the file was being decoded or converted
+        for (std::size_t k = 0; k < reports.size(); ++k) {
+            EXPECT_EQ(reports[k].second, total);
+            if (k > 0) {
+                EXPECT_GE(reports[k].first, reports[k - 1].first);
+            }
+            halfway += reports[k].first > 0 && reports[k].first < total / 2 ? 1 : 0;
+        }
+        EXPECT_GE(halfway, 2);
+        EXPECT_EQ(reports.back().first, total);
+
+        // Cancelled part-way through the decoding: nothing changed, nothing left behind.
+        WriteBank(bank, {Pattern(6, 1), Pattern(4, 2)});
+        const TBankSnapshot before = SnapshotBank(bank);
+        const auto namesBefore = dir.Names();
+        EXPECT_THROW(c.Run([&](int64_t done, int64_t of) {
+            if (done > 0 && done < of / 2)
+                throw TOperationCancelled();
+        }),
+                     TOperationCancelled);
+        EXPECT_EQ(SnapshotBank(bank), before);
+        EXPECT_EQ(dir.Names(), namesBefore);
+    }
 }
 
 TEST_F(SoundFileImportTest, ReplaceInTheWindowAsksBeforeConvertingARate)

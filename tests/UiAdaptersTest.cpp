@@ -3,11 +3,15 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -20,7 +24,7 @@
 #include "operations/SoundOutputError.h"
 #include "operations/WaveImageStream.h"
 #include "ui/ApplicationTitle.h"
-#include "ui/BackgroundSoundOutput.h"
+#include "ui/BackgroundSoundPlayer.h"
 #include "ui/CommandProgress.h"
 #include "ui/MainFormLayout.h"
 #include "ui/QtFileDialogs.h"
@@ -68,11 +72,72 @@ TEST(QtFileDialogsTest, EachQuestionHasItsTitleAndItsFiltersThenAllFiles)
         EXPECT_EQ(wording.Title, QString::fromUtf8(c.Title));
         EXPECT_EQ(wording.Filters, c.Filters);
     }
-    // Extract keeps its own.
+    // Extract keeps its title and offers every kind of file it writes, WAV first.
     EXPECT_EQ(SaveWording().Title, "Extract sound ...");
-    EXPECT_EQ(SaveWording().Filters, "Wave Sound (*.wav)");
+    EXPECT_TRUE(SaveWording().Filters.startsWith("Wave Sound (*.wav);;FLAC (*.flac);;")) << SaveWording().Filters.toStdString();
+    for (const char* kind : {"*.ogg", "*.opus", "*.mp3", "*.aiff", "*.caf", "*.w64", "*.rf64", "*.au"})
+        EXPECT_TRUE(SaveWording().Filters.contains(QString::fromLatin1(kind))) << kind;
     EXPECT_EQ(FolderTitleOf(TFolderQuestion::ExtractAllInto), "Extract all to folder");
     EXPECT_EQ(FolderTitleOf(TFolderQuestion::ReplaceFrom), "Replace from folder");
+}
+
+TEST(QtFileDialogsTest, ANameTypedWithoutExtensionGetsTheChosenKinds)
+{
+    const struct {
+        const char* Path;
+        const char* Filter;
+        const char* Result;
+    } cases[] = {
+        {"/snd/kick", "FLAC (*.flac)", "/snd/kick.flac"},
+        {"/snd/kick", "Wave Sound (*.wav)", "/snd/kick.wav"},
+        {"/snd/kick", "AIFF (*.aif *.aiff *.aifc)", "/snd/kick.aif"},
+        {"/snd/kick.ogg", "FLAC (*.flac)", "/snd/kick.ogg"},  // typed: kept as typed
+        {"/snd/v1.2/kick", "Opus (*.opus)", "/snd/v1.2/kick.opus"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithFilterExtension(QString::fromLatin1(c.Path), QString::fromLatin1(c.Filter)),
+                  QString::fromLatin1(c.Result))
+            << c.Path << " " << c.Filter;
+}
+
+// The dialog a question opens, looked at and cancelled.
+template <typename TLook> void CancelDialogOf(const std::function<void()>& ask, TLook look)
+{
+    QTimer poll;
+    bool seen = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            seen = true;
+            look(*dialog);
+            dialog->reject();
+        }
+    });
+    poll.start(20);
+    ask();
+    EXPECT_TRUE(seen);
+}
+
+TEST(QtFileDialogsTest, TheNewBanksDataFileIsMadeWithASaveDialogAndExtractOffersEveryKind)
+{
+    TQtFileDialogs dialogs;
+    const struct {
+        TFileQuestion Question;
+        QFileDialog::AcceptMode Mode;
+    } cases[] = {
+        {TFileQuestion::NewBankDataFile, QFileDialog::AcceptSave},
+        {TFileQuestion::BankToLoad, QFileDialog::AcceptOpen},
+        {TFileQuestion::SoundToAdd, QFileDialog::AcceptOpen},
+    };
+    for (const auto& c : cases)
+        CancelDialogOf([&] { EXPECT_EQ(dialogs.ChooseFile(c.Question, 0), std::nullopt); },
+                       [&](QFileDialog& dialog) { EXPECT_EQ(dialog.acceptMode(), c.Mode); });
+    CancelDialogOf([&] { EXPECT_EQ(dialogs.ChooseSaveFile(2, "Sound 2.wav"), std::nullopt); },
+                   [](QFileDialog& dialog) {
+                       EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+                       EXPECT_EQ(dialog.nameFilters().first(), "Wave Sound (*.wav)");
+                       EXPECT_GE(dialog.nameFilters().size(), 10);
+                   });
 }
 
 TEST(QtFileDialogsTest, DialogsStartInTheBanksFolderElseTheLastOneUsed)
@@ -119,189 +184,129 @@ TEST(QtFileDialogsTest, QuestionsNameWhatTheyReplace)
 
 namespace {
 
-// Plays by waiting until released or stopped, noting where and when it ran.
+// Begins at once (it reports the start), then waits until released or
+// stopped, noting where it ran and how it ended.
 class TSlowSound : public ISoundOutput {
 public:
-    std::function<void()> WhilePlaying;
+    std::atomic<bool> Release = false;
     std::atomic<bool> Finished = false;
     std::atomic<bool> Stopped = false;
-    Qt::HANDLE PlayedOn = nullptr;
-    std::vector<uint8_t> Image;
+    // Thrown part-way, once released, when set.
+    std::optional<std::string> LateFailure;
+    std::atomic<Qt::HANDLE> PlayedOn = nullptr;
+    std::atomic<int> Plays = 0;
 
     void Play(ISampleStream& sample, TPlaybackControl& control) override
     {
         PlayedOn = QThread::currentThreadId();
-        Image.resize(static_cast<std::size_t>(sample.Size()));
-        sample.Read(Image.data(), Image.size());
-        if (WhilePlaying)
-            WhilePlaying();
-        control.ReportPlayed(sample.Size());
+        ++Plays;
+        control.ReportPlayed(0);
+        const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!Release && !control.StopRequested() && std::chrono::steady_clock::now() < giveUpAt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         Stopped = control.StopRequested();
         Finished = true;
+        if (LateFailure && !Stopped)
+            throw TSoundOutputError(*LateFailure);
+        control.ReportPlayed(sample.Size());
     }
 };
 
-// A window with a stop button and another button, as the main window has.
-struct TPlayerWindow {
-    TPlayerWindow()
-    {
-        window.setFixedSize(200, 100);
-        stop.setGeometry(10, 10, 80, 25);
-        other.setGeometry(100, 10, 80, 25);
-        QObject::connect(&other, &QPushButton::clicked, [this] { ++otherClicks; });
-        window.show();
-    }
-    QWidget window;
-    QPushButton stop{"&Play", &window};  // the Play button, which stops a sound
-    QPushButton other{"Other", &window};
-    int otherClicks = 0;
-};
-
-// Long enough for a keyboard-pressed button (animated for 100 ms) to fire.
-constexpr int kAnimatedClickMs = 300;
-
-TBytes ImageOf(const TBytes& audio)
+std::unique_ptr<ISampleStream> TwoFrames()
 {
-    return CanonicalWav(audio, 8000);
+    static const TBytes image = CanonicalWav({1, 2, 3, 4}, 8000);
+    return std::make_unique<TWaveImageStream>(image);
 }
+
+struct TWatched {
+    std::vector<std::pair<int64_t, int64_t>> Moves;
+    int Ends = 0;
+    std::vector<std::string> Failures;
+    TBackgroundSoundPlayer::TWatcher Watcher()
+    {
+        return {[this](int64_t played, int64_t size, int32_t) { Moves.emplace_back(played, size); },
+                [this] { ++Ends; },
+                [this](const std::exception_ptr& failure) {
+                    try {
+                        std::rethrow_exception(failure);
+                    } catch (const std::exception& e) {
+                        Failures.emplace_back(e.what());
+                    }
+                }};
+    }
+};
 
 }  // namespace
 
-TEST(BackgroundSoundOutputTest, ReturnsWhenTheSoundHasFinishedAndKeepsEventsFlowingMeanwhile)
+TEST(BackgroundSoundPlayerTest, StartReturnsWhileTheSoundPlaysOnAnotherThreadAndItsEndIsToldLater)
 {
     TSlowSound slow;
-    std::atomic<bool> timerFiredWhilePlaying = false;
-    std::atomic<bool> release = false;
-    QTimer::singleShot(10, [&] {
-        timerFiredWhilePlaying = !slow.Finished;
-        release = true;
-    });
-    slow.WhilePlaying = [&] {
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
+    TWatched watched;
+    TBackgroundSoundPlayer player(slow, watched.Watcher());
+    player.Start(TwoFrames());
 
-    TPlayerWindow player;
-    std::vector<std::pair<int64_t, int64_t>> moves;
-    int ends = 0;
-    TBackgroundSoundOutput background(slow, player.window, player.stop,
-                                      {[&](int64_t played, int64_t size, int32_t rate) {
-                                           moves.emplace_back(played, size);
-                                           EXPECT_EQ(rate, 8000);
-                                       },
-                                       [&] { ++ends; }});
-    const TBytes image = ImageOf({1, 2, 3, 4});
-    TWaveImageStream stream(image);
-    TPlaybackControl control;
-    background.Play(stream, control);
+    EXPECT_TRUE(player.Playing());
+    EXPECT_FALSE(slow.Finished);
+    EXPECT_NE(slow.PlayedOn.load(), QThread::currentThreadId());
+    ASSERT_FALSE(watched.Moves.empty());
+    EXPECT_EQ(watched.Moves.front(), std::make_pair(int64_t{0}, int64_t{4}));
+    EXPECT_EQ(watched.Ends, 0);
 
-    EXPECT_TRUE(slow.Finished);
+    slow.Release = true;
+    QTRY_VERIFY_WITH_TIMEOUT(watched.Ends == 1, 10000);
+    EXPECT_FALSE(player.Playing());
     EXPECT_FALSE(slow.Stopped);
-    EXPECT_TRUE(timerFiredWhilePlaying);
-    EXPECT_NE(slow.PlayedOn, QThread::currentThreadId());
-    EXPECT_EQ(slow.Image, (std::vector<uint8_t>{1, 2, 3, 4}));
-    ASSERT_FALSE(moves.empty());
-    EXPECT_EQ(moves.front(), std::make_pair(int64_t{0}, int64_t{4}));
-    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(watched.Failures.empty());
 }
 
-TEST(BackgroundSoundOutputTest, EscTheStopButtonItsKeysCtrlQAndClosingTheWindowStopTheSound)
+TEST(BackgroundSoundPlayerTest, StopAndAnotherStartSilenceTheSoundBeforeTheyReturn)
 {
-    const struct {
-        const char* What;
-        std::function<void(TPlayerWindow&)> Gesture;
-        bool Closes;
-    } cases[] = {
-        {"Esc", [](TPlayerWindow& p) { QTest::keyClick(&p.other, Qt::Key_Escape); }, false},
-        {"a click on the stop button", [](TPlayerWindow& p) { QTest::mouseClick(&p.stop, Qt::LeftButton); }, false},
-        {"Alt+P, the stop button's access key", [](TPlayerWindow& p) {
-             QTest::keyClick(&p.other, Qt::Key_P, Qt::AltModifier);
-         }, false},
-        {"Space on the stop button",
-         [](TPlayerWindow& p) {
-             p.stop.setFocus();
-             QTest::keyClick(&p.stop, Qt::Key_Space);
-         },
-         false},
-        {"closing the window", [](TPlayerWindow& p) { p.window.close(); }, true},
-        {"Ctrl+Q", [](TPlayerWindow& p) { QTest::keyClick(&p.other, Qt::Key_Q, Qt::ControlModifier); }, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.What);
-        TPlayerWindow player;
-        int stopClicks = 0;
-        QObject::connect(&player.stop, &QPushButton::clicked, [&] { ++stopClicks; });
-        TSlowSound slow;
-        TPlaybackControl control;
-        const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        slow.WhilePlaying = [&] {
-            while (!control.StopRequested() && std::chrono::steady_clock::now() < giveUpAt)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        };
-        QTimer::singleShot(50, [&] { c.Gesture(player); });
-        TBackgroundSoundOutput background(slow, player.window, player.stop);
-        const TBytes image = ImageOf({1, 2});
-        TWaveImageStream stream(image);
-        background.Play(stream, control);
-        QTest::qWait(kAnimatedClickMs);  // a held key press of the button would fire by now
-
-        EXPECT_TRUE(slow.Stopped);
-        EXPECT_EQ(stopClicks, 0);  // the stopping click does not reach the button
-        EXPECT_EQ(player.window.isVisible(), !c.Closes);
-    }
-}
-
-TEST(BackgroundSoundOutputTest, OtherInputWaitsUntilTheSoundHasEnded)
-{
-    TPlayerWindow player;
     TSlowSound slow;
-    int clicksWhilePlaying = -1;
-    std::atomic<bool> release = false;
-    QTimer::singleShot(20, [&] {
-        QTest::mouseClick(&player.other, Qt::LeftButton);
-        QTest::keyClick(&player.other, Qt::Key_Space);
-        QTimer::singleShot(50, [&] {
-            clicksWhilePlaying = player.otherClicks;
-            release = true;
-        });
-    });
-    slow.WhilePlaying = [&] {
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
-    TBackgroundSoundOutput background(slow, player.window, player.stop);
-    const TBytes image = ImageOf({1, 2});
-    TWaveImageStream stream(image);
-    TPlaybackControl control;
-    background.Play(stream, control);
-    EXPECT_EQ(player.otherClicks, 0);
-    QTest::qWait(100);
-
-    EXPECT_FALSE(slow.Stopped);
-    EXPECT_EQ(clicksWhilePlaying, 0);
-    EXPECT_EQ(player.otherClicks, 2);  // the click, then the space bar, afterwards
+    TWatched watched;
+    TBackgroundSoundPlayer player(slow, watched.Watcher());
+    player.Start(TwoFrames());
+    player.Start(TwoFrames());  // the first is stopped and joined first
+    EXPECT_EQ(slow.Plays, 2);
+    EXPECT_EQ(watched.Ends, 1);
+    player.Stop();
+    EXPECT_TRUE(slow.Stopped);
+    EXPECT_FALSE(player.Playing());
+    EXPECT_EQ(watched.Ends, 2);
+    QTest::qWait(50);  // the ends queued by the threads are not told twice
+    EXPECT_EQ(watched.Ends, 2);
+    EXPECT_TRUE(watched.Failures.empty());
 }
 
-TEST(BackgroundSoundOutputTest, AFailureOfTheOutputReachesTheCallerOnItsOwnThread)
+TEST(BackgroundSoundPlayerTest, AFailureToBeginReachesTheCallerAndALaterOneIsToldAfterTheEnd)
 {
     class TNoServer : public ISoundOutput {
     public:
         void Play(ISampleStream&, TPlaybackControl&) override { throw TSoundOutputError("Connection refused"); }
     } noServer;
-    TPlayerWindow player;
-    TBackgroundSoundOutput background(noServer, player.window, player.stop);
-    const TBytes image = ImageOf({1, 2});
-    TWaveImageStream stream(image);
-    TPlaybackControl control;
-    try {
-        background.Play(stream, control);
-        ADD_FAILURE() << "no failure";
-    } catch (const TSoundOutputError& error) {
-        EXPECT_STREQ(error.what(), "No sound output: Connection refused");
+    TWatched watched;
+    {
+        TBackgroundSoundPlayer player(noServer, watched.Watcher());
+        try {
+            player.Start(TwoFrames());
+            ADD_FAILURE() << "no failure";
+        } catch (const TSoundOutputError& error) {
+            EXPECT_STREQ(error.what(), "No sound output: Connection refused");
+        }
+        EXPECT_FALSE(player.Playing());
+        EXPECT_TRUE(watched.Moves.empty());
     }
+
+    TSlowSound slow;
+    slow.LateFailure = "Connection terminated";
+    TBackgroundSoundPlayer player(slow, watched.Watcher());
+    player.Start(TwoFrames());
+    slow.Release = true;
+    QTRY_VERIFY_WITH_TIMEOUT(!watched.Failures.empty(), 10000);
+    EXPECT_EQ(watched.Failures, std::vector<std::string>{"No sound output: Connection terminated"});
+    EXPECT_EQ(watched.Ends, 1);
 }
 
-TEST(ColumnWidths, AddedWidthGoesInEqualSharesToTheColumnsWhoseHeadersDoNotShowWhole)
+TEST(ColumnWidths, AddedWidthFirstShowsEveryHeaderWholeThenIsSharedAsTheDesignedWidthsAre)
 {
     const std::vector<int> designed = {100, 70, 70, 50};
     const std::vector<int> wanted = {60, 90, 110, 80};  // the first already shows whole
@@ -314,7 +319,7 @@ TEST(ColumnWidths, AddedWidthGoesInEqualSharesToTheColumnsWhoseHeadersDoNotShowW
         {30, {100, 80, 80, 60}},
         {31, {100, 81, 80, 60}},  // what does not share evenly goes to the first in line
         {80, {100, 90, 100, 80}},  // the second's want met early, the rest is shared by the others
-        {1000, {100, 90, 110, 80}},  // every header whole, the rest left free
+        {1000, {413, 310, 330, 237}},  // every header whole, the rest shared as the designed widths are
     };
     for (const auto& c : cases)
         EXPECT_EQ(ColumnWidths(designed, wanted, c.Added), c.Widths) << "added " << c.Added;

@@ -70,6 +70,7 @@ protected:
         editor->selectAll();
         QTest::keyClicks(editor, typed);
         QTest::keyClick(editor, end);
+        QCoreApplication::processEvents();  // the view takes the edited text on its next turn
     }
     void Undo() { Key(Qt::Key_Z, Qt::ControlModifier); }
     void Redo() { Key(Qt::Key_Y, Qt::ControlModifier); }

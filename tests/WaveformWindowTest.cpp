@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 
@@ -164,6 +165,41 @@ TEST_F(WaveformWindowTest, AnEnlargedWindowShowsTheSelectedSamplesPeaksAndFacts)
     EXPECT_EQ(Form.AutoPlayBox->geometry(), QRect(344, 232, 97, 17));
 }
 
+// Zoomed in to about two frames per pixel, a sine draws as one unbroken trace.
+TEST_F(WaveformWindowTest, AZoomedInSoundIsOneTraceWithoutGapsBetweenColumns)
+{
+    Enlarge();
+    std::vector<int16_t> sine;
+    for (int k = 0; k < 1600; ++k)
+        sine.push_back(static_cast<int16_t>(std::lround(20000 * std::sin(k * 2 * 3.14159265 / 50))));
+    WriteBank(Bank, {Pcm16(sine)}, 8000);
+    Load();
+    SelectRow(0);
+    QTRY_VERIFY_WITH_TIMEOUT(View()->HasPeaks(), 10000);
+    ASSERT_GE(View()->Peaks()->FrameCount(), View()->width());  // at least one frame per pixel
+
+    // The rows of the trace in each pixel column.
+    const QImage image = View()->grab().toImage();
+    const QColor wave(38, 98, 168);
+    std::vector<std::pair<int, int>> spans;  // per column with any: topmost and lowest row
+    for (int x = 0; x < image.width(); ++x) {
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(x, y) == wave) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        if (top >= 0)
+            spans.emplace_back(top, bottom);
+    }
+    ASSERT_GT(spans.size(), 100u);
+    int gaps = 0;
+    for (std::size_t k = 1; k < spans.size(); ++k)  // neighbours touch or overlap
+        gaps += spans[k].first > spans[k - 1].second + 1 || spans[k].second + 1 < spans[k - 1].first ? 1 : 0;
+    EXPECT_EQ(gaps, 0);
+}
+
 TEST_F(WaveformWindowTest, TheWindowNeverWaitsForASampleBeingMeasured)
 {
     Enlarge();
@@ -219,11 +255,10 @@ TEST_F(WaveformWindowTest, APlayheadFollowsTheSoundWhileItPlays)
         while (!control.StopRequested() && std::chrono::steady_clock::now() < giveUpAt)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
-    QTimer::singleShot(300, [&] {
-        seen = View()->PlayedBytes();
-        playheadPixels = PixelsOf(playhead);
-        QTest::mouseClick(Form.PlayButton, Qt::LeftButton);
-    });
+    QTest::mouseClick(Form.PlayButton, Qt::LeftButton);  // returns while the sound plays
+    QTest::qWait(300);
+    seen = View()->PlayedBytes();
+    playheadPixels = PixelsOf(playhead);
     QTest::mouseClick(Form.PlayButton, Qt::LeftButton);
 
     EXPECT_EQ(seen, 6000);

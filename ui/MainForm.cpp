@@ -4,16 +4,19 @@
 #include <exception>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStringList>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -29,8 +32,10 @@
 #include "ui/ErrorBox.h"
 #include "ui/MainFormLayout.h"
 #include "ui/OnScopeExit.h"
+#include "ui/OutcomeNotes.h"
 #include "ui/SampleTableModel.h"
 #include "ui/SoundPanel.h"
+#include "ui/TransientNote.h"
 
 namespace {
 
@@ -117,11 +122,11 @@ TMainForm::TMainForm(IFileDialogs& dialogs, ISoundOutput& sound, IErrorBox& erro
       NewButton(new QPushButton(this)),
       errorBox_(errorBox),
       model_(new TSampleTableModel(table_, this)),
-      sound_(sound, *this, *PlayButton,
-             {[this](int64_t played, int64_t size, int32_t rate) { ShowPlaying(played, size, rate); },
-              [this] { ShowStopped(); }}),
-      editor_(table_, dialogs, *this, sound_),
-      soundPanel_(new TSoundPanel(table_, editor_.BankPath(), *model_, this))
+      player_(sound, {[this](int64_t played, int64_t size, int32_t rate) { ShowPlaying(played, size, rate); },
+                      [this] { ShowStopped(); }, [this](const std::exception_ptr& failure) { ShowFailure(failure); }}),
+      editor_(table_, dialogs, *this, player_),
+      soundPanel_(new TSoundPanel(table_, editor_.BankPath(), *model_, this)),
+      note_(new TTransientNote(*SampleList, *SampleList->viewport()))
 {
     SetUpWindow();
     SetUpListView();
@@ -134,7 +139,9 @@ TMainForm::TMainForm(IFileDialogs& dialogs, ISoundOutput& sound, IErrorBox& erro
     RestoreWindowState();
     SetBelowList(soundPanel_);
     connect(this, &TMainForm::StatusNote, soundPanel_, &TSoundPanel::ShowNote);
+    connect(this, &TMainForm::StatusNote, note_, &TTransientNote::Show);
     SetUpUndo();
+    SetUpHelp();
 }
 
 TMainForm::~TMainForm()
@@ -203,6 +210,10 @@ void TMainForm::SetUpListView()
 
     connect(SampleList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TMainForm::ListSelectionChanged);
+    // The rows read anew (a reload, Undo, a refused change) clear the view's
+    // selection and the table then selects its row again: the view shows the
+    // table's, so that the row the commands act on is the row highlighted.
+    connect(model_, &TSampleTableModel::TableSelectionChanged, this, &TMainForm::ShowTableSelection);
 }
 
 void TMainForm::SetUpControls()
@@ -280,6 +291,12 @@ void TMainForm::SetUpPlayKeys()
     });
     auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, this, &QWidget::close);
     quit->setContext(Qt::WindowShortcut);
+    // Esc is the window's only while a sound plays (ShowPlaying adds it);
+    // otherwise it is left to a cell being edited, a menu or a dialog.
+    stopAction_ = new QAction(this);
+    stopAction_->setShortcut(QKeySequence(Qt::Key_Escape));
+    stopAction_->setShortcutContext(Qt::WindowShortcut);
+    connect(stopAction_, &QAction::triggered, this, [this] { player_.Stop(); });
 }
 
 void TMainForm::PlayRow(int row)
@@ -292,13 +309,15 @@ void TMainForm::PlayRow(int row)
         if (AutoPlayBox->isChecked())
             return;
     }
-    PlayClicked();
+    PlaySelected();
 }
 
 // "Stop 0:12 / 0:38", or "Stop 0:12" where the button is too narrow for both
 // times in the window's font.
 void TMainForm::ShowPlaying(int64_t played, int64_t size, int32_t rate)
 {
+    if (!actions().contains(stopAction_))
+        addAction(stopAction_);
     soundPanel_->ShowPlayed(played);
     const QString full = QStringLiteral("Stop ") + QString::fromStdString(PlayPositionText(played, size, rate));
     const int room = PlayButton->width() -
@@ -313,6 +332,7 @@ void TMainForm::ShowPlaying(int64_t played, int64_t size, int32_t rate)
 
 void TMainForm::ShowStopped()
 {
+    removeAction(stopAction_);
     PlayButton->setText(QString::fromLatin1(kPlayCaption));
     soundPanel_->ShowPlayed(std::nullopt);
 }
@@ -322,7 +342,12 @@ void TMainForm::OpenBank(const QString& dataPath)
     RunCommand([&] { editor_.LoadBank(dataPath.toStdString()); });
 }
 
-void TMainForm::RunCommand(const std::function<void()>& command)
+QLabel* TMainForm::Note() const
+{
+    return note_;
+}
+
+void TMainForm::RunCommand(const std::function<void()>& command, const std::function<QString()>& whatWasDone)
 {
     {
         // Lowered on every way out: a count left raised would hold back every
@@ -330,9 +355,11 @@ void TMainForm::RunCommand(const std::function<void()>& command)
         ++commandsRunning_;
         const TOnScopeExit lower([this] { --commandsRunning_; });
         try {
+            // Whatever the command is, it does not wait for a sound to end.
+            player_.Stop();
             command();
         } catch (...) {
-            ShowFailure(std::current_exception());
+            ShowFailure(std::current_exception(), whatWasDone ? whatWasDone() : QString());
         }
     }
     if (commandsRunning_ == 0)
@@ -341,8 +368,16 @@ void TMainForm::RunCommand(const std::function<void()>& command)
     UpdateBankEditActions();
 }
 
-void TMainForm::ShowFailure(const std::exception_ptr& thrown)
+void TMainForm::ShowFailure(const std::exception_ptr& thrown, const QString& whatWasDone)
 {
+    const auto below = [&](const std::string& path) {
+        QStringList lines;
+        if (!path.empty())
+            lines << QString::fromStdString(path);
+        if (!whatWasDone.isEmpty())
+            lines << whatWasDone;
+        return lines.join(QLatin1Char('\n'));
+    };
     try {
         std::rethrow_exception(thrown);
     } catch (const TOperationCancelled&) {
@@ -354,19 +389,20 @@ void TMainForm::ShowFailure(const std::exception_ptr& thrown)
         }
     } catch (const std::exception& failure) {
         errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()),
-                            QString::fromStdString(FailurePath(failure)));
+                            below(FailurePath(failure)));
     } catch (...) {
-        errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()));
+        errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()), below({}));
     }
 }
 
-void TMainForm::RunLongCommand(const QString& label, const std::function<void()>& command)
+void TMainForm::RunLongCommand(const QString& label, const std::function<void()>& command,
+                               const std::function<QString()>& whatWasDone)
 {
     TCommandProgress progress(*this, label);
     editor_.SetProgress(progress.Callback());
     // The editor must not keep calling a progress dialog that is gone.
     const TOnScopeExit forget([this] { editor_.SetProgress({}); });
-    RunCommand(command);
+    RunCommand(command, whatWasDone);
 }
 
 void TMainForm::SetUpUndo()
@@ -379,11 +415,27 @@ void TMainForm::SetUpUndo()
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
-    connect(undoAction_, &QAction::triggered, this, [this] { RunCommand([this] { editor_.Undo(); }); });
-    connect(redoAction_, &QAction::triggered, this, [this] { RunCommand([this] { editor_.Redo(); }); });
+    connect(undoAction_, &QAction::triggered, this, [this] { TakeHistoryStep(true); });
+    connect(redoAction_, &QAction::triggered, this, [this] { TakeHistoryStep(false); });
     listMenu_->addSeparator();
     listMenu_->addActions({undoAction_, redoAction_});
     UpdateUndoActions();
+}
+
+void TMainForm::TakeHistoryStep(bool undo)
+{
+    const TUndoHistory& history = editor_.History();
+    const std::string step = undo ? history.UndoLabel() : history.RedoLabel();
+    bool taken = false;
+    RunCommand([&] {
+        if (undo)
+            editor_.Undo();
+        else
+            editor_.Redo();
+        taken = !step.empty();
+    });
+    if (taken)
+        emit StatusNote(HistoryNote(undo, step));
 }
 
 void TMainForm::UpdateUndoActions()
@@ -411,6 +463,15 @@ void TMainForm::LoadClicked()
 }
 
 void TMainForm::PlayClicked()
+{
+    // The button reads "Stop" while a sound plays.
+    if (player_.Playing())
+        player_.Stop();
+    else
+        PlaySelected();
+}
+
+void TMainForm::PlaySelected()
 {
     RunCommand([this] { editor_.Play(); });
 }
@@ -450,13 +511,14 @@ void TMainForm::NewClicked()
 
 void TMainForm::ListSelectionChanged()
 {
-    RunCommand([this] {
-        std::optional<int> row;
-        const QModelIndexList selected = SampleList->selectionModel()->selectedRows();
-        if (!selected.isEmpty())
-            row = selected.first().row();
-        if (row == table_.SelectedRow())
-            return;
+    std::optional<int> row;
+    const QModelIndexList selected = SampleList->selectionModel()->selectedRows();
+    if (!selected.isEmpty())
+        row = selected.first().row();
+    if (row == table_.SelectedRow())
+        return;
+    // Another row selected stops the sound at once; Auto play then plays the new one.
+    RunCommand([this, row] {
         table_.Select(row);
         soundPanel_->ShowSelected();
         editor_.SelectionChanged(AutoPlayBox->isChecked());
@@ -479,11 +541,21 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         selectedBeforePress_ = table_.SelectedRow();
     if (watched == SampleList->viewport() && TakeDrag(event))
         return true;
+    if (watched == SampleList->horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::ToolTip)
+            return ShowHeaderTip(static_cast<QHelpEvent*>(event));
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            headerPressed_ = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            headerPressed_ = false;
+    }
     if (watched == SampleList && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool plain = static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier ||
                            static_cast<QKeyEvent*>(event)->modifiers() == Qt::KeypadModifier;
-        if (plain && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        // Not a key that a cell being edited passes on to the list.
+        if (plain && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            QApplication::focusWidget() == SampleList) {
             if (const QModelIndex current = SampleList->currentIndex(); current.isValid())
                 PlayRow(current.row());
             return true;

@@ -2,8 +2,10 @@
 // The program's one window: the sample list, the six command buttons, the
 // auto-play box and the credit line. Each handler runs one command to the end;
 // whatever a command raises is shown in an error box and the window goes on.
-// A sound plays in the background while the Play button, now "Stop" with the
-// sound's position, stops it (so do Esc, Ctrl+Q and closing the window).
+// A sound plays in the background while the window takes input as ever: the
+// Play button, now "Stop" with the sound's position, stops it (so do Esc,
+// Ctrl+Q and closing the window), and every other command stops it first
+// (selecting another row too, which with Auto play then plays that row).
 //
 // The designed size is the window's default and smallest: larger, the list
 // grows, the controls below it keep their distance from the bottom (the
@@ -32,7 +34,7 @@
 #include "operations/Progress.h"
 #include "operations/SampleTable.h"
 #include "operations/SoundOutput.h"
-#include "ui/BackgroundSoundOutput.h"
+#include "ui/BackgroundSoundPlayer.h"
 
 class QAction;
 class QCheckBox;
@@ -47,8 +49,11 @@ class QTemporaryDir;
 class QTimer;
 class IErrorBox;
 class QDropEvent;
+class QHelpEvent;
 class TSampleTableModel;
 class TSoundPanel;
+class TTransientNote;
+class THelpDialog;
 
 class TMainForm : public QWidget, private ICommandButtons {
     Q_OBJECT
@@ -69,6 +74,7 @@ public:
     QAction* PlayAction() const { return playAction_; }
     QAction* ExtractAction() const { return extractAction_; }
     QAction* ReplaceAction() const { return replaceAction_; }
+    QAction* AddSoundAction() const { return addSoundAction_; }  // needs a bank, not a row
     QAction* ExtractAllAction() const { return extractAllAction_; }
     QAction* ReplaceFromFolderAction() const { return replaceFromFolderAction_; }
     QAction* InsertAction() const { return insertAction_; }
@@ -85,6 +91,10 @@ public:
     // of the window's own, as a file URL, and the row it is, so a drop back
     // on the list moves it; null if writing failed (shown).
     QMimeData* RowDragData(int row);
+
+    // A column's whole header where its column is too narrow to show it
+    // (shown as the header's tooltip), else nothing.
+    QString HeaderTip(int column) const;
 
     // Created in this order, which is also the order in which they are offered
     // an access letter typed without Alt. Their object names are the designed
@@ -115,10 +125,17 @@ public:
     // changes, named after the step they take ("Undo Replace sound 3").
     QAction* UndoAction() const { return undoAction_; }
     QAction* RedoAction() const { return redoAction_; }
+    // F1 and "Keyboard shortcuts", and "About", at the end of the list's menu.
+    QAction* ShortcutsAction() const { return shortcutsAction_; }
+    QAction* AboutAction() const { return aboutAction_; }
+
+    // Where StatusNote is shown at any size: over the list's lower edge, for a while.
+    QLabel* Note() const;
 
 signals:
     // A few words on what just happened that the list does not show: the
-    // bank loaded again after another program changed it, a folder written.
+    // bank loaded again after another program changed it, a folder written,
+    // a step undone.
     void StatusNote(const QString& note);
 
 protected:
@@ -129,10 +146,13 @@ protected:
 
 private:
     void EnableSampleCommands() override;
-    // The one place where a command's failure is caught and shown.
-    void RunCommand(const std::function<void()>& command);
-    // Shows a command's failure in an error box; a missing sound output only once.
-    void ShowFailure(const std::exception_ptr& thrown);
+    // The one place where a command's failure is caught and shown;
+    // `whatWasDone`, when given, says below the failure what the command had
+    // done before it failed.
+    void RunCommand(const std::function<void()>& command, const std::function<QString()>& whatWasDone = {});
+    // Shows a command's failure in an error box, naming its file; a missing
+    // sound output only once.
+    void ShowFailure(const std::exception_ptr& thrown, const QString& whatWasDone = {});
 
     void SetUpWindow();
     void SetUpListView();
@@ -142,10 +162,17 @@ private:
     void SetUpListMenu();
     void SetUpDragAndDrop();
     void SetUpBankWatch();
+    void SetUpHelp();
     void RestoreWindowState();
 
     // Places every control for the window's present size.
     void LayOutControls();
+    // The columns' widths for the list's present width, or as the user set them.
+    void SizeColumns();
+    // A column divider dragged by the user: those widths are kept from now on.
+    void ColumnResizedByUser();
+    // The header's full text as a tooltip where its column is too narrow for it.
+    bool ShowHeaderTip(QHelpEvent* event);
     // The buttons along the bottom, each with its place at the designed size.
     std::vector<std::pair<QPushButton*, QRect>> DesignedButtonPlaces() const;
     void ShowListMenu(const QPoint& position);
@@ -154,7 +181,8 @@ private:
     void AddBankEditActions();
     void UpdateBankEditActions();
     // Runs a command that may take a while behind a progress dialog with Cancel.
-    void RunLongCommand(const QString& label, const std::function<void()>& command);
+    void RunLongCommand(const QString& label, const std::function<void()>& command,
+                        const std::function<QString()>& whatWasDone = {});
     // Drag and drop on the list's rows.
     bool TakeDrag(QEvent* event);
     bool TakeDrop(QDropEvent* event);
@@ -165,6 +193,9 @@ private:
     std::optional<int> GapAt(const QPoint& position, bool nearestOnly) const;
     // The line that shows where a drop goes; nothing hides it.
     void ShowDropIndicator(std::optional<int> gap);
+    // Where `files` sound files dropped at `position` would go: the row they
+    // would replace, framed, or the line they would be put at.
+    void ShowDropTarget(std::size_t files, const QPoint& position);
     // Keeps the bank's two files watched and loads the bank again when they change.
     void WatchBank();
     void ReloadChangedBank();
@@ -173,15 +204,18 @@ private:
     void ScrollToLastRowIfAdded(int rowsBefore);
     void SetUpUndo();
     void UpdateUndoActions();
+    void TakeHistoryStep(bool undo);
     void ShowPlaying(int64_t played, int64_t size, int32_t rate);
     void ShowStopped();
+    // Play of the selected row, whether or not a sound plays now.
+    void PlaySelected();
     // Space or Enter on a row, and a double click, play it.
     void PlayRow(int row);
 
     IErrorBox& errorBox_;
     TSampleTable table_;
     TSampleTableModel* const model_;
-    TBackgroundSoundOutput sound_;
+    TBackgroundSoundPlayer player_;
     TEditor editor_;
     // A missing sound output is told once, not on every row that auto play meets.
     bool soundFailureShown_ = false;
@@ -192,21 +226,31 @@ private:
     QAction* playAction_ = nullptr;
     QAction* extractAction_ = nullptr;
     QAction* replaceAction_ = nullptr;
+    QAction* addSoundAction_ = nullptr;
     QAction* extractAllAction_ = nullptr;
     QAction* replaceFromFolderAction_ = nullptr;
     QAction* insertAction_ = nullptr;
     QAction* deleteAction_ = nullptr;
     QAction* moveUpAction_ = nullptr;
     QAction* moveDownAction_ = nullptr;
+    QAction* stopAction_ = nullptr;  // Esc, while a sound plays
     QFrame* dropIndicator_ = nullptr;
+    QFrame* rowIndicator_ = nullptr;  // frames the row a dropped file would replace
 
     QWidget* belowList_ = nullptr;
+    std::vector<int> userColumnWidths_;  // empty while the window sizes the columns itself
+    bool sizingColumns_ = false;  // the window's own changes of width are not the user's
+    bool headerPressed_ = false;  // a mouse button is down on the list's header
     std::unique_ptr<QTemporaryDir> dragFolder_;
     QFileSystemWatcher* bankWatcher_ = nullptr;
     QTimer* reloadTimer_ = nullptr;  // lets a burst of changes settle first
     int commandsRunning_ = 0;  // a reload waits until none is
 
     TSoundPanel* const soundPanel_;  // below the list when the window is tall enough
+    TTransientNote* const note_;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
+    QAction* shortcutsAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+    THelpDialog* help_ = nullptr;  // made when first asked for
 };

@@ -63,12 +63,17 @@ void TMainForm::ReloadChangedBank()
     WatchBank();
     if (!changed)
         return;
-    ShowTableSelection();
     emit StatusNote(QStringLiteral("Loaded again: %1 was changed by another program").arg(name));
 }
 
 void TMainForm::ShowTableSelection()
 {
-    if (const auto row = table_.SelectedRow())
+    const QModelIndexList shown = SampleList->selectionModel()->selectedRows();
+    const std::optional<int> row = table_.SelectedRow();
+    if (shown.size() == (row ? 1 : 0) && (!row || shown.first().row() == *row))
+        return;
+    if (row)
         SampleList->selectRow(*row);
+    else
+        SampleList->clearSelection();
 }

@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include "operations/SampleTable.h"
+#include "ui/OutcomeNotes.h"
 
 namespace {
 
@@ -68,8 +69,26 @@ std::optional<int> TMainForm::GapAt(const QPoint& position, bool nearestOnly) co
     return std::nullopt;
 }
 
+void TMainForm::ShowDropTarget(std::size_t files, const QPoint& position)
+{
+    const int row = SampleList->rowAt(position.y());
+    const std::optional<int> gap = GapAt(position, true);
+    // One file on a row replaces it: the row is framed.
+    if (files == 1 && row >= 0 && !gap) {
+        ShowDropIndicator(std::nullopt);
+        rowIndicator_->setGeometry(0, SampleList->rowViewportPosition(row), SampleList->viewport()->width(),
+                                   SampleList->rowHeight(row));
+        rowIndicator_->show();
+        rowIndicator_->raise();
+        return;
+    }
+    // Between two rows: inserted there; elsewhere: added after the last row.
+    ShowDropIndicator(gap && row >= 0 ? *gap : table_.Count());
+}
+
 void TMainForm::ShowDropIndicator(std::optional<int> gap)
 {
+    rowIndicator_->hide();
     if (!gap) {
         dropIndicator_->hide();
         return;
@@ -91,6 +110,15 @@ void TMainForm::SetUpDragAndDrop()
     dropIndicator_->setAutoFillBackground(true);
     dropIndicator_->setBackgroundRole(QPalette::Highlight);
     dropIndicator_->hide();
+    rowIndicator_ = new QFrame(SampleList->viewport());
+    rowIndicator_->setObjectName(QStringLiteral("DropRowIndicator"));
+    rowIndicator_->setFrameShape(QFrame::Box);
+    rowIndicator_->setLineWidth(2);
+    rowIndicator_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette framed = rowIndicator_->palette();
+    framed.setColor(QPalette::WindowText, framed.color(QPalette::Highlight));
+    rowIndicator_->setPalette(framed);
+    rowIndicator_->hide();
     // The view's own drag and drop stays off (it would move rows); the
     // window takes drags over the rows and starts drags from them itself.
     SampleList->viewport()->setAcceptDrops(true);
@@ -107,10 +135,13 @@ bool TMainForm::TakeDrag(QEvent* event)
         // A row of this list moved, or sound files from outside; only into a
         // bank that may change, and not while a command (a sound playing) runs.
         const bool ownRow = OwnDraggedRow(drag->mimeData()).has_value();
-        if ((ownRow || (drag->source() == nullptr && !LocalFilesOf(drag->mimeData()).empty())) &&
-            editor_.CanChangeBank() && commandsRunning_ == 0) {
+        const std::size_t files = drag->source() == nullptr ? LocalFilesOf(drag->mimeData()).size() : 0;
+        if ((ownRow || files > 0) && editor_.CanChangeBank() && commandsRunning_ == 0) {
             drag->acceptProposedAction();
-            ShowDropIndicator(GapAt(position, !ownRow));
+            if (ownRow)
+                ShowDropIndicator(GapAt(position, false));
+            else
+                ShowDropTarget(files, position);
             return true;
         }
         ShowDropIndicator(std::nullopt);
@@ -180,8 +211,10 @@ bool TMainForm::TakeDrop(QDropEvent* event)
         return true;
     }
     // Below the rows, or several at once: added at the end in the order given.
+    // Each file is added whole, one after another: a failure says which were added and which not tried.
     const int rowsBefore = table_.Count();
-    RunLongCommand(QStringLiteral("Adding sounds..."), [&] { editor_.AddFiles(files); });
+    RunLongCommand(QStringLiteral("Adding sounds..."), [&] { editor_.AddFiles(files); },
+                   [&] { return PartlyAddedNote(files, table_.Count() - rowsBefore, rowsBefore); });
     ScrollToLastRowIfAdded(rowsBefore);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "ui/MainFormLayout.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -27,7 +28,6 @@ TMainFormLayout MainFormLayout(QSize client)
         layout.BelowList = QRect(layout.List.left(), layout.List.bottom() + 1 + kGap, layout.List.width(),
                                  below - 2 * kGap);
     layout.BottomLeftShift = QPoint(0, taller);
-    layout.BottomRightShift = QPoint(wider, taller);
     return layout;
 }
 
@@ -40,8 +40,10 @@ std::vector<int> ColumnWidths(const std::vector<int>& designed, const std::vecto
         for (std::size_t k = 0; k < widths.size(); ++k)
             if (k < wanted.size() && widths[k] < wanted[k])
                 ++shortColumns;
-        if (shortColumns == 0 || left == 0)
+        if (left == 0)
             return widths;
+        if (shortColumns == 0)
+            break;
         const int share = std::max(1, left / shortColumns);
         for (std::size_t k = 0; k < widths.size() && left > 0; ++k) {
             if (k >= wanted.size() || widths[k] >= wanted[k])
@@ -51,4 +53,17 @@ std::vector<int> ColumnWidths(const std::vector<int>& designed, const std::vecto
             left -= given;
         }
     }
+    int designedTotal = 0;
+    for (const int width : designed)
+        designedTotal += width;
+    // Whole pixels by running sums, so that the shares add up to what was left.
+    int shared = 0;
+    int designedSoFar = 0;
+    for (std::size_t k = 0; k < widths.size() && designedTotal > 0; ++k) {
+        designedSoFar += designed[k];
+        const int upTo = static_cast<int>(static_cast<int64_t>(left) * designedSoFar / designedTotal);
+        widths[k] += upTo - shared;
+        shared = upTo;
+    }
+    return widths;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Where the window's parts stand at a given client size. At the designed
 // size (the smallest) everything stands as designed; larger, the list grows
-// in both directions, the row of buttons and the credit line keep their
-// distance from the bottom-left corner, Auto play from the bottom-right one,
-// and part of the added height opens below the list for a view of its own.
+// in both directions, the row of buttons, Auto play and the credit line keep
+// together at their distance from the bottom-left corner, and part of the
+// added height opens below the list for a view of its own.
 
 #include <QPoint>
 #include <QRect>
@@ -35,8 +35,7 @@ inline constexpr QRect AutoPlayBox{344, 232, 97, 17};
 struct TMainFormLayout {
     QRect List;
     QRect BelowList;  // empty until the window is tall enough for it
-    QPoint BottomLeftShift;  // added to the designed places of the buttons and the credit line
-    QPoint BottomRightShift;  // added to Auto play's
+    QPoint BottomLeftShift;  // added to the designed places of the buttons, Auto play and the credit line
 };
 
 TMainFormLayout MainFormLayout(QSize client);
@@ -44,5 +43,7 @@ TMainFormLayout MainFormLayout(QSize client);
 // The list's column widths when the list is `addedWidth` wider than designed:
 // as designed at first, then each column whose header does not show whole
 // (`wanted`) takes an equal share of the added width until it does. What is
-// left once every header shows stays free at the right.
+// left once every header shows is shared by all in proportion to their
+// designed widths, so that the columns fill a wide list as they fill the
+// designed one.
 std::vector<int> ColumnWidths(const std::vector<int>& designed, const std::vector<int>& wanted, int addedWidth);

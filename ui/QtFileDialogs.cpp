@@ -18,13 +18,47 @@ const QString kSoundFilters = QStringLiteral(
     "Sound files (*.wav *.flac *.ogg *.oga *.opus *.mp3 *.aif *.aiff *.aifc *.caf *.w64 *.rf64 *.au *.snd);;"
     "All files (*)");
 
-std::optional<std::string> Execute(QFileDialog& dialog, const QString& filters, const QString& fileName)
+// Every kind of file Extract writes, chosen by the name's extension; WAV first.
+const QString kExtractFilters = QStringLiteral(
+    "Wave Sound (*.wav);;FLAC (*.flac);;Ogg Vorbis (*.ogg *.oga);;Opus (*.opus);;MP3 (*.mp3);;"
+    "AIFF (*.aif *.aiff *.aifc);;CAF (*.caf);;Wave64 (*.w64);;RF64 (*.rf64);;Sun audio (*.au *.snd)");
+
+bool IsSoundQuestion(TFileQuestion question)
+{
+    return question != TFileQuestion::BankToLoad && question != TFileQuestion::NewBankDataFile;
+}
+
+// A folder dialog that also takes the name of a folder not made yet, whose
+// parent exists (Extract all makes it, as soundbank extract-all does).
+class TNewFolderDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override
+    {
+        const QStringList typed = selectedFiles();
+        if (typed.size() == 1) {
+            const QFileInfo folder(typed.first());
+            if (!folder.exists() && folder.absoluteDir().exists()) {
+                QDialog::accept();
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+std::optional<std::string> Execute(QFileDialog& dialog, const QString& filters, const QString& fileName,
+                                   const QString& selectedFilter = {})
 {
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
                       QFileDialog::HideNameFilterDetails);
     // A name may be typed that does not exist yet (New makes its bank there).
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filters);
+    if (!selectedFilter.isEmpty())
+        dialog.selectNameFilter(selectedFilter);
     dialog.setSizeGripEnabled(true);
     dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted)
@@ -34,6 +68,18 @@ std::optional<std::string> Execute(QFileDialog& dialog, const QString& filters, 
         return std::nullopt;
     RememberFolder(QFileInfo(chosen.first()).absolutePath());
     return chosen.first().toStdString();
+}
+
+// The first extension of a name filter ("FLAC (*.flac)" gives ".flac"); empty for "*".
+QString FirstExtension(const QString& filter)
+{
+    const qsizetype star = filter.indexOf(QStringLiteral("*."));
+    if (star < 0)
+        return {};
+    qsizetype end = star + 2;
+    while (end < filter.size() && filter[end] != QLatin1Char(' ') && filter[end] != QLatin1Char(')'))
+        ++end;
+    return filter.mid(star + 1, end - star - 1);
 }
 
 bool AskYesNo(const QString& title, const QString& question)
@@ -65,7 +111,14 @@ TDialogWording WordingOf(TFileQuestion question, int sampleNumber)
 
 TDialogWording SaveWording()
 {
-    return {QStringLiteral("Extract sound ..."), QStringLiteral("Wave Sound (*.wav)")};
+    return {QStringLiteral("Extract sound ..."), kExtractFilters};
+}
+
+QString WithFilterExtension(const QString& path, const QString& filter)
+{
+    if (!QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + FirstExtension(filter);
 }
 
 QString FolderTitleOf(TFolderQuestion question)
@@ -97,9 +150,18 @@ QString TQtFileDialogs::StartFolderNow() const
 std::optional<std::string> TQtFileDialogs::ChooseFile(TFileQuestion question, int sampleNumber)
 {
     const TDialogWording wording = WordingOf(question, sampleNumber);
-    QFileDialog dialog(QApplication::activeWindow(), wording.Title, StartFolderNow());
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    return Execute(dialog, wording.Filters, {});
+    // Sounds come from where sounds were last taken, with the filter last used.
+    const bool sound = IsSoundQuestion(question);
+    const QString soundFolder = LastSoundFolder();
+    QFileDialog dialog(QApplication::activeWindow(), wording.Title,
+                       sound && !soundFolder.isEmpty() ? soundFolder : StartFolderNow());
+    // The new bank's data file is a file to make: a save dialog.
+    dialog.setAcceptMode(question == TFileQuestion::NewBankDataFile ? QFileDialog::AcceptSave
+                                                                     : QFileDialog::AcceptOpen);
+    const auto chosen = Execute(dialog, wording.Filters, {}, sound ? LastSoundFilter() : QString());
+    if (chosen && sound)
+        RememberSoundFolder(QFileInfo(QString::fromStdString(*chosen)).absolutePath(), dialog.selectedNameFilter());
+    return chosen;
 }
 
 std::optional<std::string> TQtFileDialogs::ChooseSaveFile(int sampleNumber, const std::string& fileName)
@@ -108,14 +170,24 @@ std::optional<std::string> TQtFileDialogs::ChooseSaveFile(int sampleNumber, cons
     const TDialogWording wording = SaveWording();
     QFileDialog dialog(QApplication::activeWindow(), wording.Title, StartFolderNow());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    return Execute(dialog, wording.Filters, QString::fromStdString(fileName));
+    const auto chosen = Execute(dialog, wording.Filters, QString::fromStdString(fileName));
+    if (!chosen)
+        return std::nullopt;
+    // A name typed without an extension gets the chosen kind's.
+    return WithFilterExtension(QString::fromStdString(*chosen), dialog.selectedNameFilter()).toStdString();
 }
 
 std::optional<std::string> TQtFileDialogs::ChooseFolder(TFolderQuestion question)
 {
-    const QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), FolderTitleOf(question),
-                                                             StartFolderNow(), QFileDialog::DontUseNativeDialog);
-    if (folder.isEmpty())
+    TNewFolderDialog dialog(QApplication::activeWindow(), FolderTitleOf(question), StartFolderNow());
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString folder = dialog.selectedFiles().first();
+    // Only Extract all makes a folder; Replace from folder reads one that is there.
+    if (question == TFolderQuestion::ReplaceFrom && !QFileInfo(folder).isDir())
         return std::nullopt;
     RememberFolder(folder);
     return folder.toStdString();

@@ -2,8 +2,11 @@
 // The commands' questions as Qt dialogs, shown modally over the active
 // window: this is where each question gets its title, its filters and the
 // folder it starts in. Qt's own file dialog is used on every desktop, so
-// that it behaves the same everywhere: the chosen file need not exist, an
-// existing one is taken without a question, and no extension is added.
+// that it behaves the same everywhere: the chosen file need not exist and an
+// existing one is taken without a question. Extract adds the chosen kind's
+// extension to a name typed without one; sound files are asked for from the
+// folder, and with the filter, last used for sounds; Extract all may name a
+// folder still to be made.
 
 #include <functional>
 #include <string>
@@ -18,8 +21,11 @@ struct TDialogWording {
     QString Filters;
 };
 TDialogWording WordingOf(TFileQuestion question, int sampleNumber);
-// Extract's save dialog.
+// Extract's save dialog: every kind of file it writes, WAV first.
 TDialogWording SaveWording();
+// `path` with the first extension of the name filter chosen (".flac" for
+// "FLAC (*.flac)") when it was typed without one.
+QString WithFilterExtension(const QString& path, const QString& filter);
 QString FolderTitleOf(TFolderQuestion question);
 
 // A dialog starts in the current bank's folder, else in the last one used.

@@ -93,3 +93,8 @@ void TSampleTableModel::RowsChanged(int first, int last)
 {
     emit dataChanged(index(first, 0), index(last, kColumnCount - 1), {Qt::DisplayRole});
 }
+
+void TSampleTableModel::SelectionChanged()
+{
+    emit TableSelectionChanged();
+}

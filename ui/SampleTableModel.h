@@ -35,12 +35,18 @@ public:
     using TCellEdit = std::function<void(int row, ESampleSetting setting, const QString& text)>;
     void SetCellEdit(TCellEdit edit) { cellEdit_ = std::move(edit); }
 
+signals:
+    // The table's selected row changed (or was set again after its rows were
+    // read anew); the view is to show it.
+    void TableSelectionChanged();
+
 private:
     void TableAboutToReset() override;
     void TableReset() override;
     void RowsAboutToBeAppended(int first, int last) override;
     void RowsAppended(int first, int last) override;
     void RowsChanged(int first, int last) override;
+    void SelectionChanged() override;
 
     TSampleTable& table_;
     TCellEdit cellEdit_;

@@ -27,6 +27,39 @@ void SaveWindowState(const TWindowState& state)
     settings.setValue(QStringLiteral("window/maximised"), state.Maximised);
 }
 
+std::vector<int> SavedColumnWidths()
+{
+    std::vector<int> widths;
+    for (const QVariant& width : Settings().value(QStringLiteral("list/columnWidths")).toList())
+        widths.push_back(width.toInt());
+    return widths;
+}
+
+void SaveColumnWidths(const std::vector<int>& widths)
+{
+    QVariantList kept;
+    for (const int width : widths)
+        kept << width;
+    Settings().setValue(QStringLiteral("list/columnWidths"), kept);
+}
+
+QString LastSoundFolder()
+{
+    return Settings().value(QStringLiteral("dialogs/soundFolder")).toString();
+}
+
+QString LastSoundFilter()
+{
+    return Settings().value(QStringLiteral("dialogs/soundFilter")).toString();
+}
+
+void RememberSoundFolder(const QString& folder, const QString& filter)
+{
+    QSettings settings = Settings();
+    settings.setValue(QStringLiteral("dialogs/soundFolder"), folder);
+    settings.setValue(QStringLiteral("dialogs/soundFilter"), filter);
+}
+
 QString LastFolder()
 {
     return Settings().value(QStringLiteral("dialogs/lastFolder")).toString();

@@ -1,11 +1,13 @@
 #pragma once
 // What the window keeps between runs: its size (and whether it was
-// maximised) and the folder a file dialog was last left in. Kept with
+// maximised), the list's column widths a user set, and the folder a file
+// dialog was last left in. Kept with
 // QSettings under the organisation "Talvo", application "Talvo Sound Editor";
 // tests point QSettings::setPath at a folder of their own. Nothing kept means
 // the window opens at its designed size.
 
 #include <optional>
+#include <vector>
 
 #include <QSize>
 #include <QString>
@@ -17,6 +19,17 @@ struct TWindowState {
 
 std::optional<TWindowState> SavedWindowState();
 void SaveWindowState(const TWindowState& state);
+
+// The list's column widths as the user last set them by hand; empty when
+// the window sizes them itself.
+std::vector<int> SavedColumnWidths();
+void SaveColumnWidths(const std::vector<int>& widths);
+
+// Where a sound file was last taken from, and with which name filter; empty
+// until one was.
+QString LastSoundFolder();
+QString LastSoundFilter();
+void RememberSoundFolder(const QString& folder, const QString& filter);
 
 // Empty when no dialog has been used yet.
 QString LastFolder();
