@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <random>
+#include <utility>
 
 #include "bank/BankError.h"
 #include "bank/BankFiles.h"
@@ -99,12 +100,46 @@ TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>
         }
     }
     file_ = TFile::FromDescriptor(fd, unnamed_ ? path : tempPath_, false);
+    // A file flushed on its own is written out as it is written; the files of
+    // a batch are started together when their group is flushed.
+    if (!batch_)
+        file_.WriteBehind();
 }
 
 TOutputFile::~TOutputFile()
 {
     if (!committed_ && !tempPath_.empty())
         RemoveFileQuietly(tempPath_);
+}
+
+void PutInPlace(TFinishedOutput& output)
+{
+    try {
+        struct stat st {};
+        if (::stat(output.Target.c_str(), &st) == 0)
+            output.File.SetMode(st.st_mode & 07777);
+        if (output.TemporaryPath.empty()) {
+            // An unnamed file gets a name only now, complete, for the instant before the rename.
+            FileStepSeam::Enter(FileStepSeam::TStepKind::Other);
+            const std::string name = NewTemporaryName(FolderOf(output.Target), FileNameOf(output.Target));
+            const std::string self = "/proc/self/fd/" + std::to_string(output.File.Descriptor());
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
+                throw IoErrorFromErrno(errno, output.Target);
+            output.TemporaryPath = name;
+        }
+        output.File.Close();
+        RenameFile(output.TemporaryPath, output.Target);
+    } catch (...) {
+        DropQuietly(output);
+        throw;
+    }
+}
+
+void DropQuietly(TFinishedOutput& output)
+{
+    if (!output.TemporaryPath.empty())
+        RemoveFileQuietly(std::exchange(output.TemporaryPath, {}));
+    output.File = TFile();
 }
 
 void TOutputFile::Commit()
@@ -114,26 +149,18 @@ void TOutputFile::Commit()
         committed_ = true;
         return;
     }
-    file_.Flush();
-    struct stat st {};
-    if (::stat(target_.c_str(), &st) == 0)
-        file_.SetMode(st.st_mode & 07777);
-    if (unnamed_) {
-        // An unnamed file gets a name only now, complete, for the instant before the rename.
-        FileStepSeam::Enter(FileStepSeam::TStepKind::Other);
-        tempPath_ = NewTemporaryName(FolderOf(target_), FileNameOf(target_));
-        const std::string self = "/proc/self/fd/" + std::to_string(file_.Descriptor());
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath_.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            const int err = errno;
-            tempPath_.clear();
-            throw IoErrorFromErrno(err, target_);
-        }
+    TFinishedOutput finished{std::move(file_), target_, std::exchange(tempPath_, {})};
+    committed_ = true;  // the temporary name is the finished output's now
+    if (batch_) {
+        batch_->Hold(std::move(finished));
+        return;
     }
-    file_.Close();
-    RenameFile(tempPath_, target_);
-    committed_ = true;
-    if (batch_)
-        batch_->Committed();
-    else
-        SyncFolderQuietly(target_);
+    try {
+        finished.File.Flush();
+    } catch (...) {
+        DropQuietly(finished);
+        throw;
+    }
+    PutInPlace(finished);
+    SyncFolderQuietly(target_);
 }
