@@ -19,6 +19,7 @@
 #include "platform/PulseSoundOutput.h"
 #include "soundfiles/Resampler.h"
 #include "transactions/BankLock.h"
+#include "transactions/FreedAfterExit.h"
 
 namespace {
 
@@ -136,6 +137,12 @@ int RunCommand(const TCommandRow& command, const TCommandValues& values)
     SetLockWaitNotice([](const std::string& bank) {
         std::cerr << kProgramName << ": waiting for another program to finish changing " << bank << '\n';
     });
+    // A replaced data file's blocks are freed as this process ends, not before: the command is done once
+    // the change is committed and the old names are gone.
+    FreeOldFilesAfterExit();
+    struct TRelease {
+        ~TRelease() { ReleaseOldFiles(); }
+    } release;
     try {
         TPulseSoundOutput sound;
         return command.Run(values, sound);

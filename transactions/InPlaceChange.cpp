@@ -2,6 +2,7 @@
 
 #include "bank/BankError.h"
 #include "transactions/BeforeImageKeeper.h"
+#include "transactions/FreedAfterExit.h"
 #include "transactions/ReaderShare.h"
 
 TInPlaceChange::TInPlaceChange(const TBankChange& bankChange, const std::vector<TInPlaceTarget>& targets)
@@ -79,6 +80,6 @@ void TInPlaceChange::Commit()
                 keeper->KeepOldBytes(changed_[k]->Path(), step.Regions, step.OldLength, saved_[k]);
             }
         for (const std::string& path : saved_)
-            RemoveFileQuietly(path);
+            RemoveOldFileQuietly(path);
     });
 }

@@ -6,6 +6,7 @@
 
 #include "bank/BankError.h"
 #include "transactions/BeforeImageKeeper.h"
+#include "transactions/FreedAfterExit.h"
 #include "transactions/JournaledChange.h"
 
 namespace {
@@ -124,8 +125,8 @@ void CommitRewrite(const TBankChange& bankChange, const std::vector<TReplacement
                 keeper->KeepOldFile(replacements[k]->target_, oldPaths[k]);
         // The old files, now under the temporary or aside names.
         for (const TJournalStep& step : change.Journal().Steps) {
-            RemoveFileQuietly(files.PathOf(step.Incoming));
-            RemoveFileQuietly(files.PathOf(step.Aside));
+            RemoveOldFileQuietly(files.PathOf(step.Incoming));
+            RemoveOldFileQuietly(files.PathOf(step.Aside));
         }
     });
 }
