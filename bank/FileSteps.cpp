@@ -253,6 +253,13 @@ void TFile::StartWritingOut()
         ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
+void TFile::FlushFilesystem()
+{
+    Enter(TStepKind::Other);
+    if (RetryOnInterrupt([&] { return ::syncfs(fd_); }) != 0)
+        Fail(errno);
+}
+
 void TFile::Flush()
 {
     Enter(TStepKind::Other);

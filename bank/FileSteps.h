@@ -51,6 +51,9 @@ public:
     void WriteExactly(const void* buffer, int64_t count);
     void Truncate(int64_t length);
     void Flush();  // to the disk (fsync)
+    // Everything written to the file's filesystem, by anyone, to the disk
+    // (syncfs): this file's bytes included, and many files' in one flush.
+    void FlushFilesystem();
     void SetMode(unsigned mode);
     void Close();
     // For a file flushed once complete: each write is started on its way to

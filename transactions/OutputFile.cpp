@@ -30,11 +30,18 @@ void HoldWhileWriting(int fd)
     ::flock(fd, LOCK_EX | LOCK_NB);
 }
 
-bool SameFile(const std::string& a, const std::string& b)
+// `aNamed`: whether anything is named `a` (FileExists), known already.
+bool SameFile(const std::string& a, bool aNamed, const std::string& b)
 {
     struct stat sa {}, sb {};
-    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+    const bool aExists = aNamed && ::stat(a.c_str(), &sa) == 0;
+    const bool bExists = ::stat(b.c_str(), &sb) == 0;
+    if (aExists && bExists)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    // A name that is not there is not a file that is (and spelling it out
+    // costs a readlink for every folder of both paths, for every file of a batch).
+    if (aExists != bExists)
+        return false;
     return ResolvedPath(a) == ResolvedPath(b);
 }
 
@@ -43,10 +50,12 @@ bool SameFile(const std::string& a, const std::string& b)
 TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>& protectedFiles,
                          TOutputFolder* batch)
 {
+    // Looked up once: a batch asks for thousands of new names.
+    const bool named = FileExists(path);
     for (const std::string& own : protectedFiles)
-        if (SameFile(path, own))
+        if (SameFile(path, named, own))
             throw TBankError("The output file " + path + " is one of the bank's own files");
-    if (IsHiddenWorkingName(FileNameOf(FileExists(path) ? ResolvedPath(path) : path)))
+    if (IsHiddenWorkingName(FileNameOf(named ? ResolvedPath(path) : path)))
         throw TBankError("The output file " + path +
                          " has the name of a bank's hidden working file (a lock, journal or kept copy); choose "
                          "another name");
@@ -61,7 +70,7 @@ TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>
         return;
     }
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (named && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         if (S_ISDIR(st.st_mode))
             throw TIoError(IoCode::AccessDenied, path);
         const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
@@ -73,7 +82,7 @@ TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>
     }
 
     // A link to a file is followed, so the link stays a link.
-    target_ = FileExists(path) ? ResolvedPath(path) : path;
+    target_ = named ? ResolvedPath(path) : path;
     const std::string folder = FolderOf(target_);
     const std::string name = FileNameOf(target_);
     if (batch && batch->Is(folder))

@@ -84,6 +84,13 @@ void TOutputFolder::Sync()
         output.File.StartWritingOut();
     std::size_t flushed = 0;
     std::exception_ptr failure;
+    if (group.size() >= kFlushFilesystemFrom)
+        try {
+            group.front().File.FlushFilesystem();
+            flushed = group.size();
+        } catch (...) {
+            // Each file's own flush below says which one, if any, could not be written.
+        }
     try {
         for (; flushed < group.size(); ++flushed)
             group[flushed].File.Flush();

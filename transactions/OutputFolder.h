@@ -6,12 +6,13 @@
 // (which made a batch of n files list the folder n times).
 //
 // Files are flushed and named in groups: each complete file is held, unnamed,
-// until a group is full; then every file of the group is flushed (fsync),
-// then each takes its name, then the folder is flushed once. Each file is on
-// the disk before it takes its name, as a file written alone, so a crash
-// shows it complete or not at all; but one flush no longer waits for the
-// disk's journal on its own for every file, which made a batch of small files
-// cost a journal commit each (about 1-3 ms) where `split` + `sync` pays one.
+// until a group is full; then every file of the group is flushed (each with
+// fsync, or a large group with its filesystem at once), then each takes its
+// name, then the folder is flushed once. Each file is on the disk before it
+// takes its name, as a file written alone, so a crash shows it complete or
+// not at all; but the disk no longer waits for a journal commit and a cache
+// flush of its own for every small file (1-3 ms each here), where `split`
+// followed by `sync` pays for one.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,11 @@ public:
     // files, and few enough bytes that the group's flush starts early.
     static constexpr std::size_t kGroupSize = 256;
     static constexpr int64_t kGroupBytes = 64 << 20;
+    // From this many files a group is flushed with its filesystem in one
+    // flush (syncfs), as `sync` after `split` does: a flush of each file
+    // costs the disk a cache flush each even when one journal commit covered
+    // them all. A failure there is looked for file by file, to name the file.
+    static constexpr std::size_t kFlushFilesystemFrom = 32;
 
     // The folder must exist.
     explicit TOutputFolder(const std::string& folder);
