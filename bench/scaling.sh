@@ -39,6 +39,11 @@ soundbank=$build/cli/soundbank
 mkdir -p "$bench_scratch"
 s=$bench_scratch
 
+# replace-all opens every file it puts in before it locks the bank: one open
+# file per sample here, so it runs only where the limit allows.
+ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
+open_files_allowed=$(ulimit -n)
+
 no_reset() { :; }
 reset_extract() { rm -rf "$s/ours" "$s/tool"; mkdir -p "$s/tool"; }
 reset_copy() { rm -f "$s/copy.raw"; }
@@ -59,9 +64,17 @@ for count in "${counts[@]}"; do
         check) alternate "$runs" no_reset "$soundbank" check "$s/bank.raw" -- cat "$s/bank.sdt" ;;
         extract-all)
             alternate "$runs" reset_extract "$soundbank" extract-all "$s/bank.raw" "$s/ours" -- split_and_sync
+            # replace-all's folder, whoever ran last (untimed).
+            reset_extract
+            "$soundbank" extract-all "$s/bank.raw" "$s/ours" >/dev/null 2>&1
             rm -rf "$s/tool" ;;
         # The files extract-all wrote, one for every sample, all put back (in place: same lengths).
-        replace-all) alternate "$runs" reset_copy "$soundbank" replace-all "$s/bank.raw" "$s/ours" -- cat_folder_and_sync ;;
+        replace-all)
+            if [ "$open_files_allowed" != unlimited ] && [ "$count" -gt $((open_files_allowed - 64)) ]; then
+                say "    skipped: needs $count open files, the limit is $open_files_allowed"
+                continue
+            fi
+            alternate "$runs" reset_copy "$soundbank" replace-all "$s/bank.raw" "$s/ours" -- cat_folder_and_sync ;;
         window)
             [ "$have_window" = 1 ] || continue
             alternate "$runs" no_reset env QT_QPA_PLATFORM=offscreen "$bench_bin/window_bench" "$s/bank.raw" ;;
