@@ -59,18 +59,9 @@ std::vector<TIndexRecord> ReplaceInPlace(const TBankChange& bankChange, TFile& d
     const int64_t lastRow = sources.rbegin()->first;
     const TByteRange indexRegion{firstRow * int64_t(kIndexRecordSize),
                                  (lastRow - firstRow + 1) * int64_t(kIndexRecordSize)};
-    // Audio of the same length at the same rate leaves every record as it
-    // was: the index is then no part of the change, which spares saving its
-    // bytes and flushing it (two of the change's flushes).
-    const bool recordsChange = std::any_of(sources.begin(), sources.end(), [&](const auto& replaced) {
-        const TIndexRecord& record = records[static_cast<std::size_t>(replaced.first)];
-        return replaced.second.Size() != record.Size || replaced.second.SampleRate() != record.SampleRate;
-    });
-    std::vector<TInPlaceTarget> targets{dataTarget};
-    if (recordsChange)
-        targets.push_back({&index, oldIndexLength, oldIndexLength, {indexRegion}});
-    TInPlaceChange change(bankChange, targets);
+    TInPlaceChange change(bankChange, {dataTarget, {&index, oldIndexLength, oldIndexLength, {indexRegion}}});
     TFile& dataOut = change.File(0);
+    TFile& indexOut = change.File(1);
 
     int64_t base = 0;
     for (auto& [row, source] : sources) {
@@ -87,12 +78,9 @@ std::vector<TIndexRecord> ReplaceInPlace(const TBankChange& bankChange, TFile& d
     }
     if (dataTarget.NewLength < oldDataLength)
         dataOut.Truncate(dataTarget.NewLength);
-    if (recordsChange) {
-        TFile& indexOut = change.File(1);
-        indexOut.Seek(indexRegion.Offset);
-        WriteIndexRecords(indexOut, std::span(records).subspan(static_cast<std::size_t>(firstRow),
-                                                             static_cast<std::size_t>(lastRow - firstRow + 1)));
-    }
+    indexOut.Seek(indexRegion.Offset);
+    WriteIndexRecords(indexOut, std::span(records).subspan(static_cast<std::size_t>(firstRow),
+                                                         static_cast<std::size_t>(lastRow - firstRow + 1)));
     change.Commit();
     return records;
 }
