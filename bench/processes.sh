@@ -118,7 +118,8 @@ row "full-rewrite Replace in a 1 GiB bank (sample 32, 16 MiB by 8 MiB)" x0.9 64 
 rm -f "$s/bank.raw" "$s/bank.sdt" "$s/16m.wav" "$s/8m.wav" "$s/copy.raw"
 
 # ---- a bank of 1,000,000 samples of 64 bytes -----------------------------------
-if wanted "1,000,000"; then
+if wanted "replace-all of one file on a 1,000,000" || wanted "check of a 1,000,000" ||
+    wanted "list of a 1,000,000" || wanted "window showing 1,000,000"; then
     "$bench_bin/make_bench_bank" bank "$s/million.raw" 64M 1000000
     mkdir -p "$s/one"
     "$bench_bin/make_bench_bank" wav "$s/one/Sound 500000.wav" 64
