@@ -246,6 +246,19 @@ void TFile::Truncate(int64_t length)
         Fail(errno);
 }
 
+void TFile::StartWritingOut()
+{
+    if (fd_ >= 0 && !stream_)
+        ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+void TFile::FlushFilesystem()
+{
+    Enter(TStepKind::Other);
+    if (RetryOnInterrupt([&] { return ::syncfs(fd_); }) != 0)
+        Fail(errno);
+}
+
 void TFile::Flush()
 {
     Enter(TStepKind::Other);

@@ -51,8 +51,18 @@ public:
     void WriteExactly(const void* buffer, int64_t count);
     void Truncate(int64_t length);
     void Flush();  // to the disk (fsync)
+    // Everything written to the file's filesystem, by anyone, to the disk
+    // (syncfs): this file's bytes included, and many files' in one flush.
+    void FlushFilesystem();
     void SetMode(unsigned mode);
     void Close();
+    // For a file flushed once complete: each write is started on its way to
+    // the disk at once, so that the flush finds little left to do.
+    void WriteBehind() { writeBehind_ = true; }
+    // Starts writing whatever of the file is not yet on the disk, without
+    // waiting: a hint before flushing many files one after the other, so
+    // that their writes go out together. Never fails.
+    void StartWritingOut();
 
     bool IsOpen() const { return fd_ >= 0; }
     int Descriptor() const { return fd_; }

@@ -10,6 +10,7 @@
 
 #include "bank/BankError.h"
 #include "bank/FileSteps.h"
+#include "bank/HugePages.h"
 #include "bank/IndexRecord.h"
 
 inline constexpr int64_t kIndexRecordsPerBlock = 8192;
@@ -44,7 +45,11 @@ inline std::vector<TIndexRecord> ReadIndexRecords(TFile& index, TPartialRecord p
 {
     std::vector<TIndexRecord> records;
     ForEachIndexRecord(
-        index, partial, [&](std::size_t count) { records.reserve(count); },
+        index, partial,
+        [&](std::size_t count) {
+            records.reserve(count);
+            AskForHugePages(records.data(), count * sizeof(TIndexRecord));
+        },
         [&](const TIndexRecord& record) { records.push_back(record); });
     return records;
 }

@@ -154,7 +154,8 @@ copy_sync_and_move() { cp "$1" "$2" && sync "$2" && mv "$2" "$1"; }
 copy_bank_and_sync() {
     cp "$1" "$2" && cp "${1%.raw}.sdt" "${2%.raw}.sdt" && sync "$2" "${2%.raw}.sdt"
 }
-append_with_cat() { cat "$1" >>"$2"; }
+# Add commits only once the appended audio is on the disk; so does the tool.
+append_with_cat() { cat "$1" >>"$2" && sync "$2"; }
 dd_and_sync() {
     dd if="$1" of="$2" bs=1M iflag=skip_bytes,count_bytes skip="$3" count="$4" status=none && sync "$2"
 }
@@ -272,7 +273,7 @@ echo "|---|---|---|---|---|---|"
 printf '%s\n' "${rows[@]}"
 echo
 echo "Tools: Replace and New against \`cp SRC DST && sync DST\` (for the million-record bank both files; the second"
-echo "Replace row also \`mv DST SRC\`, which frees the old data file as our Replace does); Add against \`cat WAV >> DATA\`;"
+echo "Replace row also \`mv DST SRC\`, which frees the old data file as our Replace does); Add against \`cat WAV >> DATA && sync DATA\`;"
 echo "Extract against \`dd bs=1M iflag=skip_bytes,count_bytes skip=… count=…\` then \`sync\` of its output;"
 echo "Load against \`cat INDEX > /dev/null\`; Play against \`dd … of=/dev/null\` of the same bytes; New from FLAC"
 echo "against \`flac -d -o WAV FLAC && sync WAV\` (ours decodes to a scratch file beside the bank, then commits)."

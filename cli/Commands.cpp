@@ -156,13 +156,14 @@ int ReplaceAllCommand(std::ostream& out, std::ostream& err, const std::string& b
                       int32_t rate)
 {
     RequireFolderName(folder);
-    const std::vector<TIndexRecord> records = LoadBankRecords(bank);
+    // Only the count here: ReplaceSamples reads the records once, inside the bank's lock.
+    const int64_t samples = CountBankSamples(bank);
     // A folder that is not there is a mistyped name, not a folder without files.
     std::error_code error;
     if (!fs::is_directory(folder, error))
         throw TIoError::FromSystem(IoCode::PathNotFound, fs::exists(folder, error) ? ENOTDIR : ENOENT, folder);
 
-    const TReplaceAllFiles files = FindReplaceAllFiles(folder, static_cast<int>(records.size()));
+    const TReplaceAllFiles files = FindReplaceAllFiles(folder, static_cast<int>(samples));
     for (const TSkippedWave& skipped : files.Skipped)
         err << "soundbank: " << skipped.Path << ": skipped, " << skipped.Reason << '\n';
     // A mistyped folder or misnamed files: the user must see that nothing happened.

@@ -26,10 +26,10 @@ struct TPlacedEnd {
     int64_t End;
 };
 
-}  // namespace
-
-std::vector<TBankProblem> FindBankProblems(int64_t indexSize, const std::vector<TIndexRecord>& records,
-                                           int64_t dataSize)
+// The problems of the records that `forEachRecord` hands over one by one, in
+// index order, so that a million of them need not be held at once.
+template <typename ForEachRecord>
+std::vector<TBankProblem> ProblemsOf(int64_t indexSize, ForEachRecord forEachRecord, int64_t dataSize)
 {
     std::vector<TBankProblem> problems;
     const int64_t strayIndexBytes = indexSize % int64_t(kIndexRecordSize);
@@ -43,9 +43,9 @@ std::vector<TBankProblem> FindBankProblems(int64_t indexSize, const std::vector<
 
     std::optional<TPlacedEnd> previous;
     int64_t furthestEnd = 0;
-    for (std::size_t k = 0; k < records.size(); ++k) {
-        const TIndexRecord& record = records[k];
-        const int number = static_cast<int>(k + 1);
+    int number = 0;
+    forEachRecord([&](const TIndexRecord& record) {
+        ++number;
         if (record.SampleRate <= 0)
             problems.push_back({number, "rate " + std::to_string(record.SampleRate) + " Hz is not positive"});
         if (record.Offset < 0 || record.Size < 0) {
@@ -54,7 +54,7 @@ std::vector<TBankProblem> FindBankProblems(int64_t indexSize, const std::vector<
                 problems.push_back({number, "offset " + std::to_string(record.Offset) + " is negative"});
             if (record.Size < 0)
                 problems.push_back({number, "size " + std::to_string(record.Size) + " is negative"});
-            continue;
+            return;
         }
         const int64_t start = record.Offset;
         const int64_t end = start + record.Size;
@@ -83,7 +83,7 @@ std::vector<TBankProblem> FindBankProblems(int64_t indexSize, const std::vector<
                                             Byte(dataSize)});
         previous = TPlacedEnd{number, end};
         furthestEnd = std::max(furthestEnd, end);
-    }
+    });
 
     if (dataSize > furthestEnd) {
         if (!previous)
@@ -96,6 +96,20 @@ std::vector<TBankProblem> FindBankProblems(int64_t indexSize, const std::vector<
     return problems;
 }
 
+}  // namespace
+
+std::vector<TBankProblem> FindBankProblems(int64_t indexSize, const std::vector<TIndexRecord>& records,
+                                           int64_t dataSize)
+{
+    return ProblemsOf(
+        indexSize,
+        [&](const auto& check) {
+            for (const TIndexRecord& record : records)
+                check(record);
+        },
+        dataSize);
+}
+
 std::vector<TBankProblem> CheckBank(const std::string& dataPath)
 {
     std::vector<TBankProblem> problems;
@@ -105,9 +119,12 @@ std::vector<TBankProblem> CheckBank(const std::string& dataPath)
         const int64_t indexSize = index.Size();
         const int64_t dataSize = data.Size();
         data.Close();
-        const std::vector<TIndexRecord> records = ReadIndexRecords(index, TPartialRecord::Ignore);
+        // Checked as read, block by block: a million records are never held at once.
+        problems = ProblemsOf(
+            indexSize,
+            [&](const auto& check) { ForEachIndexRecord(index, TPartialRecord::Ignore, [](std::size_t) {}, check); },
+            dataSize);
         index.Close();
-        problems = FindBankProblems(indexSize, records, dataSize);
     });
     return problems;
 }

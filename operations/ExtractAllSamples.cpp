@@ -28,7 +28,8 @@ int ExtractAllSamples(const std::string& dataPath, const std::string& folder, co
     if (error)
         throw IoErrorFromErrno(error.value(), folder);
     // The folder's own work once, not once for every sample: the files take
-    // time in proportion to their number, not to its square.
+    // time in proportion to their number, not to its square; and they are
+    // flushed in groups, not one journal commit each.
     TOutputFolder output(folder);
 
     int64_t total = 0;
@@ -52,6 +53,8 @@ int ExtractAllSamples(const std::string& dataPath, const std::string& folder, co
         else
             extract();
         base += std::max<int32_t>(sample.Record.Size, 0);
+        if (output.GroupFull())
+            output.Sync();
     }
     output.Sync();
     if (progress)

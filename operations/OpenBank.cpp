@@ -36,6 +36,19 @@ std::vector<TIndexRecord> LoadBankRecords(const std::string& dataPath)
     return records;
 }
 
+int64_t CountBankSamples(const std::string& dataPath)
+{
+    int64_t count = 0;
+    ReadBank(dataPath, [&](const TBankFiles& files) {
+        TFile index = OpenIndexOf(files);
+        const int64_t length = index.Size();
+        if (length % int64_t(kIndexRecordSize) != 0)
+            throw TIoError(IoCode::ReadBeyondEnd, index.Path());
+        count = length / int64_t(kIndexRecordSize);
+    });
+    return count;
+}
+
 TOpenSample OpenSample(const std::string& dataPath, int row, const TIndexRecord* expected)
 {
     std::optional<TOpenSample> sample;

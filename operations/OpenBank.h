@@ -13,6 +13,9 @@
 
 // Every record; a partial last record is "Read beyond end of file".
 std::vector<TIndexRecord> LoadBankRecords(const std::string& dataPath);
+// How many records LoadBankRecords would return, and with the same failures,
+// without reading them.
+int64_t CountBankSamples(const std::string& dataPath);
 
 // A sample ready to be read: its record, checked to lie inside its data file,
 // and the data file, open.

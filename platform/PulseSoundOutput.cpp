@@ -6,11 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <pulse/error.h>
-#include <pulse/sample.h>
-#include <pulse/simple.h>
-
 #include "operations/SoundOutputError.h"
+#include "platform/PulseLibrary.h"
 
 namespace {
 
@@ -29,27 +26,28 @@ constexpr char kApplicationName[] = "Talvo Sound Editor";
 constexpr char kStreamName[] = "Sample";
 
 struct TPulseCloser {
-    void operator()(pa_simple* stream) const { pa_simple_free(stream); }
+    void operator()(pa_simple* stream) const { PulseLibrary().SimpleFree(stream); }
 };
 using TPulseStream = std::unique_ptr<pa_simple, TPulseCloser>;
 
 [[noreturn]] void FailWith(int error)
 {
-    throw TSoundOutputError(pa_strerror(error));
+    throw TSoundOutputError(PulseLibrary().StrError(error));
 }
 
 TPulseStream Connect(const pa_sample_spec& format)
 {
+    const TPulseLibrary& pulse = PulseLibrary();
     pa_buffer_attr buffering;
     buffering.maxlength = static_cast<uint32_t>(-1);
     buffering.tlength = static_cast<uint32_t>(
-        std::max(pa_usec_to_bytes(kTargetLatency, &format), pa_frame_size(&format)));
+        std::max(pulse.UsecToBytes(kTargetLatency, &format), pulse.FrameSize(&format)));
     buffering.prebuf = static_cast<uint32_t>(-1);
     buffering.minreq = static_cast<uint32_t>(-1);
     buffering.fragsize = static_cast<uint32_t>(-1);
 
     int error = 0;
-    TPulseStream stream(pa_simple_new(nullptr, kApplicationName, PA_STREAM_PLAYBACK, nullptr, kStreamName, &format,
+    TPulseStream stream(pulse.SimpleNew(nullptr, kApplicationName, PA_STREAM_PLAYBACK, nullptr, kStreamName, &format,
                                       nullptr, &buffering, &error));
     if (!stream)
         FailWith(error);
@@ -59,11 +57,12 @@ TPulseStream Connect(const pa_sample_spec& format)
 // Bytes written that the server has not yet played, as far as it knows.
 int64_t QueuedBytes(pa_simple* stream, const pa_sample_spec& format)
 {
+    const TPulseLibrary& pulse = PulseLibrary();
     int error = 0;
-    const pa_usec_t latency = pa_simple_get_latency(stream, &error);
+    const pa_usec_t latency = pulse.SimpleGetLatency(stream, &error);
     if (latency == static_cast<pa_usec_t>(-1))
         return 0;
-    return static_cast<int64_t>(pa_usec_to_bytes(latency, &format));
+    return static_cast<int64_t>(pulse.UsecToBytes(latency, &format));
 }
 
 }  // namespace
@@ -74,12 +73,13 @@ void TPulseSoundOutput::Play(ISampleStream& sample, TPlaybackControl& control)
     if (size <= 0 || control.StopRequested())
         return;
     const int32_t rate = sample.SampleRate();
+    const TPulseLibrary& pulse = PulseLibrary();
     const pa_sample_spec format{PA_SAMPLE_S16LE, static_cast<uint32_t>(std::max(rate, 0)), 1};
-    if (rate <= 0 || !pa_sample_spec_valid(&format))
+    if (rate <= 0 || !pulse.SampleSpecValid(&format))
         throw TSoundOutputError("the audio server cannot play at " + std::to_string(rate) + " Hz");
 
     TPulseStream stream = Connect(format);
-    const std::size_t span = std::max(pa_usec_to_bytes(kWriteSpan, &format), pa_frame_size(&format));
+    const std::size_t span = std::max(pulse.UsecToBytes(kWriteSpan, &format), pulse.FrameSize(&format));
     std::vector<uint8_t> block(kReadBlock - kReadBlock % span);
     int64_t written = 0;
     int error = 0;
@@ -90,7 +90,7 @@ void TPulseSoundOutput::Play(ISampleStream& sample, TPlaybackControl& control)
             break;
         for (std::size_t done = 0; done < got && !control.StopRequested();) {
             const std::size_t piece = std::min(span, got - done);
-            if (pa_simple_write(stream.get(), block.data() + done, piece, &error) != 0)
+            if (pulse.SimpleWrite(stream.get(), block.data() + done, piece, &error) != 0)
                 FailWith(error);
             done += piece;
             written += static_cast<int64_t>(piece);
@@ -98,10 +98,10 @@ void TPulseSoundOutput::Play(ISampleStream& sample, TPlaybackControl& control)
         }
     }
     if (control.StopRequested()) {
-        pa_simple_flush(stream.get(), &error);  // drop what is queued rather than play it out
+        pulse.SimpleFlush(stream.get(), &error);  // drop what is queued rather than play it out
         return;
     }
-    if (pa_simple_drain(stream.get(), &error) != 0)
+    if (pulse.SimpleDrain(stream.get(), &error) != 0)
         FailWith(error);
     control.ReportPlayed(written);
 }

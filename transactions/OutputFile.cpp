@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <random>
+#include <utility>
 
 #include "bank/BankError.h"
 #include "bank/BankFiles.h"
@@ -29,11 +30,18 @@ void HoldWhileWriting(int fd)
     ::flock(fd, LOCK_EX | LOCK_NB);
 }
 
-bool SameFile(const std::string& a, const std::string& b)
+// `aNamed`: whether anything is named `a` (FileExists), known already.
+bool SameFile(const std::string& a, bool aNamed, const std::string& b)
 {
     struct stat sa {}, sb {};
-    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+    const bool aExists = aNamed && ::stat(a.c_str(), &sa) == 0;
+    const bool bExists = ::stat(b.c_str(), &sb) == 0;
+    if (aExists && bExists)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    // A name that is not there is not a file that is (and spelling it out
+    // costs a readlink for every folder of both paths, for every file of a batch).
+    if (aExists != bExists)
+        return false;
     return ResolvedPath(a) == ResolvedPath(b);
 }
 
@@ -42,10 +50,12 @@ bool SameFile(const std::string& a, const std::string& b)
 TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>& protectedFiles,
                          TOutputFolder* batch)
 {
+    // Looked up once: a batch asks for thousands of new names.
+    const bool named = FileExists(path);
     for (const std::string& own : protectedFiles)
-        if (SameFile(path, own))
+        if (SameFile(path, named, own))
             throw TBankError("The output file " + path + " is one of the bank's own files");
-    if (IsHiddenWorkingName(FileNameOf(FileExists(path) ? ResolvedPath(path) : path)))
+    if (IsHiddenWorkingName(FileNameOf(named ? ResolvedPath(path) : path)))
         throw TBankError("The output file " + path +
                          " has the name of a bank's hidden working file (a lock, journal or kept copy); choose "
                          "another name");
@@ -60,7 +70,7 @@ TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>
         return;
     }
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (named && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         if (S_ISDIR(st.st_mode))
             throw TIoError(IoCode::AccessDenied, path);
         const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
@@ -72,7 +82,7 @@ TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>
     }
 
     // A link to a file is followed, so the link stays a link.
-    target_ = FileExists(path) ? ResolvedPath(path) : path;
+    target_ = named ? ResolvedPath(path) : path;
     const std::string folder = FolderOf(target_);
     const std::string name = FileNameOf(target_);
     if (batch && batch->Is(folder))
@@ -99,12 +109,46 @@ TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>
         }
     }
     file_ = TFile::FromDescriptor(fd, unnamed_ ? path : tempPath_, false);
+    // A file flushed on its own is written out as it is written; the files of
+    // a batch are started together when their group is flushed.
+    if (!batch_)
+        file_.WriteBehind();
 }
 
 TOutputFile::~TOutputFile()
 {
     if (!committed_ && !tempPath_.empty())
         RemoveFileQuietly(tempPath_);
+}
+
+void PutInPlace(TFinishedOutput& output)
+{
+    try {
+        struct stat st {};
+        if (::stat(output.Target.c_str(), &st) == 0)
+            output.File.SetMode(st.st_mode & 07777);
+        if (output.TemporaryPath.empty()) {
+            // An unnamed file gets a name only now, complete, for the instant before the rename.
+            FileStepSeam::Enter(FileStepSeam::TStepKind::Other);
+            const std::string name = NewTemporaryName(FolderOf(output.Target), FileNameOf(output.Target));
+            const std::string self = "/proc/self/fd/" + std::to_string(output.File.Descriptor());
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
+                throw IoErrorFromErrno(errno, output.Target);
+            output.TemporaryPath = name;
+        }
+        output.File.Close();
+        RenameFile(output.TemporaryPath, output.Target);
+    } catch (...) {
+        DropQuietly(output);
+        throw;
+    }
+}
+
+void DropQuietly(TFinishedOutput& output)
+{
+    if (!output.TemporaryPath.empty())
+        RemoveFileQuietly(std::exchange(output.TemporaryPath, {}));
+    output.File = TFile();
 }
 
 void TOutputFile::Commit()
@@ -114,26 +158,18 @@ void TOutputFile::Commit()
         committed_ = true;
         return;
     }
-    file_.Flush();
-    struct stat st {};
-    if (::stat(target_.c_str(), &st) == 0)
-        file_.SetMode(st.st_mode & 07777);
-    if (unnamed_) {
-        // An unnamed file gets a name only now, complete, for the instant before the rename.
-        FileStepSeam::Enter(FileStepSeam::TStepKind::Other);
-        tempPath_ = NewTemporaryName(FolderOf(target_), FileNameOf(target_));
-        const std::string self = "/proc/self/fd/" + std::to_string(file_.Descriptor());
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath_.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            const int err = errno;
-            tempPath_.clear();
-            throw IoErrorFromErrno(err, target_);
-        }
+    TFinishedOutput finished{std::move(file_), target_, std::exchange(tempPath_, {})};
+    committed_ = true;  // the temporary name is the finished output's now
+    if (batch_) {
+        batch_->Hold(std::move(finished));
+        return;
     }
-    file_.Close();
-    RenameFile(tempPath_, target_);
-    committed_ = true;
-    if (batch_)
-        batch_->Committed();
-    else
-        SyncFolderQuietly(target_);
+    try {
+        finished.File.Flush();
+    } catch (...) {
+        DropQuietly(finished);
+        throw;
+    }
+    PutInPlace(finished);
+    SyncFolderQuietly(target_);
 }

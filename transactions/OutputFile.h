@@ -15,6 +15,21 @@
 
 class TOutputFolder;
 
+// A complete output file, not yet on its name: unnamed (O_TMPFILE), or under
+// TemporaryPath.
+struct TFinishedOutput {
+    TFile File;
+    std::string Target;
+    std::string TemporaryPath;
+};
+
+// Puts an output whose bytes are on the disk in place of its target (whose
+// permissions it takes), and closes it. The folder is not flushed. A failure
+// leaves no temporary name behind.
+void PutInPlace(TFinishedOutput& output);
+// Drops an output that will not be put in place, quietly.
+void DropQuietly(TFinishedOutput& output);
+
 class TOutputFile {
 public:
     // Refuses an output that is one of `protectedFiles` (the bank's own files).
@@ -27,13 +42,15 @@ public:
     ~TOutputFile();
 
     TFile& File() { return file_; }
+    // Flushes the file and puts it in place; a file of a batch is handed to
+    // its folder instead, which flushes and names it with others.
     void Commit();
 
 private:
     std::string target_;
     std::string tempPath_;  // the named temporary file, when there is one
     TFile file_;
-    TOutputFolder* batch_ = nullptr;  // flushes the folder once the batch ends
+    TOutputFolder* batch_ = nullptr;  // flushes and names the file with others of the batch
     bool unnamed_ = false;
     bool inPlace_ = false;
     bool committed_ = false;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <exception>
 #include <vector>
 
 #include "bank/BankError.h"
@@ -48,8 +49,13 @@ TOutputFolder::TOutputFolder(const std::string& folder) : path_(folder)
 
 TOutputFolder::~TOutputFolder()
 {
-    if (unsynced_)
-        SyncFolderQuietly(path_ + "/.");
+    if (held_.empty())
+        return;
+    try {
+        Sync();
+    } catch (...) {
+        // The failure that stopped the batch is the one to report.
+    }
 }
 
 bool TOutputFolder::Is(const std::string& folder) const
@@ -58,10 +64,51 @@ bool TOutputFolder::Is(const std::string& folder) const
     return ::stat(folder.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_;
 }
 
+void TOutputFolder::Hold(TFinishedOutput output)
+{
+    heldBytes_ += output.File.Position();
+    held_.push_back(std::move(output));
+}
+
 void TOutputFolder::Sync()
 {
-    if (!unsynced_)
+    if (held_.empty())
         return;
-    SyncFolderQuietly(path_ + "/.");
-    unsynced_ = false;
+    std::vector<TFinishedOutput> group = std::move(held_);
+    held_.clear();
+    heldBytes_ = 0;
+    // The whole group is started on its way first, so that the flushes that
+    // follow find their bytes written, and the first of them commits the
+    // disk's journal for all: each later one costs a cache flush, not a commit.
+    for (TFinishedOutput& output : group)
+        output.File.StartWritingOut();
+    std::size_t flushed = 0;
+    std::exception_ptr failure;
+    if (group.size() >= kFlushFilesystemFrom)
+        try {
+            group.front().File.FlushFilesystem();
+            flushed = group.size();
+        } catch (...) {
+            // Each file's own flush below says which one, if any, could not be written.
+        }
+    try {
+        for (; flushed < group.size(); ++flushed)
+            group[flushed].File.Flush();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    std::size_t named = 0;
+    try {
+        for (; named < flushed; ++named)
+            PutInPlace(group[named]);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    for (std::size_t k = named; k < group.size(); ++k)
+        DropQuietly(group[k]);
+    if (named > 0)
+        SyncFolderQuietly(path_ + "/.");
+    if (failure)
+        std::rethrow_exception(failure);
 }

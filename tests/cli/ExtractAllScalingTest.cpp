@@ -1,6 +1,8 @@
 // extract-all's cost in proportion to the number of samples, told without
 // timing: how often it lists the output folder (getdents64, under strace)
-// must not grow with the number of files it writes. Timings are in bench/.
+// must not grow with the number of files it writes; and the files, flushed
+// and named in groups, are all there however many groups a bank fills.
+// Timings are in bench/.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,30 @@ TEST(ExtractAllScaling, ListsTheOutputFolderAsOftenForAThousandSamplesAsForAHund
     // One listing of the new folder for the whole batch; a listing for every
     // file would take over two thousand calls for the thousand files.
     EXPECT_LE(many, few + 8) << "100 samples: " << few << " calls, 1000 samples: " << many;
+}
+
+TEST(ExtractAllScaling, WritesEveryFileOfABankOfSeveralFlushGroupsAndNothingElse)
+{
+    TTempDir dir;
+    // Two groups and a part of a third.
+    std::vector<TBytes> samples;
+    for (int k = 0; k < 600; ++k)
+        samples.push_back(Pattern(4 + 2 * static_cast<std::size_t>(k % 5), static_cast<uint8_t>(k)));
+    const std::string bank = dir / "bank.raw";
+    WriteBank(bank, samples, 8000);
+    const std::string folder = dir / "out";
+    const TRunResult result = RunProcess(SOUNDBANK_EXECUTABLE, {"extract-all", bank, folder});
+    ASSERT_EQ(result.ExitStatus, 0) << result.Err;
+
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        ++files;
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    }
+    EXPECT_EQ(files, samples.size());
+    for (std::size_t k = 0; k < samples.size(); ++k)
+        EXPECT_EQ(ReadBytes(folder + "/Sound " + std::to_string(k + 1) + ".wav"), CanonicalWav(samples[k], 8000))
+            << "sample " << k + 1;
 }
 
 }  // namespace

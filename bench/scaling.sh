@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# How the commands that walk the whole index or a whole folder grow with the
+# bank: list, check, extract-all, replace-all and the window's Load, each a
+# whole process timed alternately with the system tool that does the same
+# walk, on banks of 16-byte samples. Prints a Markdown table with the growth
+# of each median from one size to the next: about the growth of the size for
+# a linear command, so a step that grows faster shows at once.
+#
+#   bash bench/scaling.sh                     # 1k, 10k and 100k samples; a few minutes
+#   bash bench/scaling.sh 1000 10000 100000 1000000
+#
+# Settings: BENCH_RUNS (rounds per size; default 3, and 1 from a million
+# samples on), BENCH_BUILD (a build folder with SOUNDBANK_BENCH=ON to use as
+# it is; otherwise build-bench is configured in Release and built). Files go
+# to ${TMPDIR:-/tmp}/soundbank-scaling-$$ (a million samples take about 4 GiB
+# of small files there, and as many inodes) and are removed at the end.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+counts=("$@")
+[ ${#counts[@]} -gt 0 ] || counts=(1000 10000 100000)
+bench_scratch=${TMPDIR:-/tmp}/soundbank-scaling-$$
+say() { echo "$@" >&2; }
+trap 'rm -rf "$bench_scratch"' EXIT
+source "$root/bench/whole_process.sh"
+
+if [ -n "${BENCH_BUILD:-}" ]; then
+    build=$BENCH_BUILD
+else
+    build=$root/build-bench
+    say "Building (Release) in $build"
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSOUNDBANK_BENCH=ON >/dev/null
+fi
+cmake --build "$build" --target soundbank make_bench_bank peak_memory >/dev/null
+have_window=1
+cmake --build "$build" --target window_bench >/dev/null 2>&1 || have_window=0
+bench_bin=$build/bench
+soundbank=$build/cli/soundbank
+mkdir -p "$bench_scratch"
+s=$bench_scratch
+
+# replace-all opens every file it puts in before it locks the bank: one open
+# file per sample here, so it runs only where the limit allows.
+ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
+open_files_allowed=$(ulimit -n)
+
+no_reset() { :; }
+reset_extract() { rm -rf "$s/ours" "$s/tool"; mkdir -p "$s/tool"; }
+reset_copy() { rm -f "$s/copy.raw"; }
+split_and_sync() { split -b 16 -a 7 -d "$s/bank.raw" "$s/tool/x" && sync; }
+# Every file of the folder read and written out as one, then flushed.
+cat_folder_and_sync() { find "$s/ours" -type f -exec cat {} + >"$s/copy.raw" && sync "$s/copy.raw"; }
+
+declare -A median_of tool_median_of cell
+commands=(list check extract-all replace-all window)
+for count in "${counts[@]}"; do
+    runs=${BENCH_RUNS:-$([ "$count" -ge 1000000 ] && echo 1 || echo 3)}
+    say "$count samples, $runs rounds"
+    "$bench_bin/make_bench_bank" bank "$s/bank.raw" $((16 * count)) "$count"
+    for command in "${commands[@]}"; do
+        say "  $command"
+        case $command in
+        list) alternate "$runs" no_reset "$soundbank" list "$s/bank.raw" -- od -An -td4 -w20 -v "$s/bank.sdt" ;;
+        check) alternate "$runs" no_reset "$soundbank" check "$s/bank.raw" -- cat "$s/bank.sdt" ;;
+        extract-all)
+            alternate "$runs" reset_extract "$soundbank" extract-all "$s/bank.raw" "$s/ours" -- split_and_sync
+            # replace-all's folder, whoever ran last (untimed).
+            reset_extract
+            "$soundbank" extract-all "$s/bank.raw" "$s/ours" >/dev/null 2>&1
+            rm -rf "$s/tool" ;;
+        # The files extract-all wrote, one for every sample, all put back (in place: same lengths).
+        replace-all)
+            if [ "$open_files_allowed" != unlimited ] && [ "$count" -gt $((open_files_allowed - 64)) ]; then
+                say "    skipped: needs $count open files, the limit is $open_files_allowed"
+                continue
+            fi
+            alternate "$runs" reset_copy "$soundbank" replace-all "$s/bank.raw" "$s/ours" -- cat_folder_and_sync ;;
+        window)
+            [ "$have_window" = 1 ] || continue
+            alternate "$runs" no_reset env QT_QPA_PLATFORM=offscreen "$bench_bin/window_bench" "$s/bank.raw" ;;
+        esac
+        read -r -a o < <(min_median_max "${bench_ours[@]}")
+        median_of[$command,$count]=${o[1]}
+        tool="—" ratio="—"
+        if [ ${#bench_tool[@]} -gt 0 ]; then
+            read -r -a t < <(min_median_max "${bench_tool[@]}")
+            tool_median_of[$command,$count]=${t[1]}
+            tool=$(fmt_mmm "${t[@]}")
+            ratio=$(awk -v a="${o[1]}" -v b="${t[1]}" 'BEGIN { printf "%.2f", a / b }')
+        fi
+        cell[$command,$count]="$(fmt_mmm "${o[@]}") | $(awk -v k="$bench_peak_kib" 'BEGIN { printf "%.1f MiB", k / 1024 }') | $tool | $ratio"
+        say "    ours: ${bench_ours[*]}; tool: ${bench_tool[*]:-}"
+    done
+    rm -rf "$s/ours" "$s/copy.raw" "$s/bank.raw" "$s/bank.sdt"
+done
+
+growth() {  # "× B/A" for a median A at one size and B at the next; — without both
+    [ -n "$1" ] && [ -n "$2" ] || { echo "—"; return; }
+    awk -v a="$1" -v b="$2" 'BEGIN { if (a > 0) printf "× %.1f", b / a; else print "—" }'
+}
+
+fs=$(df -T "$bench_scratch" | awk 'NR == 2 { print $2 " on " $1 }')
+echo "Date: $(date -u '+%Y-%m-%d %H:%M UTC'); $(nproc) CPUs; $fs; load average $(cut -d' ' -f1-3 /proc/loadavg)."
+echo "Banks of 16-byte samples; whole processes, ours and the tool alternating, \`sync\` (untimed) before each."
+echo "Growth: the median's growth from the size before (a linear command grows as the size does)."
+echo
+echo "| Command | Samples | Ours min / median / max | Our peak memory | Tool min / median / max | Ratio | Growth, ours | Growth, tool |"
+echo "|---|---:|---|---|---|---|---|---|"
+for command in "${commands[@]}"; do
+    previous="" previous_tool=""
+    for count in "${counts[@]}"; do
+        [ -n "${cell[$command,$count]:-}" ] || continue
+        m=${median_of[$command,$count]} tm=${tool_median_of[$command,$count]:-}
+        echo "| $command | $count | ${cell[$command,$count]} | $(growth "$previous" "$m") | $(growth "$previous_tool" "$tm") |"
+        previous=$m previous_tool=$tm
+    done
+done
+echo
+echo "Tools: list against \`od -td4 -w20\` of the index; check against \`cat\` of the index; extract-all against"
+echo "\`split -b 16\` of the data file, then \`sync\`; replace-all (the folder extract-all wrote: every sample, in place)"
+echo "against \`cat\` of every file in that folder into one file, then \`sync\` of it; window: \`window_bench\` (the"
+echo "real window, offscreen: start, Load, painted), no tool."

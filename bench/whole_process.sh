@@ -1,0 +1,64 @@
+# Shared by the scripts that time soundbank as a whole process against the
+# system tool that does the same work (source it; plain bash and awk).
+#
+# Ours and the tool run alternately in one run, who goes first changing every
+# round, each after its RESET (untimed) and a `sync` (untimed) so that neither
+# pays for the other's dirty pages. Wall times come from $EPOCHREALTIME, our
+# peak memory from bench/peak_memory. The caller sets bench_bin (the built
+# bench folder) and bench_scratch (a folder of its own).
+
+# Microseconds since the epoch, without a fork.
+now_us() { local t=$EPOCHREALTIME; echo "${t/./}"; }
+
+# Milliseconds the command takes, its standard output and errors discarded;
+# a failure stops the script, naming the command.
+wall_ms() {
+    local start end
+    start=$(now_us)
+    if ! "$@" >/dev/null 2>"$bench_scratch/last.err"; then
+        echo "bench: failed: $* ($(head -c 400 "$bench_scratch/last.err"))" >&2
+        exit 1
+    fi
+    end=$(now_us)
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f\n", (b - a) / 1000 }'
+}
+
+# "min median max" of the numbers given.
+min_median_max() {
+    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
+        m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "%s %s %s\n", v[1], m, v[NR] }'
+}
+
+# Milliseconds as people read them: 1234 ms, 12.3 ms.
+fmt_ms() { awk -v v="$1" 'BEGIN { if (v >= 100) printf "%.0f", v; else printf "%.1f", v }'; }
+fmt_mmm() { echo "$(fmt_ms "$1") / $(fmt_ms "$2") / $(fmt_ms "$3") ms"; }
+
+# alternate RUNS RESET OURS... -- TOOL...
+# Times both RUNS times, alternating; leaves the times (ms) in the arrays
+# bench_ours and bench_tool and our peak memory in bench_peak_kib. An empty
+# TOOL times ours alone.
+alternate() {
+    local runs=$1 reset=$2
+    shift 2
+    local ours=() tool=()
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do ours+=("$1"); shift; done
+    [ $# -gt 0 ] && shift
+    tool=("$@")
+    bench_ours=() bench_tool=() bench_peak_kib=0
+    local round who kib
+    for ((round = 1; round <= runs; round++)); do
+        for who in $([ $((round % 2)) -eq 1 ] && echo "ours tool" || echo "tool ours"); do
+            [ "$who" = tool ] && [ ${#tool[@]} -eq 0 ] && continue
+            $reset
+            sync
+            if [ "$who" = ours ]; then
+                bench_ours+=("$(wall_ms "$bench_bin/peak_memory" "$bench_scratch/peak" "${ours[@]}")")
+                kib=$(sed -n 's/.*maxrss_kib=\([0-9]*\).*/\1/p' "$bench_scratch/peak")
+                [ "${kib:-0}" -gt "$bench_peak_kib" ] && bench_peak_kib=$kib
+            else
+                bench_tool+=("$(wall_ms "${tool[@]}")")
+            fi
+        done
+    done
+}
