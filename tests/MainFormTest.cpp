@@ -287,7 +287,8 @@ TEST_F(MainFormTest, LoadOfABankWithoutIndexShowsTheFailureAndStillEnablesTheCom
     ASSERT_EQ(Errors.Log.size(), 1u);
     EXPECT_EQ(Errors.Log[0].Title, "Main_form_tests");
     EXPECT_EQ(Errors.Log[0].Text, "File not found.");
-    EXPECT_EQ(Errors.Details[0].toStdString(), Dir / "other.sdt");  // the line below the text names the file
+    // The line below the fixed text names the file, and the system's own reason.
+    EXPECT_EQ(Errors.Details[0].toStdString(), Dir / "other.sdt" + ": No such file or directory");
     EXPECT_EQ(RowCount(), 0);
     EXPECT_EQ(SampleCommandsEnabled(), kAllEnabled);
     EXPECT_EQ(Form.BankPath(), Dir / "other.raw");
@@ -382,6 +383,26 @@ TEST_F(MainFormTest, AddAppendsARowAndKeepsTheSelection)
     const QModelIndexList selected = Form.SampleList->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected[0].row(), 0);
+}
+
+TEST_F(MainFormTest, AFailureTheSystemGaveShowsItsOwnReasonBelowTheFixedText)
+{
+    Load(WriteThreeSampleBank());
+    ClickRow(0);
+    Dialogs.Answers = {std::string("/dev/full")};
+    Click(Form.ExtractButton);
+    ASSERT_EQ(Errors.Log.size(), 1u);
+    EXPECT_EQ(Errors.Log[0].Text.toStdString(), "I/O error 112: the disk is full.");
+    EXPECT_EQ(Errors.Details[0].toStdString(), "/dev/full: No space left on device");
+
+    // A fault the program found itself has no system reason to add.
+    Errors.Log.clear();
+    Errors.Details.clear();
+    WriteBytes(Dir / "notes.txt", TBytes(200, 'x'));
+    Dialogs.Answers = {Dir / "notes.txt"};
+    Click(Form.AddButton);
+    ASSERT_EQ(Errors.Log.size(), 1u);
+    EXPECT_EQ(Errors.Details[0].toStdString(), Dir / "notes.txt");
 }
 
 // The sound file is named on the box's second line, whatever kind of failure it was.

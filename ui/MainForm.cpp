@@ -1,6 +1,7 @@
 #include "ui/MainForm.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include <QAction>
@@ -388,8 +389,13 @@ void TMainForm::ShowFailure(const std::exception_ptr& thrown, const QString& wha
             errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()), {});
         }
     } catch (const std::exception& failure) {
-        errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()),
-                            below(FailurePath(failure)));
+        // The fixed texts stay as they are; below them the file, and the
+        // system's own reason where the system refused.
+        std::string path = FailurePath(failure);
+        const auto* refused = dynamic_cast<const TIoError*>(&failure);
+        if (refused && refused->SystemError() != 0 && !path.empty())
+            path += ": " + std::string(std::strerror(refused->SystemError()));
+        errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()), below(path));
     } catch (...) {
         errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()), below({}));
     }
