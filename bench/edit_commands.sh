@@ -22,30 +22,20 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 runs=${BENCH_RUNS:-5}
 sizes=${BENCH_SIZES:-1G 1M}
-scratch=${TMPDIR:-/tmp}/soundbank-edit-bench-$$
+bench_scratch=${TMPDIR:-/tmp}/soundbank-edit-bench-$$
+scratch=$bench_scratch
 say() { echo "$@" >&2; }
 trap 'rm -rf "$scratch"' EXIT
+source "$root/bench/whole_process.sh"
+bench_build make_bench_bank bank_bench soundbank peak_memory
 
-if [ -n "${BENCH_BUILD:-}" ]; then
-    build=$BENCH_BUILD
-else
-    build=$root/build-bench
-    say "Building (Release) in $build"
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSOUNDBANK_BENCH=ON >/dev/null
-fi
-cmake --build "$build" --target make_bench_bank bank_bench soundbank >/dev/null
-bin=$build/bench
-soundbank=$build/cli/soundbank
-
-now_us() { local t=$EPOCHREALTIME; echo "${t/./}"; }
-elapsed_ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) / 1000 }'; }
-# min/median/max of the arguments
+median_of() { min_median_max "$@" | cut -d' ' -f2; }
+# min / median / max of the arguments, in ms
 spread() {
-    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
-        m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-        printf "%.1f / %.1f / %.1f", v[1], m, v[NR] }'
+    local m
+    read -r -a m <<<"$(min_median_max "$@")"
+    fmt_mmm "${m[@]}"
 }
-median_of() { spread "$@" | awk -F' / ' '{ print $2 }'; }
 field() { sed -n "s/.*\\b$1=\\([0-9.]*\\).*/\\1/p" <<<"$2"; }
 
 put_back() {
@@ -55,26 +45,22 @@ put_back() {
 }
 
 # The peer: a whole copy of the data file, flushed, put in place of it.
+copy_sync_move() {
+    cp "$scratch/bank.raw" "$scratch/cp.raw" && sync "$scratch/cp.raw" && mv "$scratch/cp.raw" "$scratch/bank.raw"
+}
 tool_ms=()
 time_tool() {
     sync
-    local start end
-    start=$(now_us)
-    cp "$scratch/bank.raw" "$scratch/cp.raw" && sync "$scratch/cp.raw" && mv "$scratch/cp.raw" "$scratch/bank.raw"
-    end=$(now_us)
-    tool_ms+=("$(elapsed_ms "$start" "$end")")
+    tool_ms+=("$(wall_ms copy_sync_move)")
 }
 
 # time_ours NAME ARGS...: one whole soundbank process on the put-back bank.
 declare -A ours_ms
 time_ours() {
-    local name=$1 start end
+    local name=$1
     shift
     put_back
-    start=$(now_us)
-    "$soundbank" "$@" >/dev/null 2>&1
-    end=$(now_us)
-    ours_ms[$name]+="$(elapsed_ms "$start" "$end") "
+    ours_ms[$name]+="$(wall_ms "$soundbank" "$@") "
 }
 
 declare -A undo_ms redo_ms
@@ -82,7 +68,7 @@ time_undo() {  # NAME BANK_BENCH_ARGS...
     local name=$1 line
     shift
     put_back
-    line=$("$bin/bank_bench" "$@")
+    line=$("$bench_bin/bank_bench" "$@")
     undo_ms[$name]+="$(field undo_ms "$line") "
     redo_ms[$name]+="$(field redo_ms "$line") "
 }
@@ -94,9 +80,9 @@ echo "tool: cp + sync + mv of the data file. Ours: a whole \`soundbank\` process
 for size in $sizes; do
     say "Making a $size bank of 64 samples in $scratch"
     rm -f "$scratch"/*
-    "$bin/make_bench_bank" bank "$scratch/pristine.raw" "$size" 64
+    "$bench_bin/make_bench_bank" bank "$scratch/pristine.raw" "$size" 64
     sample_bytes=$(($(stat -c %s "$scratch/pristine.raw") / 64))
-    "$bin/make_bench_bank" wav "$scratch/one.wav" "$sample_bytes"
+    "$bench_bin/make_bench_bank" wav "$scratch/one.wav" "$sample_bytes"
     tool_ms=()
     ours_ms=() undo_ms=() redo_ms=()
     put_back
@@ -120,7 +106,7 @@ for size in $sizes; do
     done
     tool=$(median_of "${tool_ms[@]}")
     echo
-    echo "**$size bank** (64 samples of $sample_bytes bytes); tool $(spread "${tool_ms[@]}") ms"
+    echo "**$size bank** (64 samples of $sample_bytes bytes); tool $(spread "${tool_ms[@]}")"
     echo
     echo "| Command | Ours (process) | Ratio to tool (medians) | Goal | Undo (in-process) | Redo (in-process) |"
     echo "|---|---|---|---|---|---|"

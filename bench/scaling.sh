@@ -24,18 +24,7 @@ say() { echo "$@" >&2; }
 trap 'rm -rf "$bench_scratch"' EXIT
 source "$root/bench/whole_process.sh"
 
-if [ -n "${BENCH_BUILD:-}" ]; then
-    build=$BENCH_BUILD
-else
-    build=$root/build-bench
-    say "Building (Release) in $build"
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSOUNDBANK_BENCH=ON >/dev/null
-fi
-cmake --build "$build" --target soundbank make_bench_bank peak_memory >/dev/null
-have_window=1
-cmake --build "$build" --target window_bench >/dev/null 2>&1 || have_window=0
-bench_bin=$build/bench
-soundbank=$build/cli/soundbank
+bench_build --window soundbank make_bench_bank peak_memory
 mkdir -p "$bench_scratch"
 s=$bench_scratch
 

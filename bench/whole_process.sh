@@ -7,6 +7,29 @@
 # peak memory from bench/peak_memory. The caller sets bench_bin (the built
 # bench folder) and bench_scratch (a folder of its own).
 
+# bench_build [--window] TARGET...: builds TARGETs in BENCH_BUILD (a build
+# folder with SOUNDBANK_BENCH=ON, used as it is) or in build-bench, configured
+# in Release; sets build, bench_bin and soundbank. With --window it also tries
+# window_bench and says in have_window whether there is one. Needs root and say.
+bench_build() {
+    local window=0
+    [ "${1:-}" = --window ] && window=1 && shift
+    if [ -n "${BENCH_BUILD:-}" ]; then
+        build=$BENCH_BUILD
+    else
+        build=$root/build-bench
+        say "Building (Release) in $build"
+        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSOUNDBANK_BENCH=ON >/dev/null
+    fi
+    cmake --build "$build" --target "$@" >/dev/null
+    have_window=0
+    if [ "$window" = 1 ] && cmake --build "$build" --target window_bench >/dev/null 2>&1; then
+        have_window=1
+    fi
+    bench_bin=$build/bench
+    soundbank=$build/cli/soundbank
+}
+
 # Microseconds since the epoch, without a fork.
 now_us() { local t=$EPOCHREALTIME; echo "${t/./}"; }
 
