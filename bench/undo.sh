@@ -25,15 +25,9 @@ scratch=${TMPDIR:-/tmp}/soundbank-undo-bench-$$
 say() { echo "$@" >&2; }
 trap 'rm -rf "$scratch"' EXIT
 
-if [ -n "${BENCH_BUILD:-}" ]; then
-    build=$BENCH_BUILD
-else
-    build=$root/build-bench
-    say "Building (Release) in $build"
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSOUNDBANK_BENCH=ON >/dev/null
-fi
-cmake --build "$build" --target make_bench_bank bank_bench >/dev/null
-bin=$build/bench
+source "$root/bench/whole_process.sh"
+bench_build make_bench_bank bank_bench
+bin=$bench_bin
 
 mkdir -p "$scratch"
 say "Making a 1 GiB bank of 64 samples in $scratch"
@@ -41,7 +35,6 @@ say "Making a 1 GiB bank of 64 samples in $scratch"
 "$bin/make_bench_bank" wav "$scratch/16m.wav" 16M
 "$bin/make_bench_bank" wav "$scratch/8m.wav" 8M
 
-now_us() { local t=$EPOCHREALTIME; echo "${t/./}"; }
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 field() { sed -n "s/.*\\b$1=\\([0-9.]*\\).*/\\1/p" <<<"$2"; }
 ours() { "$bin/bank_bench" "$@"; }
