@@ -41,6 +41,8 @@ std::string IoErrorText(TIoCode code)
     }
 }
 
+TNotRegularFile::TNotRegularFile(std::string path) : TBankError("Not a regular file"), path_(std::move(path)) {}
+
 std::string FailureText(const std::exception& failure)
 {
     if (dynamic_cast<const std::bad_alloc*>(&failure))
@@ -72,6 +74,8 @@ std::string FailurePath(const std::exception& failure)
         return io->Path();
     if (const auto* wave = dynamic_cast<const TWaveError*>(&failure))
         return wave->Path();
+    if (const auto* special = dynamic_cast<const TNotRegularFile*>(&failure))
+        return special->Path();
     return {};
 }
 

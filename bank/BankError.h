@@ -64,6 +64,17 @@ private:
     std::string path_;
 };
 
+// A path that names no regular file (a FIFO, a device, a socket): refused at
+// once, before anything waits on it or reads it without end.
+class TNotRegularFile : public TBankError {
+public:
+    explicit TNotRegularFile(std::string path);
+    const std::string& Path() const noexcept { return path_; }
+
+private:
+    std::string path_;
+};
+
 // "File not found", "Invalid filename", ... "I/O error 1117".
 std::string IoErrorText(TIoCode code);
 
@@ -78,8 +89,8 @@ std::string WithFullStop(std::string text);
 std::string CurrentFailureMessage();
 
 // The file a failure is about, whichever kind of failure it is: the file an
-// I/O step failed on (TIoError), or the sound file that could not be used
-// (TWaveError); empty when no one file is to blame. Front ends show it the
+// I/O step failed on (TIoError), the sound file that could not be used
+// (TWaveError), or the path that names no regular file; empty when no one file is to blame. Front ends show it the
 // same way for both: the command line as "FILE: reason", the window as the
 // error box's second line.
 std::string FailurePath(const std::exception& failure);

@@ -134,7 +134,7 @@ TFile TFile::OpenExisting(const std::string& path, TFileAccess access)
         ::close(fd);
         if (S_ISDIR(st.st_mode))
             throw TIoError::FromSystem(IoCode::AccessDenied, EISDIR, path);
-        throw TBankError("Not a regular file: " + path);
+        throw TNotRegularFile(path);
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return TFile(fd, path);

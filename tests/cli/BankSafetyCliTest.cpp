@@ -124,7 +124,7 @@ TEST_F(BankSafetyCli, ASoundThatIsNoRegularFileIsRefusedAtOnce)
         if (args.back() == dir.Path())
             EXPECT_EQ(result.Err, "soundbank: " + dir.Path() + ": Is a directory.\n");
         else
-            EXPECT_EQ(result.Err, "soundbank: Not a regular file: " + dir / "fifo.wav.\n");
+            EXPECT_EQ(result.Err, "soundbank: " + dir / "fifo.wav: Not a regular file.\n");
     }
     EXPECT_EQ(SnapshotBank(bank), before);
 }
