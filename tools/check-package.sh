@@ -68,15 +68,19 @@ desktop-file-validate "$root/usr/share/applications/example.talvo.SoundEditor.de
 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/example.talvo.SoundEditor.metainfo.xml" ||
   fail "appstreamcli validate"
 
-# dpkg-shlibdeps found the libraries the binaries link; soundbank stands without Qt; libsndfile is new
-# enough to write MP3.
+# dpkg-shlibdeps found the libraries the binaries link; soundbank stands without Qt; the sound libraries,
+# loaded at run time, are named, libsndfile new enough to write MP3.
 cli_depends=$(dpkg-deb --field "$cli_deb" Depends)
 editor_depends=$(dpkg-deb --field "$editor_deb" Depends)
 version=$(dpkg-deb --field "$cli_deb" Version)
-for library in libc6 libstdc++6 libpulse0 "libsndfile1 (>= 1.1.0)"; do
+for library in libc6 libstdc++6 libpulse0 "libsndfile1 (>= 1.1.0)" libsoxr0 libmpg123-0 libopusenc0; do
   [[ $cli_depends == *"$library"* ]] || fail "soundbank's Depends lacks $library: $cli_depends"
 done
 [[ $cli_depends != *qt* ]] || fail "soundbank depends on Qt: $cli_depends"
+# Bound at start they cost every command about a millisecond; they are loaded when first used.
+if readelf --dynamic --wide "$root/usr/bin/soundbank" | grep -E "NEEDED.*(sndfile|soxr|mpg123|opusenc)"; then
+  fail "soundbank links a sound library instead of loading it when first used"
+fi
 for library in libqt6widgets6 libqt6svg6 "soundbank (= $version)"; do
   [[ $editor_depends == *"$library"* ]] || fail "talvo-sound-editor's Depends lacks $library: $editor_depends"
 done
