@@ -45,27 +45,16 @@ void ForEachIndexBlock(TFile& index, TPartialRecord partial, Reserve reserve, Ad
     }
 }
 
-// Hands every record of the index to `add`, in file order, after telling
-// `reserve` how many whole records there are.
-template <typename Reserve, typename Add>
-void ForEachIndexRecord(TFile& index, TPartialRecord partial, Reserve reserve, Add add)
-{
-    ForEachIndexBlock(index, partial, reserve, [&](std::span<const TIndexRecord> records) {
-        for (const TIndexRecord& record : records)
-            add(record);
-    });
-}
-
 inline std::vector<TIndexRecord> ReadIndexRecords(TFile& index, TPartialRecord partial)
 {
     std::vector<TIndexRecord> records;
-    ForEachIndexRecord(
+    ForEachIndexBlock(
         index, partial,
         [&](std::size_t count) {
             records.reserve(count);
             AskForHugePages(records.data(), count * sizeof(TIndexRecord));
         },
-        [&](const TIndexRecord& record) { records.push_back(record); });
+        [&](std::span<const TIndexRecord> block) { records.insert(records.end(), block.begin(), block.end()); });
     return records;
 }
 
