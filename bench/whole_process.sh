@@ -71,9 +71,9 @@ fmt_mmm() { echo "$(fmt_ms "$1") / $(fmt_ms "$2") / $(fmt_ms "$3") ms"; }
 # Times both RUNS times, alternating; leaves the times (ms) in the arrays
 # bench_ours and bench_tool and our peak memory in bench_peak_kib. An empty
 # TOOL times ours alone. Each is run once, untimed, first: ours through
-# peak_memory, so that both start warm. When OURS runs $soundbank and
-# BENCH_BEFORE is set, the build before's soundbank with the same arguments is
-# timed in the same rounds, into bench_before.
+# peak_memory, so that both start warm. With BENCH_BEFORE, OURS with the build
+# before's programs in place of this build's (soundbank, window_bench) is timed
+# in the same rounds, into bench_before.
 alternate() {
     local runs=$1 reset=$2
     shift 2
@@ -81,7 +81,18 @@ alternate() {
     while [ $# -gt 0 ] && [ "$1" != "--" ]; do ours+=("$1"); shift; done
     [ $# -gt 0 ] && shift
     tool=("$@")
-    [ -n "${before_soundbank:-}" ] && [ "${ours[0]}" = "$soundbank" ] && before=("$before_soundbank" "${ours[@]:1}")
+    if [ -n "${before_build:-}" ]; then
+        local word changed=0
+        for word in "${ours[@]}"; do
+            if [[ $word == "$build"/* ]]; then
+                before+=("$before_build/${word#"$build"/}")
+                changed=1
+            else
+                before+=("$word")
+            fi
+        done
+        [ "$changed" = 1 ] || before=()
+    fi
     bench_ours=() bench_tool=() bench_before=() bench_peak_kib=0
     $reset
     sync
