@@ -266,6 +266,13 @@ void TFile::Flush()
         Fail(errno);
 }
 
+void TFile::FlushData()
+{
+    Enter(TStepKind::Other);
+    if (RetryOnInterrupt([&] { return ::fdatasync(fd_); }) != 0)
+        Fail(errno);
+}
+
 TFile TFile::FromDescriptor(int fd, std::string path, bool stream)
 {
     TFile file(fd, std::move(path));

@@ -51,6 +51,10 @@ public:
     void WriteExactly(const void* buffer, int64_t count);
     void Truncate(int64_t length);
     void Flush();  // to the disk (fsync)
+    // The bytes to the disk, and of the metadata only what reading them back
+    // needs (fdatasync): enough for a file whose length did not change, and
+    // cheaper, as its times need not wait.
+    void FlushData();
     // Everything written to the file's filesystem, by anyone, to the disk
     // (syncfs): this file's bytes included, and many files' in one flush.
     void FlushFilesystem();
