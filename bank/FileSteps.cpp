@@ -181,6 +181,17 @@ int64_t TFile::Size()
     return st.st_size;
 }
 
+TFileVersion TFile::Version()
+{
+    Enter(TStepKind::Other);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        Fail(errno);
+    const auto ns = [](const timespec& t) { return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), st.st_size, ns(st.st_mtim),
+            ns(st.st_ctim)};
+}
+
 bool TFile::AtEnd()
 {
     return position_ >= Size();

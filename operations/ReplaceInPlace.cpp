@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bank/IndexFile.h"
+#include "bank/LittleEndian.h"
 #include "operations/BankLimits.h"
 #include "operations/StaleBank.h"
 #include "transactions/InPlaceChange.h"
@@ -33,29 +34,37 @@ std::vector<std::pair<int, int>> ChangedRuns(const std::map<int, TIndexRecord>& 
 TIndexLayout ScanIndex(TFile& index, int64_t dataSize, const std::map<int, TSoundSource>& sources,
                        const std::vector<TIndexRecord>* expected)
 {
+    const int64_t length = index.Size();
+    if (length % int64_t(kIndexRecordSize) != 0)
+        throw TIoError(IoCode::ReadBeyondEnd, index.Path());
     TIndexLayout layout;
+    layout.Count = length / int64_t(kIndexRecordSize);
+    if (expected && static_cast<std::size_t>(layout.Count) != expected->size())
+        throw TStaleBankError();
+    // A tight walk over whole blocks: the offset and size of each record
+    // against the running sum, and only the rows asked for decoded whole.
+    auto wanted = sources.lower_bound(0);
     int64_t running = 0;
-    auto wanted = sources.begin();
-    ForEachIndexRecord(
-        index, TPartialRecord::Fail,
-        [&](std::size_t count) {
-            if (expected && count != expected->size())
+    std::vector<uint8_t> block(static_cast<std::size_t>(kIndexRecordsPerBlock) * kIndexRecordSize);
+    index.Seek(0);
+    for (int64_t first = 0; first < layout.Count; first += kIndexRecordsPerBlock) {
+        const int64_t inBlock = std::min(kIndexRecordsPerBlock, layout.Count - first);
+        index.ReadExactly(block.data(), inBlock * int64_t(kIndexRecordSize));
+        const uint8_t* record = block.data();
+        for (int64_t k = 0; k < inBlock; ++k, record += kIndexRecordSize) {
+            const auto offset = static_cast<int32_t>(GetLE32(record));
+            const auto size = static_cast<int32_t>(GetLE32(record + 4));
+            layout.BackToBack = layout.BackToBack && offset == running && size >= 0;
+            running += size;
+            const int64_t row = first + k;
+            if (expected && DecodeIndexRecord(record) != (*expected)[static_cast<std::size_t>(row)])
                 throw TStaleBankError();
-        },
-        [&](const TIndexRecord& record) {
-            if (expected && record != (*expected)[static_cast<std::size_t>(layout.Count)])
-                throw TStaleBankError();
-            if (record.Offset != running || record.Size < 0)
-                layout.BackToBack = false;
-            running += record.Size;
-            while (wanted != sources.end() && wanted->first < layout.Count)
-                ++wanted;  // a row that is no sample: refused by the caller
-            if (wanted != sources.end() && wanted->first == layout.Count) {
-                layout.Replaced.emplace(wanted->first, record);
+            if (wanted != sources.end() && wanted->first == row) {
+                layout.Replaced.emplace(wanted->first, DecodeIndexRecord(record));
                 ++wanted;
             }
-            ++layout.Count;
-        });
+        }
+    }
     layout.BackToBack = layout.BackToBack && running == dataSize;
     return layout;
 }
