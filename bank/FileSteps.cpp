@@ -187,7 +187,7 @@ TFileVersion TFile::Version()
     struct stat st {};
     if (::fstat(fd_, &st) != 0)
         Fail(errno);
-    const auto ns = [](const timespec& t) { return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    const auto ns = [](const auto& t) { return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
     return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), st.st_size, ns(st.st_mtim),
             ns(st.st_ctim)};
 }

@@ -1,5 +1,6 @@
 #include "transactions/StreamChecksum.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -15,9 +16,10 @@ uint64_t RotateLeft(uint64_t v, int bits)
 
 uint64_t LittleEndianWord(const uint8_t* p)
 {
-    uint64_t v = 0;
-    for (int k = 7; k >= 0; --k)
-        v = (v << 8) | p[k];
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap64(v);
     return v;
 }
 
@@ -35,8 +37,10 @@ TStreamChecksum::TStreamChecksum()
 
 void TStreamChecksum::AddStripe(const uint8_t* stripe)
 {
-    for (int k = 0; k < 4; ++k)
-        lanes_[k] = Round(lanes_[k], LittleEndianWord(stripe + 8 * k));
+    lanes_[0] = Round(lanes_[0], LittleEndianWord(stripe));
+    lanes_[1] = Round(lanes_[1], LittleEndianWord(stripe + 8));
+    lanes_[2] = Round(lanes_[2], LittleEndianWord(stripe + 16));
+    lanes_[3] = Round(lanes_[3], LittleEndianWord(stripe + 24));
 }
 
 void TStreamChecksum::Add(const void* bytes, std::size_t count)
@@ -54,8 +58,18 @@ void TStreamChecksum::Add(const void* bytes, std::size_t count)
         AddStripe(pending_);
         pendingCount_ = 0;
     }
-    for (; count >= kStripe; p += kStripe, count -= kStripe)
-        AddStripe(p);
+    // The lanes in locals, so that the four rounds of a stripe run side by side.
+    uint64_t a = lanes_[0], b = lanes_[1], c = lanes_[2], d = lanes_[3];
+    for (; count >= kStripe; p += kStripe, count -= kStripe) {
+        a = Round(a, LittleEndianWord(p));
+        b = Round(b, LittleEndianWord(p + 8));
+        c = Round(c, LittleEndianWord(p + 16));
+        d = Round(d, LittleEndianWord(p + 24));
+    }
+    lanes_[0] = a;
+    lanes_[1] = b;
+    lanes_[2] = c;
+    lanes_[3] = d;
     std::memcpy(pending_, p, count);
     pendingCount_ = count;
 }
