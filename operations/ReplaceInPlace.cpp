@@ -1,6 +1,7 @@
 #include "operations/ReplaceInPlace.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "bank/IndexFile.h"
 #include "bank/LittleEndian.h"
@@ -45,12 +46,12 @@ TIndexLayout ScanIndex(TFile& index, int64_t dataSize, const std::map<int, TSoun
     // against the running sum, and only the rows asked for decoded whole.
     auto wanted = sources.lower_bound(0);
     int64_t running = 0;
-    std::vector<uint8_t> block(static_cast<std::size_t>(kIndexRecordsPerBlock) * kIndexRecordSize);
+    const auto block = std::make_unique_for_overwrite<uint8_t[]>(kIndexRecordsPerBlock * kIndexRecordSize);
     index.Seek(0);
     for (int64_t first = 0; first < layout.Count; first += kIndexRecordsPerBlock) {
         const int64_t inBlock = std::min(kIndexRecordsPerBlock, layout.Count - first);
-        index.ReadExactly(block.data(), inBlock * int64_t(kIndexRecordSize));
-        const uint8_t* record = block.data();
+        index.ReadExactly(block.get(), inBlock * int64_t(kIndexRecordSize));
+        const uint8_t* record = block.get();
         for (int64_t k = 0; k < inBlock; ++k, record += kIndexRecordSize) {
             const auto offset = static_cast<int32_t>(GetLE32(record));
             const auto size = static_cast<int32_t>(GetLE32(record + 4));

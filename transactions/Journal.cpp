@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "bank/FileSteps.h"
 #include "transactions/StreamChecksum.h"
@@ -335,7 +336,7 @@ TJournal DecodeJournal(int64_t size, const TJournalRead& read)
             continue;
         TStreamChecksum checksum;
         const int64_t length = SavedLength(step);
-        if (length > 0 && block.empty())
+        if (static_cast<int64_t>(block.size()) < std::min(length, kSavedBlock))
             block.resize(static_cast<std::size_t>(std::min(length, kSavedBlock)));
         for (int64_t done = 0; done < length;) {
             const int64_t want = std::min<int64_t>(length - done, static_cast<int64_t>(block.size()));
@@ -370,7 +371,12 @@ void WriteJournal(const std::string& path, TJournal& journal, const std::vector<
     TFile file = TFile::CreateTemporaryBeside(path, 0600);
     const std::string temp = file.Path();
     try {
-        std::vector<char> block;
+        // Never more than the bytes it saves, and not cleared first: each block is read into before it is used.
+        int64_t longest = 0;
+        for (const TJournalStep& step : journal.Steps)
+            longest = std::max(longest, step.Kind == TJournalStep::TKind::Overwrite ? SavedLength(step) : 0);
+        const int64_t blockBytes = std::min(longest, kSavedBlock);
+        const auto block = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(blockBytes));
         int64_t at = headerLength;
         for (std::size_t k = 0; k < journal.Steps.size(); ++k) {
             TJournalStep& step = journal.Steps[k];
@@ -381,16 +387,14 @@ void WriteJournal(const std::string& path, TJournal& journal, const std::vector<
             if (SavedLength(step) > 0) {
                 TFile& from = *savedFrom.at(k);
                 const int64_t position = from.Position();
-                if (block.empty())
-                    block.resize(static_cast<std::size_t>(kSavedBlock));
                 for (const TByteRange& region : step.Regions)
                     for (int64_t done = 0; done < region.Length;) {
-                        const int64_t n = std::min<int64_t>(region.Length - done, kSavedBlock);
+                        const int64_t n = std::min<int64_t>(region.Length - done, blockBytes);
                         from.Seek(region.Offset + done);
-                        from.ReadExactly(block.data(), n);
-                        checksum.Add(block.data(), static_cast<std::size_t>(n));
+                        from.ReadExactly(block.get(), n);
+                        checksum.Add(block.get(), static_cast<std::size_t>(n));
                         file.Seek(at);
-                        file.WriteExactly(block.data(), n);
+                        file.WriteExactly(block.get(), n);
                         at += n;
                         done += n;
                     }
