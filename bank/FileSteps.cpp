@@ -257,6 +257,12 @@ void TFile::Truncate(int64_t length)
         Fail(errno);
 }
 
+void TFile::Reserve(int64_t length)
+{
+    if (fd_ >= 0 && !stream_ && length > 0)
+        RetryOnInterrupt([&] { return ::fallocate(fd_, 0, 0, length); });
+}
+
 void TFile::StartWritingOut()
 {
     if (fd_ >= 0 && !stream_)

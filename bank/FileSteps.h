@@ -76,6 +76,13 @@ public:
     // For a file flushed once complete: each write is started on its way to
     // the disk at once, so that the flush finds little left to do.
     void WriteBehind() { writeBehind_ = true; }
+    // For an empty file about to be written whole, `length` bytes from its
+    // start: has the filesystem set aside the room for all of it at once
+    // (fallocate), which makes a long copy into it and its flush markedly
+    // cheaper than allocating as it goes. The file is then `length` long.
+    // Only a hint: where the filesystem cannot, or will not, nothing happens,
+    // and the writes meet any lack of room themselves. Never fails.
+    void Reserve(int64_t length);
     // Starts writing whatever of the file is not yet on the disk, without
     // waiting: a hint before flushing many files one after the other, so
     // that their writes go out together. Never fails.

@@ -91,6 +91,8 @@ std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std:
 
     TReplacement newData(files.DataPath());
     TReplacement newIndex(files.IndexPath());
+    // Its whole length is known: its room is set aside at once rather than found block by block.
+    newData.File().Reserve(total);
     int64_t base = 0;
     const auto report = [&](int64_t done) {
         if (writing)
