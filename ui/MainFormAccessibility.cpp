@@ -58,6 +58,7 @@ void TMainForm::SetUpAccessibility()
     AddressLabel->setAccessibleDescription(tr("The maker's web address"));
 
     listMenu_->setAccessibleName(tr("The list's menu"));
+    listMenu_->setAccessibleDescription(tr("The row's commands, those on the whole bank, Undo, Redo and the help"));
     dropIndicator_->setAccessibleName(tr("Where the dragged row or the dropped files go"));
     rowIndicator_->setAccessibleName(tr("The sample a dropped file replaces"));
 }

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLocale>
 #include <QMetaObject>
 #include <QPainter>
 
@@ -34,7 +35,8 @@ QString TickLabel(double seconds, double step, bool clock)
     if (seconds == 0)
         return QStringLiteral("0 s");
     const int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
-    return QString::number(seconds, 'f', decimals) + QStringLiteral(" s");
+    // With the decimal sign of the user's locale, as the facts line above has it.
+    return QLocale().toString(seconds, 'f', decimals) + QStringLiteral(" s");
 }
 
 QString Caption(int row)

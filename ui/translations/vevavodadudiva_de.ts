@@ -325,7 +325,7 @@
     </message>
     <message>
         <source>Up, Down</source>
-        <translation>Pfeil nach oben, Pfeil nach unten</translation>
+        <translation>Hoch, Herunter</translation>
     </message>
     <message>
         <source>Select another row (with Auto play, it plays)</source>
@@ -357,7 +357,7 @@
     </message>
     <message>
         <source>Ctrl+Up, Ctrl+Down</source>
-        <translation>Strg+Pfeil nach oben, Strg+Pfeil nach unten</translation>
+        <translation>Strg+Hoch, Strg+Herunter</translation>
     </message>
     <message>
         <source>Move the selected sample up or down</source>
@@ -464,7 +464,7 @@
     </message>
     <message>
         <source>&amp;Extract</source>
-        <translation>&amp;Exportieren</translation>
+        <translation>&amp;Export</translation>
     </message>
     <message>
         <source>&amp;Replace</source>
@@ -681,6 +681,10 @@
     <message>
         <source>About</source>
         <translation>Über</translation>
+    </message>
+    <message>
+        <source>The row&apos;s commands, those on the whole bank, Undo, Redo and the help</source>
+        <translation>Die Befehle für die Zeile und für die ganze Bank, Rückgängig, Wiederherstellen und die Hilfe</translation>
     </message>
 </context>
 <context>
