@@ -42,9 +42,12 @@ const char* const kFixedShapes[] = {
                       "The sound file's sample rate of %1 Hz is outside the %2 to %3 Hz a sample can have"),
     QT_TRANSLATE_NOOP("Failure", "Cannot convert a sound at %1 Hz (rates from %2 to %3 Hz can be converted)"),
     QT_TRANSLATE_NOOP("Failure", "The MP3 decoder cannot give floating-point samples"),
+    //: After "No sound output:".
+    QT_TRANSLATE_NOOP("Failure", "the audio server cannot play at %1 Hz"),
 };
 
-// Fixed words before a library's or the system's own reason, which stays as it is given.
+// Fixed words before a library's or the system's own reason, which stays as it is given (unless it is
+// one of the fixed texts above).
 const char* const kLeadIns[] = {
     QT_TRANSLATE_NOOP("Failure", "Unsupported sound file: %1"),
     QT_TRANSLATE_NOOP("Failure", "Unsupported WAV format: %1"),
@@ -87,7 +90,7 @@ QString LeadInText(const std::string& text)
     for (const char* leadIn : kLeadIns) {
         const std::string words(leadIn, std::char_traits<char>::length(leadIn) - 2);  // without the "%1"
         if (text.size() > words.size() && text.starts_with(words))
-            return Translated(leadIn).arg(QString::fromStdString(text.substr(words.size())));
+            return Translated(leadIn).arg(TranslatedNumberedText(kContext, kFixedShapes, text.substr(words.size())));
     }
     return {};
 }

@@ -189,6 +189,11 @@
         <extracomment>A failure&apos;s reason, then the file it is about.</extracomment>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>the audio server cannot play at %1 Hz</source>
+        <extracomment>After &quot;No sound output:&quot;.</extracomment>
+        <translation>der Audioserver kann nicht mit %1 Hz abspielen</translation>
+    </message>
 </context>
 <context>
     <name>OutcomeNotes</name>
