@@ -249,7 +249,7 @@ void TMainForm::SetUpControls()
         button->setGeometry(place);
 
     AutoPlayBox->setObjectName(QStringLiteral("CheckBox1"));
-    //: Accelerators (&) of the window's buttons and this box must differ, save Add's: see its own.
+    //: Its accelerator (&) differs from the buttons' (Add may share it, and then has no shortcut).
     AutoPlayBox->setText(tr("&Auto play"));
     // Words that need more room than designed (another language's) widen the box to the left.
     AutoPlayBox->setGeometry(WidenedToTheLeft(MainFormDesign::AutoPlayBox, AutoPlayBox->sizeHint().width()));
@@ -402,8 +402,9 @@ void TMainForm::ShowFailure(const std::exception_ptr& thrown, const QString& wha
             errorBox_.ShowError(ApplicationTitle(), CurrentFailureText(), {});
         }
     } catch (const std::exception& failure) {
-        // The fixed texts stay as they are; below them the file, and the
-        // system's own reason where the system refused.
+        // The fixed texts, in the user's language where the window knows them
+        // (FailureWording.h); below them the file, and the system's own
+        // reason where the system refused.
         std::string path = FailurePath(failure);
         const auto* refused = dynamic_cast<const TIoError*>(&failure);
         if (refused && refused->SystemError() != 0 && !path.empty())
