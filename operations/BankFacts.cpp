@@ -67,7 +67,7 @@ TBankFacts DescribeBank(const std::string& bankPath, const std::vector<TIndexRec
     facts.Details += std::to_string(summary.Samples) + (summary.Samples == 1 ? " sample, " : " samples, ") +
         summary.TotalLength;
     if (const auto& chosen = summary.Selected)
-        facts.Details += " \u00b7 " + SampleCaption(chosen->Number) + ": " + chosen->Length.value_or("no rate") +
-            ", " + std::to_string(chosen->Rate) + " Hz, at byte " + std::to_string(chosen->Offset);
+        facts.Details += " \u00b7 " + SampleCaption(chosen->Number) + ": " + chosen->Length.value_or("no rate") + ", " +
+            std::to_string(chosen->Rate) + " Hz, at byte " + std::to_string(chosen->Offset);
     return facts;
 }

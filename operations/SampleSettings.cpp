@@ -49,5 +49,5 @@ std::string SettingRangeMessage(ESampleSetting setting, std::string_view text)
     std::string name(SettingName(setting));
     name[0] = static_cast<char>(name[0] - 'a' + 'A');
     return name + " must be a whole number from " + std::to_string(LowestSetting(setting)) + " to " +
-           std::to_string(std::numeric_limits<int32_t>::max()) + ", not '" + std::string(text) + "'";
+        std::to_string(std::numeric_limits<int32_t>::max()) + ", not '" + std::string(text) + "'";
 }

@@ -134,17 +134,18 @@ TEST_F(GermanWindowTest, ButtonsHeadersAndMenuReadGermanWithinTheDesignedLayout)
     QStringList headers;
     for (int column = 0; column < Form->SampleList->model()->columnCount(); ++column)
         headers << Form->SampleList->model()->headerData(column, Qt::Horizontal).toString();
-    EXPECT_EQ(headers, (QStringList{"Index", "Größe (Byte)", "Startpos. (Byte)", "Abtastrate (Hz)", "Loop-Start",
-                                    "Loop-Ende"}));
+    EXPECT_EQ(headers,
+              (QStringList{"Index", "Größe (Byte)", "Startpos. (Byte)", "Abtastrate (Hz)", "Loop-Start", "Loop-Ende"}));
 
     QStringList entries;
     for (const QAction* action : Form->ListMenu()->actions())
         if (!action->isSeparator())
             entries << action->text();
-    EXPECT_EQ(entries, (QStringList{"Abspielen", "Exportieren...", "Ersetzen...", "Audiodatei hinzufügen...",
-                                    "Audiodatei davor einfügen...", "Löschen", "Nach oben", "Nach unten",
-                                    "Alle in Ordner exportieren...", "Aus Ordner ersetzen...", "Rückgängig",
-                                    "Wiederherstellen", "Tastenkürzel", "Über"}));
+    EXPECT_EQ(entries,
+              (QStringList{"Abspielen", "Exportieren...", "Ersetzen...", "Audiodatei hinzufügen...",
+                           "Audiodatei davor einfügen...", "Löschen", "Nach oben", "Nach unten",
+                           "Alle in Ordner exportieren...", "Aus Ordner ersetzen...", "Rückgängig", "Wiederherstellen",
+                           "Tastenkürzel", "Über"}));
 
     THelpDialog help(&*Form);
     help.ShowPage(THelpDialog::TPage::Shortcuts);

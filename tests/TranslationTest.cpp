@@ -140,8 +140,8 @@ TEST(Translations, AreInstalledOnlyForALanguageTheWindowSpeaks)
         const char* Locale;
         bool Window;
     } cases[] = {
-        {"C", false}, {"en_US", false}, {"en_GB", false}, {"fr_FR", false},
-        {"de_DE", true}, {"de_AT", true}, {"de_CH", true},
+        {"C", false},    {"en_US", false}, {"en_GB", false}, {"fr_FR", false},
+        {"de_DE", true}, {"de_AT", true},  {"de_CH", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Locale);

@@ -29,8 +29,8 @@ TOperationProgress TCommandProgress::Callback()
 void TCommandProgress::Report(int64_t done, int64_t total)
 {
     if (!dialog_) {
-        dialog_ = std::make_unique<QProgressDialog>(
-            label_, QCoreApplication::translate("TCommandProgress", "Cancel"), 0, kSteps, &window_);
+        dialog_ = std::make_unique<QProgressDialog>(label_, QCoreApplication::translate("TCommandProgress", "Cancel"),
+                                                    0, kSteps, &window_);
         dialog_->setObjectName(QStringLiteral("CommandProgress"));
         dialog_->setWindowTitle(window_.windowTitle());
         dialog_->setAccessibleName(label_);

@@ -38,8 +38,7 @@ const char* const kFixedShapes[] = {
     QT_TRANSLATE_NOOP("Failure",
                       "The sound file's audio is too long for a bank (a bank's data file holds at most %1 GiB)"),
     QT_TRANSLATE_NOOP("Failure", "The WAV file's sample rate of %1 Hz is outside the %2 to %3 Hz a sample can have"),
-    QT_TRANSLATE_NOOP("Failure",
-                      "The sound file's sample rate of %1 Hz is outside the %2 to %3 Hz a sample can have"),
+    QT_TRANSLATE_NOOP("Failure", "The sound file's sample rate of %1 Hz is outside the %2 to %3 Hz a sample can have"),
     QT_TRANSLATE_NOOP("Failure", "Cannot convert a sound at %1 Hz (rates from %2 to %3 Hz can be converted)"),
     QT_TRANSLATE_NOOP("Failure", "The MP3 decoder cannot give floating-point samples"),
     //: After "No sound output:".
@@ -68,14 +67,22 @@ QString Translated(const char* text)
 QString IoCodeText(TIoCode code)
 {
     switch (code) {
-    case IoCode::FileNotFound: return Translated(QT_TRANSLATE_NOOP("Failure", "File not found"));
-    case IoCode::PathNotFound: return Translated(QT_TRANSLATE_NOOP("Failure", "Invalid filename"));
-    case IoCode::TooManyOpenFiles: return Translated(QT_TRANSLATE_NOOP("Failure", "Too many open files"));
-    case IoCode::AccessDenied: return Translated(QT_TRANSLATE_NOOP("Failure", "File access denied"));
-    case IoCode::ReadBeyondEnd: return Translated(QT_TRANSLATE_NOOP("Failure", "Read beyond end of file"));
-    case IoCode::DiskFull: return Translated(QT_TRANSLATE_NOOP("Failure", "Disk full"));
-    case IoCode::InvalidNumericInput: return Translated(QT_TRANSLATE_NOOP("Failure", "Invalid numeric input"));
-    case IoCode::NoSpace: return Translated(QT_TRANSLATE_NOOP("Failure", "I/O error 112: the disk is full"));
+    case IoCode::FileNotFound:
+        return Translated(QT_TRANSLATE_NOOP("Failure", "File not found"));
+    case IoCode::PathNotFound:
+        return Translated(QT_TRANSLATE_NOOP("Failure", "Invalid filename"));
+    case IoCode::TooManyOpenFiles:
+        return Translated(QT_TRANSLATE_NOOP("Failure", "Too many open files"));
+    case IoCode::AccessDenied:
+        return Translated(QT_TRANSLATE_NOOP("Failure", "File access denied"));
+    case IoCode::ReadBeyondEnd:
+        return Translated(QT_TRANSLATE_NOOP("Failure", "Read beyond end of file"));
+    case IoCode::DiskFull:
+        return Translated(QT_TRANSLATE_NOOP("Failure", "Disk full"));
+    case IoCode::InvalidNumericInput:
+        return Translated(QT_TRANSLATE_NOOP("Failure", "Invalid numeric input"));
+    case IoCode::NoSpace:
+        return Translated(QT_TRANSLATE_NOOP("Failure", "I/O error 112: the disk is full"));
     case IoCode::NegativeSeek:
         return Translated(QT_TRANSLATE_NOOP("Failure", "I/O error 131: a position before the start of the file"));
     case IoCode::DeviceError:
@@ -143,8 +150,8 @@ QString CurrentFailureTextWithPath()
         if (path.empty())
             return WithStop(ReasonOf(failure));
         //: A failure's reason, then the file it is about.
-        return WithStop(Translated(QT_TRANSLATE_NOOP("Failure", "%1: %2"))
-                            .arg(ReasonOf(failure), QString::fromStdString(path)));
+        return WithStop(
+            Translated(QT_TRANSLATE_NOOP("Failure", "%1: %2")).arg(ReasonOf(failure), QString::fromStdString(path)));
     } catch (...) {
         return Translated(QT_TRANSLATE_NOOP("Failure", "Unknown failure."));
     }

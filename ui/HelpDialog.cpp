@@ -33,10 +33,12 @@ QString ShortcutsPage()
 {
     // Keys as the keyboard names them, and what they do.
     static const std::pair<const char*, const char*> shortcuts[] = {
-        {QT_TRANSLATE_NOOP("THelpDialog", "Space, Enter, double click"), QT_TRANSLATE_NOOP("THelpDialog", "Play the row")},
+        {QT_TRANSLATE_NOOP("THelpDialog", "Space, Enter, double click"),
+         QT_TRANSLATE_NOOP("THelpDialog", "Play the row")},
         {QT_TRANSLATE_NOOP("THelpDialog", "Esc"),
          QT_TRANSLATE_NOOP("THelpDialog", "Stop the sound (so do Stop, and any other command)")},
-        {QT_TRANSLATE_NOOP("THelpDialog", "Alt+P"), QT_TRANSLATE_NOOP("THelpDialog", "Play, or Stop while a sound plays")},
+        {QT_TRANSLATE_NOOP("THelpDialog", "Alt+P"),
+         QT_TRANSLATE_NOOP("THelpDialog", "Play, or Stop while a sound plays")},
         {QT_TRANSLATE_NOOP("THelpDialog", "Alt+L"), QT_TRANSLATE_NOOP("THelpDialog", "Load a bank")},
         {QT_TRANSLATE_NOOP("THelpDialog", "Alt+E"), QT_TRANSLATE_NOOP("THelpDialog", "Extract the selected sample")},
         {QT_TRANSLATE_NOOP("THelpDialog", "Alt+R"), QT_TRANSLATE_NOOP("THelpDialog", "Replace the selected sample")},
@@ -65,9 +67,10 @@ QString ShortcutsPage()
         Table(rows) +
         QStringLiteral("<p>%1</p>")
             .arg(Translated(QT_TRANSLATE_NOOP(
-                "THelpDialog", "With a button or Auto play focused, its letter works without Alt. Sound files dropped "
-                               "on a row replace it, between two rows are inserted there, below the rows are added at "
-                               "the end; a row dragged out becomes its \"Sound N.wav\".")));
+                "THelpDialog",
+                "With a button or Auto play focused, its letter works without Alt. Sound files dropped "
+                "on a row replace it, between two rows are inserted there, below the rows are added at "
+                "the end; a row dragged out becomes its \"Sound N.wav\".")));
 }
 
 QString AboutPage()
@@ -86,12 +89,14 @@ QString AboutPage()
         rows += Row(QString::fromLatin1(library), Translated(licence));
     return QStringLiteral("<h3>%1 %2</h3>").arg(QString::fromLatin1(kProgramName), QStringLiteral(SOUNDBANK_VERSION)) +
         QStringLiteral("<p>%1</p><p>%2</p>")
-            .arg(Translated(QT_TRANSLATE_NOOP("THelpDialog", "An editor for sound banks: a .raw data file of 16-bit "
-                                                             "mono samples and its .sdt index.")),
+            .arg(Translated(QT_TRANSLATE_NOOP("THelpDialog",
+                                              "An editor for sound banks: a .raw data file of 16-bit "
+                                              "mono samples and its .sdt index.")),
                  Translated(QT_TRANSLATE_NOOP("THelpDialog", "Built on:"))) +
         Table(rows) +
         QStringLiteral("<p>%1</p>")
-            .arg(Translated(QT_TRANSLATE_NOOP("THelpDialog", "Qt %1 at run time.")).arg(QString::fromLatin1(qVersion())));
+            .arg(Translated(QT_TRANSLATE_NOOP("THelpDialog", "Qt %1 at run time."))
+                     .arg(QString::fromLatin1(qVersion())));
 }
 
 THelpDialog::THelpDialog(QWidget* parent) : QDialog(parent), browser_(new QTextBrowser(this))

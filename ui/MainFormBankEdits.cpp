@@ -45,15 +45,12 @@ void TMainForm::AddBankEditActions()
     insertAction_ = listMenu_->addAction(tr("Insert sound before..."), this, [this] {
         RunLongCommand(tr("Inserting..."), [this] { editor_.InsertBeforeSelected(); });
     });
-    deleteAction_ = listMenu_->addAction(tr("Delete"), this, [this] {
-        RunLongCommand(tr("Deleting..."), [this] { editor_.DeleteSelected(); });
-    });
-    moveUpAction_ = listMenu_->addAction(tr("Move up"), this, [this] {
-        RunLongCommand(tr("Moving..."), [this] { editor_.MoveSelected(-1); });
-    });
-    moveDownAction_ = listMenu_->addAction(tr("Move down"), this, [this] {
-        RunLongCommand(tr("Moving..."), [this] { editor_.MoveSelected(+1); });
-    });
+    deleteAction_ = listMenu_->addAction(
+        tr("Delete"), this, [this] { RunLongCommand(tr("Deleting..."), [this] { editor_.DeleteSelected(); }); });
+    moveUpAction_ = listMenu_->addAction(
+        tr("Move up"), this, [this] { RunLongCommand(tr("Moving..."), [this] { editor_.MoveSelected(-1); }); });
+    moveDownAction_ = listMenu_->addAction(
+        tr("Move down"), this, [this] { RunLongCommand(tr("Moving..."), [this] { editor_.MoveSelected(+1); }); });
     deleteAction_->setShortcut(QKeySequence(Qt::Key_Delete));
     moveUpAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
     moveDownAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));

@@ -58,8 +58,7 @@ void TMainForm::ReloadChangedBank()
     try {
         changed = editor_.Reload();
     } catch (...) {
-        emit StatusNote(
-            tr("%1 cannot be read now: %2").arg(name, CurrentFailureText()));
+        emit StatusNote(tr("%1 cannot be read now: %2").arg(name, CurrentFailureText()));
     }
     WatchBank();
     if (!changed)

@@ -206,15 +206,15 @@ bool TMainForm::TakeDrop(QDropEvent* event)
         return true;
     }
     if (files.size() == 1 && row >= 0) {
-        RunLongCommand(tr("Replacing sample %1...").arg(row + 1),
-                       [&] { editor_.ReplaceWithFile(row, files[0]); });
+        RunLongCommand(tr("Replacing sample %1...").arg(row + 1), [&] { editor_.ReplaceWithFile(row, files[0]); });
         return true;
     }
     // Below the rows, or several at once: added at the end in the order given.
     // Each file is added whole, one after another: a failure says which were added and which not tried.
     const int rowsBefore = table_.Count();
-    RunLongCommand(tr("Adding sounds..."), [&] { editor_.AddFiles(files); },
-                   [&] { return PartlyAddedNote(files, table_.Count() - rowsBefore, rowsBefore); });
+    RunLongCommand(
+        tr("Adding sounds..."), [&] { editor_.AddFiles(files); },
+        [&] { return PartlyAddedNote(files, table_.Count() - rowsBefore, rowsBefore); });
     ScrollToLastRowIfAdded(rowsBefore);
     return true;
 }

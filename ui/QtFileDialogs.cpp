@@ -228,8 +228,9 @@ std::optional<std::string> TQtFileDialogs::ChooseFolder(TFolderQuestion question
 
 QString ConvertRateQuestion(int32_t fileRate, int32_t sampleRate)
 {
-    return Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "The sound file plays at %1 Hz and this sample at %2 Hz.\n\n"
-                                                          "Convert the file to %2 Hz? (No keeps the file's rate.)"))
+    return Translated(QT_TRANSLATE_NOOP("TQtFileDialogs",
+                                        "The sound file plays at %1 Hz and this sample at %2 Hz.\n\n"
+                                        "Convert the file to %2 Hz? (No keeps the file's rate.)"))
         .arg(fileRate)
         .arg(sampleRate);
 }
@@ -259,7 +260,8 @@ QString ReplaceSampleQuestion(int sampleNumber, const QString& soundPath)
 
 bool TQtFileDialogs::AskToConvertRate(int32_t fileRate, int32_t sampleRate)
 {
-    return AskYesNo(Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Replace")), ConvertRateQuestion(fileRate, sampleRate));
+    return AskYesNo(Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Replace")),
+                    ConvertRateQuestion(fileRate, sampleRate));
 }
 
 bool TQtFileDialogs::AskToReplaceBank(const std::string& bankName, int sampleCount)
@@ -270,7 +272,8 @@ bool TQtFileDialogs::AskToReplaceBank(const std::string& bankName, int sampleCou
 
 bool TQtFileDialogs::AskToDeleteSample(int sampleNumber, int sampleCount)
 {
-    return AskYesNo(Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Delete")), DeleteSampleQuestion(sampleNumber, sampleCount));
+    return AskYesNo(Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Delete")),
+                    DeleteSampleQuestion(sampleNumber, sampleCount));
 }
 
 bool TQtFileDialogs::AskToReplaceSample(int sampleNumber, const std::string& soundPath)

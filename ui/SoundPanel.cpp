@@ -26,8 +26,7 @@ QString FactsDetails(const TBankSummary& summary)
         : TSoundPanel::tr("%1 samples, %2")
               .arg(QString::number(summary.Samples), QString::fromStdString(summary.TotalLength));
     if (const auto& chosen = summary.Selected) {
-        const QString length =
-            chosen->Length ? QString::fromStdString(*chosen->Length) : TSoundPanel::tr("no rate");
+        const QString length = chosen->Length ? QString::fromStdString(*chosen->Length) : TSoundPanel::tr("no rate");
         //: The selected sample: its name, its length, its rate and where it starts in the data file.
         details += QStringLiteral(" \u00b7 ") +
             TSoundPanel::tr("%1: %2, %3 Hz, at byte %4")
@@ -118,8 +117,8 @@ void TSoundPanel::ShowNote(const QString& note)
 void TSoundPanel::ShowFacts()
 {
     const QString bank = QString::fromStdString(bankPath_);
-    const QString details =
-        (bank.isEmpty() ? tr("No bank loaded") : FactsDetails(SummariseBank(table_.Records(), table_.SelectedRow()))) +
+    const QString details = (bank.isEmpty() ? tr("No bank loaded")
+                                            : FactsDetails(SummariseBank(table_.Records(), table_.SelectedRow()))) +
         (note_.isEmpty() ? QString() : QStringLiteral(" \u00b7 ") + note_);
     // A long path gives way in its middle, so that its file name and the details stay.
     const int room = facts_->width() - facts_->fontMetrics().horizontalAdvance(details);

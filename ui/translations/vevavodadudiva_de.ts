@@ -477,7 +477,7 @@
     </message>
     <message>
         <source>&amp;Auto play</source>
-        <extracomment>Accelerators (&amp;) of the window&apos;s buttons and this box must differ, save Add&apos;s: see its own.</extracomment>
+        <extracomment>Its accelerator (&amp;) differs from the buttons&apos; (Add may share it, and then has no shortcut).</extracomment>
         <translation>&amp;Automatisch abspielen</translation>
     </message>
     <message>
