@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTranslator>
 
 namespace {
@@ -10,17 +11,17 @@ namespace {
 const QString kCatalogueFolder = QStringLiteral(":/translations");
 const QString kCatalogueName = QStringLiteral("vevavodadudiva");
 
-// Owned by the application, so that they last as long as the texts they give.
-QTranslator* windowTranslator = nullptr;
-QTranslator* qtTranslator = nullptr;
+// Owned by the application, so that they last as long as the texts they give
+// (and are gone with it).
+QPointer<QTranslator> windowTranslator;
+QPointer<QTranslator> qtTranslator;
 
-void Remove(QTranslator*& translator)
+void Remove(QPointer<QTranslator>& translator)
 {
     if (!translator)
         return;
     QCoreApplication::removeTranslator(translator);
     delete translator;
-    translator = nullptr;
 }
 
 QTranslator* Loaded(const QLocale& locale, const QString& name, const QString& folder)
@@ -38,7 +39,11 @@ QTranslator* Loaded(const QLocale& locale, const QString& name, const QString& f
 // registers itself (outside any namespace, as Qt's macro requires).
 static void LinkCatalogues()
 {
+    static bool linked = false;
+    if (linked)
+        return;
     Q_INIT_RESOURCE(translations);
+    linked = true;
 }
 
 TInstalledTranslations InstallTranslations(const QLocale& locale)
