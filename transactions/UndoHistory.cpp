@@ -156,6 +156,8 @@ void TUndoHistory::DropUnclaimed(const TStep& step)
     RemoveFileQuietly(named);  // a change's journal that no image of the step uses
     // A mark made for it alone goes too: a change that failed leaves nothing beside the bank.
     bool keepsFiles = false;
+    for (const TImage& image : step.Images)
+        keepsFiles = keepsFiles || !image.Kept.empty();
     for (const auto* steps : {&undo_, &redo_})
         for (const TStep& kept : *steps)
             for (const TImage& image : kept.Images)
