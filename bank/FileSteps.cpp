@@ -181,6 +181,17 @@ int64_t TFile::Size()
     return st.st_size;
 }
 
+TFileVersion TFile::Version()
+{
+    Enter(TStepKind::Other);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        Fail(errno);
+    const auto ns = [](const auto& t) { return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), st.st_size, ns(st.st_mtim),
+            ns(st.st_ctim)};
+}
+
 bool TFile::AtEnd()
 {
     return position_ >= Size();
@@ -246,6 +257,12 @@ void TFile::Truncate(int64_t length)
         Fail(errno);
 }
 
+void TFile::Reserve(int64_t length)
+{
+    if (fd_ >= 0 && !stream_ && length > 0)
+        RetryOnInterrupt([&] { return ::fallocate(fd_, 0, 0, length); });
+}
+
 void TFile::StartWritingOut()
 {
     if (fd_ >= 0 && !stream_)
@@ -263,6 +280,13 @@ void TFile::Flush()
 {
     Enter(TStepKind::Other);
     if (RetryOnInterrupt([&] { return ::fsync(fd_); }) != 0)
+        Fail(errno);
+}
+
+void TFile::FlushData()
+{
+    Enter(TStepKind::Other);
+    if (RetryOnInterrupt([&] { return ::fdatasync(fd_); }) != 0)
         Fail(errno);
 }
 

@@ -26,6 +26,7 @@ struct TUndo {
     int64_t Length = 0;
     std::vector<std::string> Leftovers;  // our own names to remove afterwards
     std::vector<TByteRange> Regions;     // WriteBack: where the saved bytes go
+    int64_t FromAt = 0;                  // WriteBack: where in From the saved bytes start
 };
 
 TUndo PlanRewrite(const TBankFiles& files, const TJournalStep& step)
@@ -68,11 +69,9 @@ TUndo PlanAppend(const TBankFiles& files, const TJournalStep& step)
     return TUndo{TUndo::TKind::Truncate, target, {}, step.OldLength, {}, {}};
 }
 
-TUndo PlanOverwrite(const TBankFiles& files, const TJournalStep& step)
+TUndo PlanOverwrite(const TBankFiles& files, const TJournalStep& step, const std::string& journalPath)
 {
     const std::string target = files.PathOf(step.Target);
-    const std::string saved = files.PathOf(step.Saved);
-    RequireTrusted(files, saved);
     struct stat st {};
     if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
         st.st_size < std::min(step.OldLength, step.NewLength) || st.st_size > std::max(step.OldLength, step.NewLength))
@@ -80,11 +79,15 @@ TUndo PlanOverwrite(const TBankFiles& files, const TJournalStep& step)
     const std::optional<TFileIdentity> untouched = IdentityOf(target, UntouchedLength(step));
     if (!untouched || untouched->Fingerprint != step.OldFingerprint)
         RefuseRecovery(files, "it does not match the files: " + step.Target + " was changed since");
+    if (step.Saved.empty())  // inside the journal, checked whole when it was read
+        return TUndo{TUndo::TKind::WriteBack, target, journalPath, step.OldLength, {}, step.Regions, step.SavedAt};
+    // The previous release's journal: the saved bytes in a file of their own.
+    const std::string saved = files.PathOf(step.Saved);
+    RequireTrusted(files, saved);
     if (IdentityOf(saved) != step.SavedIdentity)
         RefuseRecovery(files, "it does not match the files: the old bytes of " + step.Target +
                                   " are no longer there");
-    TUndo undo{TUndo::TKind::WriteBack, target, saved, step.OldLength, {saved}, step.Regions};
-    return undo;
+    return TUndo{TUndo::TKind::WriteBack, target, saved, step.OldLength, {saved}, step.Regions, 0};
 }
 
 // Writes the saved bytes back over their stretches, gives the file its old
@@ -95,7 +98,7 @@ bool WriteBack(const TUndo& undo)
     const TFile from = OpenQuietly(undo.From, TFileAccess::ReadOnly);
     const TFile to = OpenQuietly(undo.Target, TFileAccess::ReadWrite);
     bool ok = from.IsOpen() && to.IsOpen();
-    int64_t at = 0;
+    int64_t at = undo.FromAt;
     for (const TByteRange& region : undo.Regions) {
         ok = ok && CopyRangeQuietly(from, at, to, region.Offset, region.Length);
         at += region.Length;
@@ -143,33 +146,40 @@ void RunUndo(const std::vector<TUndo>& plan)
             RemoveFileQuietly(leftover);
 }
 
-std::string ReadJournalBytes(const TBankFiles& files)
+// The journal, decoded and checked through an open descriptor, the saved
+// bytes streamed (DecodeJournal): however long it is, memory stays bounded.
+TJournal ReadJournal(const TBankFiles& files)
 {
     const std::string path = files.JournalPath();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         throw IoErrorFromErrno(errno, path);
-    std::string bytes;
-    char block[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            throw IoErrorFromErrno(err, path);
+    const TFile journal = TFile::FromDescriptor(fd, path, false);
+    struct stat st {};
+    if (::fstat(journal.Descriptor(), &st) != 0)
+        throw IoErrorFromErrno(errno, path);
+    if (!S_ISREG(st.st_mode))
+        RefuseRecovery(files, "is not a regular file");
+    const auto read = [&](int64_t offset, void* buffer, int64_t count) {
+        int64_t done = 0;
+        while (done < count) {
+            const ssize_t n = ::pread(journal.Descriptor(), static_cast<char*>(buffer) + done,
+                                      static_cast<std::size_t>(count - done), offset + done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw IoErrorFromErrno(errno, path);
+            if (n == 0)
+                break;
+            done += n;
         }
-        if (n == 0)
-            break;
-        bytes.append(block, static_cast<std::size_t>(n));
-        if (bytes.size() > kLongestJournal) {
-            ::close(fd);
-            RefuseRecovery(files, "is far longer than any journal of this program");
-        }
+        return done;
+    };
+    try {
+        return DecodeJournal(st.st_size, read);
+    } catch (const TJournalDamaged& damage) {
+        RefuseRecovery(files, std::string("it is damaged (") + damage.what() + ")");
     }
-    ::close(fd);
-    return bytes;
 }
 
 }  // namespace
@@ -231,7 +241,8 @@ void CheckJournalNames(const TBankFiles& files, const TJournal& journal)
             (!TBankFiles::IsTemporaryOf(step.Incoming, step.Target) ||
              step.Aside != TBankFiles::AsideName(step.Target)))
             RefuseRecovery(files, "it names a file that is not one of this bank's own");
-        if (step.Kind == TJournalStep::TKind::Overwrite && !TBankFiles::IsTemporaryOf(step.Saved, step.Target))
+        if (step.Kind == TJournalStep::TKind::Overwrite && journal.Version == 1 &&
+            !TBankFiles::IsTemporaryOf(step.Saved, step.Target))
             RefuseRecovery(files, "it names a file that is not one of this bank's own");
     }
 }
@@ -254,7 +265,9 @@ void UndoChange(const TBankFiles& files, const TJournal& journal)
         switch (step.Kind) {
         case TJournalStep::TKind::Rewrite: plan.push_back(PlanRewrite(files, step)); break;
         case TJournalStep::TKind::Append: plan.push_back(PlanAppend(files, step)); break;
-        case TJournalStep::TKind::Overwrite: plan.push_back(PlanOverwrite(files, step)); break;
+        case TJournalStep::TKind::Overwrite:
+            plan.push_back(PlanOverwrite(files, step, files.JournalPath()));
+            break;
         }
     RunUndo(plan);
 }
@@ -266,13 +279,7 @@ void RecoverBankLocked(const TBankFiles& files)
         if (::lstat(files.JournalPath().c_str(), &st) == 0 && !S_ISREG(st.st_mode))
             RefuseRecovery(files, "is not a regular file");
         RequireTrusted(files, files.JournalPath());
-        TJournal journal;
-        try {
-            journal = DecodeJournal(ReadJournalBytes(files));
-        } catch (const TJournalDamaged& damage) {
-            RefuseRecovery(files, std::string("it is damaged (") + damage.what() + ")");
-        }
-        UndoChange(files, journal);
+        UndoChange(files, ReadJournal(files));
         RemoveFile(files.JournalPath());
         SyncFolder(files.JournalPath());
     }

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <vector>
+#include <memory>
 
 #include "bank/FileSteps.h"
 
@@ -51,18 +51,19 @@ std::optional<TFileIdentity> IdentityOf(const std::string& path, int64_t length)
         return std::nullopt;
 
     TFileIdentity identity{length, Fnv1a(&length, sizeof length)};
-    std::vector<uint8_t> block(static_cast<std::size_t>(kWindow));
+    // Not cleared first: on a machine where each new page costs tens of microseconds, that is most of the cost.
+    const auto block = std::make_unique_for_overwrite<uint8_t[]>(static_cast<std::size_t>(kWindow));
     const auto hashRange = [&](int64_t from, int64_t count) {
         int64_t done = 0;
         while (done < count) {
-            const ssize_t n = ::pread(file.Get(), block.data(), static_cast<std::size_t>(count - done), from + done);
+            const ssize_t n = ::pread(file.Get(), block.get(), static_cast<std::size_t>(count - done), from + done);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
                 throw IoErrorFromErrno(errno, path);
             if (n == 0)
                 throw TIoError(IoCode::ReadBeyondEnd, path);
-            identity.Fingerprint = Fnv1a(block.data(), static_cast<std::size_t>(n), identity.Fingerprint);
+            identity.Fingerprint = Fnv1a(block.get(), static_cast<std::size_t>(n), identity.Fingerprint);
             done += n;
         }
     };
