@@ -84,7 +84,7 @@ for count in "${counts[@]}"; do
             ratio=$(awk -v a="${o[1]}" -v b="${t[1]}" 'BEGIN { printf "%.2f", a / b }')
         fi
         before_cell=""
-        if [ -n "$before_build" ]; then
+        if [ -n "$before_everywhere" ]; then
             before_cell="— | — | "
             if [ ${#bench_before[@]} -gt 0 ]; then
                 read -r -a b < <(min_median_max "${bench_before[@]}")
