@@ -26,7 +26,7 @@ s=$bench_scratch
 MiB=$((1 << 20))
 "$bench_bin/make_bench_bank" bank "$s/two.raw" 512M 2
 
-# NAME|SETTINGS|WAY: the settings go to the environment of copy_variants.
+# NAME|SETTINGS|WAY: the settings are exported to copy_variants.
 ways=(
     "copy_file_range, 64 MiB calls|BLOCK=$((64 * MiB))|copy_file_range"
     "copy_file_range, 64 MiB calls, written behind after each|BLOCK=$((64 * MiB)) BEHIND=$((64 * MiB))|copy_file_range"
@@ -42,8 +42,11 @@ dd_and_sync() {
         status=none && sync "$s/out.wav"
 }
 run_way() {  # SETTINGS WAY
-    # shellcheck disable=SC2086
-    env $1 "$bench_bin/copy_variants" "$2" "$s/two.raw" $((256 * MiB)) $((256 * MiB)) "$s" "$s/out.wav"
+    (
+        # shellcheck disable=SC2086
+        export $1
+        exec "$bench_bin/copy_variants" "$2" "$s/two.raw" $((256 * MiB)) $((256 * MiB)) "$s" "$s/out.wav"
+    )
 }
 
 declare -A times
