@@ -1,7 +1,6 @@
 #include "bank/BufferedCopy.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 namespace {

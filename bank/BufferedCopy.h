@@ -4,10 +4,10 @@
 // the same buffer, for a file written for the user, such as an extracted WAV.
 //
 // Into a file whose bytes are shifted from the source's (a 44-byte header in
-// front), plain 1 MiB reads and writes took half the time of copy_file_range,
-// which the kernel then runs a page at a time through a pipe: a 256 MiB
-// sample in 110-130 ms against 260-300 ms here, written behind either way. A
-// small sample is one write, header and pad byte included.
+// front), plain 1 MiB reads and writes took about half the time of
+// copy_file_range or sendfile here (bench/copy_variants.sh: a 256 MiB sample
+// in 81 ms against 148 ms, written behind both ways). A small sample is one
+// write, header and pad byte included.
 
 #include <cstdint>
 #include <span>

@@ -60,7 +60,8 @@ public:
 
     // Whether `folder` is this one (by identity, not by spelling).
     bool Is(const std::string& folder) const;
-    // Takes a finished file of the batch; it takes its name at the next Sync.
+    // Takes a finished file of the batch; it takes its name at the next
+    // FlushGroup or Sync.
     void Hold(TFinishedOutput output);
     // Whether a group is due: the caller runs FlushGroup between two files,
     // so that a failure there is not taken for the next file's.
