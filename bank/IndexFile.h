@@ -21,36 +21,40 @@ enum class TPartialRecord {
     Ignore,  // left unread
 };
 
-// Hands every record of the index to `add`, in file order, after telling
+// Hands the records of the index to `addBlock` a block at a time (a span of
+// up to kIndexRecordsPerBlock records), in file order, after telling
 // `reserve` how many whole records there are.
-template <typename Reserve, typename Add>
-void ForEachIndexRecord(TFile& index, TPartialRecord partial, Reserve reserve, Add add)
+template <typename Reserve, typename AddBlock>
+void ForEachIndexBlock(TFile& index, TPartialRecord partial, Reserve reserve, AddBlock addBlock)
 {
     const int64_t length = index.Size();
     const int64_t count = length / int64_t(kIndexRecordSize);
     if (partial == TPartialRecord::Fail && length % int64_t(kIndexRecordSize) != 0)
         throw TIoError(IoCode::ReadBeyondEnd, index.Path());
     reserve(static_cast<std::size_t>(count));
-    std::vector<uint8_t> block(kIndexRecordsPerBlock * kIndexRecordSize);
+    // Read straight into the records and decoded where they lie: one buffer, no copy.
+    static_assert(sizeof(TIndexRecord) == kIndexRecordSize);
+    std::vector<TIndexRecord> records(kIndexRecordsPerBlock);
+    auto* bytes = reinterpret_cast<uint8_t*>(records.data());
     index.Seek(0);
     for (int64_t first = 0; first < count; first += kIndexRecordsPerBlock) {
-        const int64_t inBlock = std::min(kIndexRecordsPerBlock, count - first);
-        index.ReadExactly(block.data(), inBlock * int64_t(kIndexRecordSize));
-        for (int64_t k = 0; k < inBlock; ++k)
-            add(DecodeIndexRecord(&block[static_cast<std::size_t>(k) * kIndexRecordSize]));
+        const auto inBlock = static_cast<std::size_t>(std::min(kIndexRecordsPerBlock, count - first));
+        index.ReadExactly(bytes, int64_t(inBlock * kIndexRecordSize));
+        DecodeIndexRecords(bytes, inBlock, records.data());
+        addBlock(std::span<const TIndexRecord>(records.data(), inBlock));
     }
 }
 
 inline std::vector<TIndexRecord> ReadIndexRecords(TFile& index, TPartialRecord partial)
 {
     std::vector<TIndexRecord> records;
-    ForEachIndexRecord(
+    ForEachIndexBlock(
         index, partial,
         [&](std::size_t count) {
             records.reserve(count);
             AskForHugePages(records.data(), count * sizeof(TIndexRecord));
         },
-        [&](const TIndexRecord& record) { records.push_back(record); });
+        [&](std::span<const TIndexRecord> block) { records.insert(records.end(), block.begin(), block.end()); });
     return records;
 }
 

@@ -1,5 +1,9 @@
 #include "bank/IndexRecord.h"
 
+#include <bit>
+#include <cstring>
+#include <type_traits>
+
 #include "bank/LittleEndian.h"
 
 void EncodeIndexRecord(const TIndexRecord& record, uint8_t* out)
@@ -11,11 +15,34 @@ void EncodeIndexRecord(const TIndexRecord& record, uint8_t* out)
     PutLE32(out + 16, static_cast<uint32_t>(record.LoopEnd));
 }
 
-TIndexRecord DecodeIndexRecord(const uint8_t* in)
+namespace {
+
+inline TIndexRecord Decode(const uint8_t* in)
 {
     return TIndexRecord{
         static_cast<int32_t>(GetLE32(in + 0)),  static_cast<int32_t>(GetLE32(in + 4)),
         static_cast<int32_t>(GetLE32(in + 8)),  static_cast<int32_t>(GetLE32(in + 12)),
         static_cast<int32_t>(GetLE32(in + 16)),
     };
+}
+
+}  // namespace
+
+TIndexRecord DecodeIndexRecord(const uint8_t* in)
+{
+    return Decode(in);
+}
+
+void DecodeIndexRecords(const uint8_t* in, std::size_t count, TIndexRecord* out)
+{
+    // On a little-endian machine the file's bytes are the records' own: five
+    // 32-bit fields in order, with no padding.
+    if constexpr (std::endian::native == std::endian::little) {
+        static_assert(sizeof(TIndexRecord) == kIndexRecordSize && std::is_standard_layout_v<TIndexRecord>);
+        if (static_cast<const void*>(in) != static_cast<const void*>(out))
+            std::memcpy(out, in, count * kIndexRecordSize);
+    } else {
+        for (std::size_t k = 0; k < count; ++k)
+            out[k] = Decode(in + k * kIndexRecordSize);
+    }
 }

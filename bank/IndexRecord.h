@@ -20,3 +20,6 @@ inline constexpr std::size_t kIndexRecordSize = 20;
 
 void EncodeIndexRecord(const TIndexRecord& record, uint8_t* out);
 TIndexRecord DecodeIndexRecord(const uint8_t* in);
+// `count` records from `in`, back to back, into `out`; `in` may be where
+// `out` lies (records read straight into their place).
+void DecodeIndexRecords(const uint8_t* in, std::size_t count, TIndexRecord* out);

@@ -10,7 +10,9 @@
 # Settings: BENCH_RUNS (rounds, default 5), BENCH_ONLY (a regular expression:
 # only the rows whose names match), BENCH_BUILD (a build folder with
 # SOUNDBANK_BENCH=ON to use as it is; otherwise build-bench is configured in
-# Release and built). The files (about 3 GiB at most) are made under
+# Release and built), BENCH_BEFORE (a built folder of the code before a change:
+# its soundbank and window_bench are timed in the same rounds, in a column of
+# their own). The files (about 3 GiB at most) are made under
 # ${TMPDIR:-/tmp}/soundbank-processes-$$ and removed at the end.
 set -euo pipefail
 
@@ -49,8 +51,22 @@ row() {
         if (m != "-") printf "; ≤ %s MiB: %s", m, (p <= m * 1024) ? "met" : "MISSED" }')
     local tool_cell="—"
     [ ${#t[@]} -gt 0 ] && tool_cell=$(fmt_mmm "${t[@]}")
-    rows+=("| $name | $(fmt_mmm "${o[@]}") | $tool_cell | $ratio | $(awk -v k="$bench_peak_kib" 'BEGIN { printf "%.1f MiB", k / 1024 }') | $verdict |")
-    say "    ours: ${bench_ours[*]}; tool: ${bench_tool[*]:-}; peak ${bench_peak_kib} KiB"
+    rows+=("| $name |$(before_cells "${t[1]:-}") $(fmt_mmm "${o[@]}") | $tool_cell | $ratio | $(awk -v k="$bench_peak_kib" 'BEGIN { printf "%.1f MiB", k / 1024 }') | $verdict |")
+    say "    ours: ${bench_ours[*]}; tool: ${bench_tool[*]:-}; before: ${bench_before[*]:-}; peak ${bench_peak_kib} KiB"
+}
+
+# With BENCH_BEFORE: " BEFORE | RATIO |", the build before's times and their
+# median's ratio to TOOL_MEDIAN (— without one); nothing otherwise.
+before_cells() {
+    [ -n "$before_build" ] || return 0
+    if [ ${#bench_before[@]} -eq 0 ]; then
+        echo " — | — |"
+        return
+    fi
+    local b ratio="—"
+    read -r -a b < <(min_median_max "${bench_before[@]}")
+    [ -n "$1" ] && ratio=$(awk -v a="${b[1]}" -v t="$1" 'BEGIN { printf "%.3f", a / t }')
+    echo " $(fmt_mmm "${b[@]}") | $ratio |"
 }
 
 no_reset() { :; }
@@ -133,34 +149,56 @@ row "list of a 1,000,000-sample bank" - - no_reset \
 # rows painted. No tool does this.
 if [ "$have_window" = 1 ] && wanted "window"; then
     say "  window"
-    whole=() shown=() window_peak=0
-    QT_QPA_PLATFORM=offscreen "$bench_bin/window_bench" "$s/million.raw" >/dev/null 2>&1  # fonts and libraries cached
+    whole=() shown=() before_whole=() before_shown=() window_peak=0
+    window_benches=("$bench_bin/window_bench")
+    [ -n "$before_build" ] && [ -x "$before_build/bench/window_bench" ] && window_benches+=("$before_build/bench/window_bench")
+    for bench in "${window_benches[@]}"; do  # fonts and libraries cached
+        QT_QPA_PLATFORM=offscreen "$bench" "$s/million.raw" >/dev/null 2>&1
+    done
     for ((round = 1; round <= runs; round++)); do
-        sync
-        start=$(now_us)
-        line=$(QT_QPA_PLATFORM=offscreen "$bench_bin/window_bench" "$s/million.raw" 2>/dev/null)
-        end=$(now_us)
-        whole+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", (b - a) / 1000 }')")
-        shown+=("$(sed -n 's/.*shown_ms=\([0-9.]*\).*/\1/p' <<<"$line")")
-        kib=$(sed -n 's/.*maxrss_kib=\([0-9]*\).*/\1/p' <<<"$line")
-        [ "$kib" -gt "$window_peak" ] && window_peak=$kib
+        for bench in "${window_benches[@]}"; do
+            sync
+            start=$(now_us)
+            line=$(QT_QPA_PLATFORM=offscreen "$bench" "$s/million.raw" 2>/dev/null)
+            end=$(now_us)
+            took=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", (b - a) / 1000 }')
+            took_shown=$(sed -n 's/.*shown_ms=\([0-9.]*\).*/\1/p' <<<"$line")
+            if [ "$bench" = "$bench_bin/window_bench" ]; then
+                whole+=("$took") shown+=("$took_shown")
+                kib=$(sed -n 's/.*maxrss_kib=\([0-9]*\).*/\1/p' <<<"$line")
+                [ "$kib" -gt "$window_peak" ] && window_peak=$kib
+            else
+                before_whole+=("$took") before_shown+=("$took_shown")
+            fi
+        done
+        # Who goes first changes every round.
+        window_benches=("${window_benches[@]:1}" "${window_benches[0]}")
     done
     read -r -a w < <(min_median_max "${whole[@]}")
     read -r -a l < <(min_median_max "${shown[@]}")
     memory=$(awk -v k="$window_peak" 'BEGIN { printf "%.1f MiB", k / 1024 }')
     verdict() { awk -v v="$1" -v k="$window_peak" 'BEGIN {
         printf "≤ 50 ms: %s; ≤ 64 MiB: %s", (v <= 50) ? "met" : "MISSED", (k <= 65536) ? "met" : "MISSED" }'; }
-    rows+=("| window showing 1,000,000 rows: whole process (start, Load, painted, exit) | $(fmt_mmm "${w[@]}") | — | — | $memory | $(verdict "${w[1]}") |")
-    rows+=("| window showing 1,000,000 rows: Load click to rows painted (in process) | $(fmt_mmm "${l[@]}") | — | — | $memory | $(verdict "${l[1]}") |")
-    say "    whole: ${whole[*]}; shown: ${shown[*]}"
+    bench_before=("${before_whole[@]}")
+    rows+=("| window showing 1,000,000 rows: whole process (start, Load, painted, exit) |$(before_cells "") $(fmt_mmm "${w[@]}") | — | — | $memory | $(verdict "${w[1]}") |")
+    bench_before=("${before_shown[@]}")
+    rows+=("| window showing 1,000,000 rows: Load click to rows painted (in process) |$(before_cells "") $(fmt_mmm "${l[@]}") | — | — | $memory | $(verdict "${l[1]}") |")
+    say "    whole: ${whole[*]}; shown: ${shown[*]}; before: ${before_whole[*]:-}; ${before_shown[*]:-}"
 fi
 
 fs=$(df -T "$bench_scratch" | awk 'NR == 2 { print $2 " on " $1 }')
 echo "Date: $(date -u '+%Y-%m-%d %H:%M UTC'); $(nproc) CPUs; $fs; load average $(cut -d' ' -f1-3 /proc/loadavg)."
-echo "$runs rounds, ours and the tool alternating; wall time of the whole process; \`sync\` (untimed) before each."
-echo
-echo "| Measure | Ours min / median / max | Tool min / median / max | Ratio of medians | Our peak memory | Goal |"
-echo "|---|---|---|---|---|---|"
+if [ -n "$before_build" ]; then
+    echo "$runs rounds, before, ours and the tool taking turns; wall time of the whole process; \`sync\` (untimed) before each."
+    echo
+    echo "| Measure | Before min / median / max | Before ÷ tool | Ours min / median / max | Tool min / median / max | Ratio of medians | Our peak memory | Goal |"
+    echo "|---|---|---|---|---|---|---|---|"
+else
+    echo "$runs rounds, ours and the tool alternating; wall time of the whole process; \`sync\` (untimed) before each."
+    echo
+    echo "| Measure | Ours min / median / max | Tool min / median / max | Ratio of medians | Our peak memory | Goal |"
+    echo "|---|---|---|---|---|---|"
+fi
 printf '%s\n' "${rows[@]}"
 echo
 echo "Tools: extract-all against \`split -b 16\` of the data file, then \`sync\`; extract against \`dd bs=1M"

@@ -11,7 +11,10 @@
 #
 # Settings: BENCH_RUNS (rounds per size; default 3, and 1 from a million
 # samples on), BENCH_BUILD (a build folder with SOUNDBANK_BENCH=ON to use as
-# it is; otherwise build-bench is configured in Release and built). Files go
+# it is; otherwise build-bench is configured in Release and built),
+# BENCH_BEFORE (a built folder of the code before a change, timed in the same
+# rounds, in columns of its own; BENCH_BEFORE_UP_TO, a number of samples,
+# leaves it out of larger banks). Files go
 # to ${TMPDIR:-/tmp}/soundbank-scaling-$$ (a million samples take about 4 GiB
 # of small files there, and as many inodes) and are removed at the end.
 set -euo pipefail
@@ -42,8 +45,11 @@ cat_folder_and_sync() { find "$s/ours" -type f -exec cat {} + >"$s/copy.raw" && 
 
 declare -A median_of tool_median_of cell
 commands=(list check extract-all replace-all window)
+before_everywhere=${before_build:-}
 for count in "${counts[@]}"; do
     runs=${BENCH_RUNS:-$([ "$count" -ge 1000000 ] && echo 1 || echo 3)}
+    before_build=$before_everywhere
+    [ -n "${BENCH_BEFORE_UP_TO:-}" ] && [ "$count" -gt "$BENCH_BEFORE_UP_TO" ] && before_build=""
     say "$count samples, $runs rounds"
     "$bench_bin/make_bench_bank" bank "$s/bank.raw" $((16 * count)) "$count"
     for command in "${commands[@]}"; do
@@ -77,8 +83,18 @@ for count in "${counts[@]}"; do
             tool=$(fmt_mmm "${t[@]}")
             ratio=$(awk -v a="${o[1]}" -v b="${t[1]}" 'BEGIN { printf "%.2f", a / b }')
         fi
-        cell[$command,$count]="$(fmt_mmm "${o[@]}") | $(awk -v k="$bench_peak_kib" 'BEGIN { printf "%.1f MiB", k / 1024 }') | $tool | $ratio"
-        say "    ours: ${bench_ours[*]}; tool: ${bench_tool[*]:-}"
+        before_cell=""
+        if [ -n "$before_everywhere" ]; then
+            before_cell="— | — | "
+            if [ ${#bench_before[@]} -gt 0 ]; then
+                read -r -a b < <(min_median_max "${bench_before[@]}")
+                before_ratio="—"
+                [ ${#bench_tool[@]} -gt 0 ] && before_ratio=$(awk -v a="${b[1]}" -v t="${t[1]}" 'BEGIN { printf "%.2f", a / t }')
+                before_cell="$(fmt_mmm "${b[@]}") | $before_ratio | "
+            fi
+        fi
+        cell[$command,$count]="$before_cell$(fmt_mmm "${o[@]}") | $(awk -v k="$bench_peak_kib" 'BEGIN { printf "%.1f MiB", k / 1024 }') | $tool | $ratio"
+        say "    ours: ${bench_ours[*]}; tool: ${bench_tool[*]:-}; before: ${bench_before[*]:-}"
     done
     rm -rf "$s/ours" "$s/copy.raw" "$s/bank.raw" "$s/bank.sdt"
 done
@@ -93,8 +109,14 @@ echo "Date: $(date -u '+%Y-%m-%d %H:%M UTC'); $(nproc) CPUs; $fs; load average $
 echo "Banks of 16-byte samples; whole processes, ours and the tool alternating, \`sync\` (untimed) before each."
 echo "Growth: the median's growth from the size before (a linear command grows as the size does)."
 echo
-echo "| Command | Samples | Ours min / median / max | Our peak memory | Tool min / median / max | Ratio | Growth, ours | Growth, tool |"
-echo "|---|---:|---|---|---|---|---|---|"
+before_build=$before_everywhere
+if [ -n "$before_build" ]; then
+    echo "| Command | Samples | Before min / median / max | Before ÷ tool | Ours min / median / max | Our peak memory | Tool min / median / max | Ratio | Growth, ours | Growth, tool |"
+    echo "|---|---:|---|---|---|---|---|---|---|---|"
+else
+    echo "| Command | Samples | Ours min / median / max | Our peak memory | Tool min / median / max | Ratio | Growth, ours | Growth, tool |"
+    echo "|---|---:|---|---|---|---|---|---|"
+fi
 for command in "${commands[@]}"; do
     previous="" previous_tool=""
     for count in "${counts[@]}"; do

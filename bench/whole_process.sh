@@ -3,9 +3,13 @@
 #
 # Ours and the tool run alternately in one run, who goes first changing every
 # round, each after its RESET (untimed) and a `sync` (untimed) so that neither
-# pays for the other's dirty pages. Wall times come from $EPOCHREALTIME, our
-# peak memory from bench/peak_memory. The caller sets bench_bin (the built
-# bench folder) and bench_scratch (a folder of its own).
+# pays for the other's dirty pages. Wall times come from $EPOCHREALTIME around
+# the command as bash runs it, ours as the tool; our peak memory from one more
+# run of ours, untimed, through bench/peak_memory (timed through it, ours paid
+# for a second fork and exec the tool did not: 2.4 ms against `cat`'s 2.2).
+# With BENCH_BEFORE (a build folder of the code before a change), the same
+# command of that build is timed in the same rounds too. The caller sets
+# bench_bin (the built bench folder) and bench_scratch (a folder of its own).
 
 # bench_build [--window] TARGET...: builds TARGETs in BENCH_BUILD (a build
 # folder with SOUNDBANK_BENCH=ON, used as it is) or in build-bench, configured
@@ -28,6 +32,12 @@ bench_build() {
     fi
     bench_bin=$build/bench
     soundbank=$build/cli/soundbank
+    before_build=${BENCH_BEFORE:-}
+    before_soundbank=${before_build:+$before_build/cli/soundbank}
+    if [ -n "$before_build" ] && [ ! -x "$before_soundbank" ]; then
+        say "BENCH_BEFORE=$before_build has no cli/soundbank"
+        exit 1
+    fi
 }
 
 # Microseconds since the epoch, without a fork.
@@ -60,28 +70,56 @@ fmt_mmm() { echo "$(fmt_ms "$1") / $(fmt_ms "$2") / $(fmt_ms "$3") ms"; }
 # alternate RUNS RESET OURS... -- TOOL...
 # Times both RUNS times, alternating; leaves the times (ms) in the arrays
 # bench_ours and bench_tool and our peak memory in bench_peak_kib. An empty
-# TOOL times ours alone.
+# TOOL times ours alone. Each is run once, untimed, first: ours through
+# peak_memory, so that both start warm. With BENCH_BEFORE, OURS with the build
+# before's programs in place of this build's (soundbank, window_bench) is timed
+# in the same rounds, into bench_before.
 alternate() {
     local runs=$1 reset=$2
     shift 2
-    local ours=() tool=()
+    local ours=() tool=() before=()
     while [ $# -gt 0 ] && [ "$1" != "--" ]; do ours+=("$1"); shift; done
     [ $# -gt 0 ] && shift
     tool=("$@")
-    bench_ours=() bench_tool=() bench_peak_kib=0
-    local round who kib
+    if [ -n "${before_build:-}" ]; then
+        local word changed=0
+        for word in "${ours[@]}"; do
+            if [[ $word == "$build"/* ]]; then
+                before+=("$before_build/${word#"$build"/}")
+                changed=1
+            else
+                before+=("$word")
+            fi
+        done
+        [ "$changed" = 1 ] || before=()
+    fi
+    bench_ours=() bench_tool=() bench_before=() bench_peak_kib=0
+    $reset
+    sync
+    wall_ms "$bench_bin/peak_memory" "$bench_scratch/peak" "${ours[@]}" >/dev/null
+    bench_peak_kib=$(sed -n 's/.*maxrss_kib=\([0-9]*\).*/\1/p' "$bench_scratch/peak")
+    if [ ${#tool[@]} -gt 0 ]; then
+        $reset
+        sync
+        wall_ms "${tool[@]}" >/dev/null
+    fi
+    local round who order
     for ((round = 1; round <= runs; round++)); do
-        for who in $([ $((round % 2)) -eq 1 ] && echo "ours tool" || echo "tool ours"); do
+        case $((round % 3)) in
+        1) order="ours tool before" ;;
+        2) order="tool before ours" ;;
+        0) order="before ours tool" ;;
+        esac
+        for who in $order; do
             [ "$who" = tool ] && [ ${#tool[@]} -eq 0 ] && continue
+            [ "$who" = before ] && [ ${#before[@]} -eq 0 ] && continue
             $reset
             sync
-            if [ "$who" = ours ]; then
-                bench_ours+=("$(wall_ms "$bench_bin/peak_memory" "$bench_scratch/peak" "${ours[@]}")")
-                kib=$(sed -n 's/.*maxrss_kib=\([0-9]*\).*/\1/p' "$bench_scratch/peak")
-                [ "${kib:-0}" -gt "$bench_peak_kib" ] && bench_peak_kib=$kib
-            else
-                bench_tool+=("$(wall_ms "${tool[@]}")")
-            fi
+            case $who in
+            ours) bench_ours+=("$(wall_ms "${ours[@]}")") ;;
+            tool) bench_tool+=("$(wall_ms "${tool[@]}")") ;;
+            before) bench_before+=("$(wall_ms "${before[@]}")") ;;
+            esac
         done
     done
 }

@@ -54,7 +54,7 @@ int ExtractAllSamples(const std::string& dataPath, const std::string& folder, co
             extract();
         base += std::max<int32_t>(sample.Record.Size, 0);
         if (output.GroupFull())
-            output.Sync();
+            output.FlushGroup();
     }
     output.Sync();
     if (progress)

@@ -1,5 +1,6 @@
 #include "operations/ExtractToWave.h"
 
+#include "bank/BufferedCopy.h"
 #include "bank/FileSteps.h"
 #include "bank/WaveHeader.h"
 #include "operations/BankLimits.h"
@@ -22,10 +23,10 @@ void ExtractToWave(TOpenSample& sample, const std::string& wavPath, const TOpera
         EncodeSoundFile(sample.Data, record.Offset, record.Size, record.SampleRate, writtenKind, wavPath, wav.File(),
                         report);
     } else {
-        wav.File().WriteExactly(header.data(), header.size());
-        CopyBytes(sample.Data, record.Offset, wav.File(), record.Size, report);
-        if (WavePadBytes(record.Size) != 0)
-            wav.File().WriteExactly(&kWavePadByte, 1);
+        // The header, the bytes and the pad byte through one buffer: a small sample is one write.
+        CopyBytesBuffered(sample.Data, record.Offset, record.Size, wav.File(), header,
+                          std::span<const uint8_t>(&kWavePadByte, static_cast<std::size_t>(WavePadBytes(record.Size))),
+                          report);
     }
     wav.Commit();
 }

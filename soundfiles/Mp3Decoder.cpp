@@ -1,11 +1,10 @@
 #include "soundfiles/Mp3Decoder.h"
 
-#include <mpg123.h>
+#include "soundfiles/Mpg123Library.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <mutex>
 #include <vector>
 
 #include "bank/BankError.h"
@@ -40,8 +39,8 @@ struct TMp3Decoder::THandle {
     ~THandle()
     {
         if (Mpg) {
-            mpg123_close(Mpg);
-            mpg123_delete(Mpg);
+            Mpg123().Close(Mpg);
+            Mpg123().Delete(Mpg);
         }
     }
 
@@ -78,10 +77,10 @@ struct TMp3Decoder::THandle {
     {
         if (Failure)
             std::rethrow_exception(Failure);
-        const int code = result == MPG123_ERR ? mpg123_errcode(Mpg) : result;
+        const int code = result == MPG123_ERR ? Mpg123().ErrorCode(Mpg) : result;
         if (LostSync(code))
             Damaged("an MP3 frame is damaged, and the stream loses its frame sync", path);
-        std::string text = mpg123_plain_strerror(code);
+        std::string text = Mpg123().PlainStrError(code);
         while (!text.empty() && text.back() == '.')
             text.pop_back();
         Damaged(text, path);
@@ -112,9 +111,6 @@ TMp3Decoder::~TMp3Decoder() = default;
 
 TMp3Decoder TMp3Decoder::Open(const std::string& path)
 {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { mpg123_init(); });
-
     TMp3Decoder decoder;
     decoder.path_ = path;
     decoder.handle_ = std::make_unique<THandle>();
@@ -122,29 +118,29 @@ TMp3Decoder TMp3Decoder::Open(const std::string& path)
     handle.File = TFile::OpenExisting(path, TFileAccess::ReadOnly);
     handle.FileSize = handle.File.Size();
     int error = MPG123_OK;
-    handle.Mpg = mpg123_new(nullptr, &error);
+    handle.Mpg = Mpg123().New(nullptr, &error);
     if (!handle.Mpg)
-        throw TBankError(std::string("The MP3 decoder cannot start: ") + mpg123_plain_strerror(error));
+        throw TBankError(std::string("The MP3 decoder cannot start: ") + Mpg123().PlainStrError(error));
     // No resync: a frame header that is none is damage to report, not to skip
     // in silence.
-    mpg123_param(handle.Mpg, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_NO_RESYNC, 0.0);
+    Mpg123().Param(handle.Mpg, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_NO_RESYNC, 0.0);
     // Every rate and channel count as 32-bit floats, set before the stream
     // is opened so that the very first frame comes out so.
-    mpg123_format_none(handle.Mpg);
+    Mpg123().FormatNone(handle.Mpg);
     const long* rates = nullptr;
     std::size_t rateCount = 0;
-    mpg123_rates(&rates, &rateCount);
+    Mpg123().Rates(&rates, &rateCount);
     for (std::size_t k = 0; k < rateCount; ++k)
-        mpg123_format(handle.Mpg, rates[k], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
-    if (int result = mpg123_replace_reader_handle(handle.Mpg, &THandle::Read, &THandle::Seek, nullptr);
+        Mpg123().Format(handle.Mpg, rates[k], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+    if (int result = Mpg123().ReplaceReaderHandle(handle.Mpg, &THandle::Read, &THandle::Seek, nullptr);
         result != MPG123_OK)
         handle.ThrowFailure(result, path);
-    if (int result = mpg123_open_handle(handle.Mpg, &handle); result != MPG123_OK)
+    if (int result = Mpg123().OpenHandle(handle.Mpg, &handle); result != MPG123_OK)
         handle.ThrowFailure(result, path);
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (int result = mpg123_getformat(handle.Mpg, &rate, &channels, &encoding); result != MPG123_OK)
+    if (int result = Mpg123().GetFormat(handle.Mpg, &rate, &channels, &encoding); result != MPG123_OK)
         handle.ThrowFailure(result, path);
     if (encoding != MPG123_ENC_FLOAT_32)
         throw TBankError("The MP3 decoder cannot give floating-point samples");
@@ -153,7 +149,7 @@ TMp3Decoder TMp3Decoder::Open(const std::string& path)
 
     long encoderDelay = -1;
     double unused = 0;
-    mpg123_getstate(handle.Mpg, MPG123_ENC_DELAY, &encoderDelay, &unused);
+    Mpg123().GetState(handle.Mpg, MPG123_ENC_DELAY, &encoderDelay, &unused);
     if (encoderDelay < 0)
         decoder.delayToDrop_ = kDecoderDelayFrames;
 
@@ -174,8 +170,8 @@ int64_t TMp3Decoder::Read(double* out, int64_t frames)
     const std::size_t frameBytes = sizeof(float) * static_cast<std::size_t>(channels_);
     for (;;) {
         std::size_t done = 0;
-        int result = mpg123_read(handle.Mpg, handle.Samples.data(), handle.Samples.size() * sizeof(float), &done);
-        if (result == MPG123_ERR && !handle.Failure && THandle::LostSync(mpg123_errcode(handle.Mpg)) &&
+        int result = Mpg123().Read(handle.Mpg, handle.Samples.data(), handle.Samples.size() * sizeof(float), &done);
+        if (result == MPG123_ERR && !handle.Failure && THandle::LostSync(Mpg123().ErrorCode(handle.Mpg)) &&
             handle.OnlyTrailingBytesLeft())
             result = MPG123_DONE;
         if (handle.Failure || (result != MPG123_OK && result != MPG123_DONE && result != MPG123_NEW_FORMAT))

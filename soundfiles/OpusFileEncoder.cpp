@@ -1,6 +1,6 @@
 #include "soundfiles/OpusFileEncoder.h"
 
-#include <opusenc.h>
+#include "soundfiles/OpusencLibrary.h"
 
 #include <algorithm>
 #include <exception>
@@ -51,10 +51,10 @@ struct TPageSink {
 };
 
 struct TEncoderDeleter {
-    void operator()(OggOpusEnc* encoder) const { ope_encoder_destroy(encoder); }
+    void operator()(OggOpusEnc* encoder) const { Opusenc().EncoderDestroy(encoder); }
 };
 struct TCommentsDeleter {
-    void operator()(OggOpusComments* comments) const { ope_comments_destroy(comments); }
+    void operator()(OggOpusComments* comments) const { Opusenc().CommentsDestroy(comments); }
 };
 
 void Check(int result, const TPageSink& sink, const std::string& path)
@@ -62,7 +62,7 @@ void Check(int result, const TPageSink& sink, const std::string& path)
     if (sink.Failure)
         std::rethrow_exception(sink.Failure);
     if (result != OPE_OK)
-        CannotWrite(ope_strerror(result), path);
+        CannotWrite(Opusenc().StrError(result), path);
 }
 
 }  // namespace
@@ -77,24 +77,24 @@ void EncodeOpusFile(TFile& data, int64_t offset, int64_t size, int32_t rate, con
                     path);
     TPageSink sink{&out, {}};
     const OpusEncCallbacks callbacks{&TPageSink::Write, &TPageSink::Close};
-    const std::unique_ptr<OggOpusComments, TCommentsDeleter> comments(ope_comments_create());
+    const std::unique_ptr<OggOpusComments, TCommentsDeleter> comments(Opusenc().CommentsCreate());
     if (!comments)
         throw std::bad_alloc();
     int error = OPE_OK;
     const std::unique_ptr<OggOpusEnc, TEncoderDeleter> encoder(
-        ope_encoder_create_callbacks(&callbacks, &sink, comments.get(), rate, 1, 0, &error));
+        Opusenc().EncoderCreateCallbacks(&callbacks, &sink, comments.get(), rate, 1, 0, &error));
     if (!encoder) {
         if (error == OPE_BAD_ARG)
             CannotWrite("an Opus file does not take a sound at " + std::to_string(rate) + " Hz", path);
-        CannotWrite(ope_strerror(error), path);
+        CannotWrite(Opusenc().StrError(error), path);
     }
-    Check(ope_encoder_ctl(encoder.get(), OPUS_SET_BITRATE(DefaultBitrate(rate))), sink, path);
-    Check(ope_encoder_ctl(encoder.get(), OPUS_SET_COMPLEXITY(kComplexity)), sink, path);
+    Check(Opusenc().EncoderCtl(encoder.get(), OPUS_SET_BITRATE(DefaultBitrate(rate))), sink, path);
+    Check(Opusenc().EncoderCtl(encoder.get(), OPUS_SET_COMPLEXITY(kComplexity)), sink, path);
     // Unconstrained VBR, as opusenc: libopus's own default constrains it,
     // which costs a low rate's tones several dB.
-    Check(ope_encoder_ctl(encoder.get(), OPUS_SET_VBR(1)), sink, path);
-    Check(ope_encoder_ctl(encoder.get(), OPUS_SET_VBR_CONSTRAINT(0)), sink, path);
-    Check(ope_encoder_ctl(encoder.get(), OPUS_SET_LSB_DEPTH(16)), sink, path);
+    Check(Opusenc().EncoderCtl(encoder.get(), OPUS_SET_VBR(1)), sink, path);
+    Check(Opusenc().EncoderCtl(encoder.get(), OPUS_SET_VBR_CONSTRAINT(0)), sink, path);
+    Check(Opusenc().EncoderCtl(encoder.get(), OPUS_SET_LSB_DEPTH(16)), sink, path);
 
     const int64_t frames = size / 2;
     std::vector<uint8_t> bytes(kBlockFrames * 2);
@@ -106,11 +106,11 @@ void EncodeOpusFile(TFile& data, int64_t offset, int64_t size, int32_t rate, con
         for (int64_t k = 0; k < count; ++k)
             samples[static_cast<std::size_t>(k)] =
                 static_cast<opus_int16>(GetLE16(&bytes[static_cast<std::size_t>(2 * k)]));
-        Check(ope_encoder_write(encoder.get(), samples.data(), static_cast<int>(count)), sink, path);
+        Check(Opusenc().EncoderWrite(encoder.get(), samples.data(), static_cast<int>(count)), sink, path);
         frame += count;
         if (progress)
             progress(frame * 2);
     }
     // Draining encodes what is still held, padded, and closes the stream.
-    Check(ope_encoder_drain(encoder.get()), sink, path);
+    Check(Opusenc().EncoderDrain(encoder.get()), sink, path);
 }

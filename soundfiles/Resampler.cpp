@@ -1,6 +1,6 @@
 #include "soundfiles/Resampler.h"
 
-#include <soxr.h>
+#include "soundfiles/SoxrLibrary.h"
 
 #include <algorithm>
 #include <memory>
@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kBlockFrames = 1 << 18;
 
 struct TSoxrDeleter {
-    void operator()(soxr_t soxr) const { soxr_delete(soxr); }
+    void operator()(soxr_t soxr) const { Soxr().Delete(soxr); }
 };
 
 void CheckRate(int32_t rate)
@@ -36,11 +36,11 @@ int64_t ResampleMono16(TFile& from, int64_t offset, int64_t bytes, int32_t fromR
     CheckRate(toRate);
     // Integer samples in and out; no dither, so a conversion always gives
     // the same bytes.
-    soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
+    soxr_io_spec_t io = Soxr().IoSpec(SOXR_INT16_I, SOXR_INT16_I);
     io.flags |= SOXR_NO_DITHER;
-    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    const soxr_quality_spec_t quality = Soxr().QualitySpec(SOXR_HQ, 0);
     soxr_error_t error = nullptr;
-    const std::unique_ptr<soxr, TSoxrDeleter> soxr(soxr_create(fromRate, toRate, 1, &error, &io, &quality, nullptr));
+    const std::unique_ptr<soxr, TSoxrDeleter> soxr(Soxr().Create(fromRate, toRate, 1, &error, &io, &quality, nullptr));
     if (error)
         throw TBankError(std::string("Cannot convert the sound's rate: ") + error);
 
@@ -71,7 +71,7 @@ int64_t ResampleMono16(TFile& from, int64_t offset, int64_t bytes, int32_t fromR
         std::size_t consumed = 0;
         while (consumed < count) {
             std::size_t used = 0, made = 0;
-            error = soxr_process(soxr.get(), samples.data() + consumed, count - consumed, &used, output.data(),
+            error = Soxr().Process(soxr.get(), samples.data() + consumed, count - consumed, &used, output.data(),
                                  output.size(), &made);
             if (error)
                 throw TBankError(std::string("Cannot convert the sound's rate: ") + error);
@@ -85,7 +85,7 @@ int64_t ResampleMono16(TFile& from, int64_t offset, int64_t bytes, int32_t fromR
     // The end of the input: what the filter still holds comes out.
     for (;;) {
         std::size_t made = 0;
-        error = soxr_process(soxr.get(), nullptr, 0, nullptr, output.data(), output.size(), &made);
+        error = Soxr().Process(soxr.get(), nullptr, 0, nullptr, output.data(), output.size(), &made);
         if (error)
             throw TBankError(std::string("Cannot convert the sound's rate: ") + error);
         if (made == 0)

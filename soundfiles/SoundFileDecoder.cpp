@@ -1,6 +1,6 @@
 #include "soundfiles/SoundFileDecoder.h"
 
-#include <sndfile.h>
+#include "soundfiles/SndfileLibrary.h"
 
 #include <algorithm>
 #include <bit>
@@ -26,7 +26,7 @@ struct TSoundFileDecoder::THandle {
     ~THandle()
     {
         if (File)
-            sf_close(File);
+            Sndfile().Close(File);
     }
 };
 
@@ -88,7 +88,7 @@ bool IsLengthName(std::string name)
 TLogFinding ReadLog(SNDFILE* file, std::string& line)
 {
     std::vector<char> log(16384, '\0');
-    sf_command(file, SFC_GET_LOG_INFO, log.data(), static_cast<int>(log.size() - 1));
+    Sndfile().Command(file, SFC_GET_LOG_INFO, log.data(), static_cast<int>(log.size() - 1));
     std::istringstream lines(log.data());
     while (std::getline(lines, line)) {
         // Only lengths count, a chunk's ("data : ...") or a header's
@@ -136,9 +136,9 @@ TSoundFileDecoder TSoundFileDecoder::Open(const std::string& path)
     decoder.handle_ = std::make_unique<THandle>();
     // Through the descriptor, libsndfile never sees the name, so it cannot
     // guess the format from an extension.
-    decoder.handle_->File = sf_open_fd(decoder.file_.Descriptor(), SFM_READ, &decoder.handle_->Info, SF_FALSE);
+    decoder.handle_->File = Sndfile().OpenFd(decoder.file_.Descriptor(), SFM_READ, &decoder.handle_->Info, SF_FALSE);
     if (!decoder.handle_->File)
-        Unsupported(sf_strerror(nullptr), path);
+        Unsupported(Sndfile().StrError(nullptr), path);
     const SF_INFO& info = decoder.handle_->Info;
     if (info.channels < 1 || info.channels > kMaxChannels)
         Unsupported(std::to_string(info.channels) + " channels", path);
@@ -181,8 +181,8 @@ int64_t TSoundFileDecoder::DecodeTo(TFile& out, int64_t maxBytes,
     int64_t written = 0;
     for (;;) {
         const sf_count_t n = mp3_       ? mp3_->Read(doubles.data(), blockFrames)
-                             : floating ? sf_readf_double(file, doubles.data(), blockFrames)
-                                        : sf_readf_int(file, integers.data(), blockFrames);
+                             : floating ? Sndfile().ReadFramesDouble(file, doubles.data(), blockFrames)
+                                        : Sndfile().ReadFramesInt(file, integers.data(), blockFrames);
         const sf_count_t wanted = factFrames_ ? std::min<sf_count_t>(n, *factFrames_ - frames) : n;
         if (wanted <= 0)
             break;
@@ -206,8 +206,8 @@ int64_t TSoundFileDecoder::DecodeTo(TFile& out, int64_t maxBytes,
     if (mp3_)
         return written;
     const SF_INFO& info = handle_->Info;
-    if (sf_error(file) != SF_ERR_NO_ERROR)
-        Damaged(sf_strerror(file), path_);
+    if (Sndfile().Error(file) != SF_ERR_NO_ERROR)
+        Damaged(Sndfile().StrError(file), path_);
     // All the frames a fact chunk states were there: a last block that the
     // log calls short is only the codec's filling, which was left out.
     const bool factFramesAllRead = factFrames_ && frames >= *factFrames_;

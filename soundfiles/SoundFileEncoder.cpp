@@ -1,6 +1,6 @@
 #include "soundfiles/SoundFileEncoder.h"
 
-#include <sndfile.h>
+#include "soundfiles/SndfileLibrary.h"
 
 #include <algorithm>
 #include <cctype>
@@ -68,7 +68,7 @@ const TEncoding* EncodingOf(const std::string& path)
 }
 
 struct TSndfileCloser {
-    void operator()(SNDFILE* file) const { sf_close(file); }
+    void operator()(SNDFILE* file) const { Sndfile().Close(file); }
 };
 
 [[noreturn]] void CannotWrite(const std::string& reason, const std::string& path)
@@ -115,7 +115,7 @@ void EncodeSoundFile(TFile& data, int64_t offset, int64_t size, int32_t rate, co
     info.samplerate = rate;
     info.channels = 1;
     info.format = encoding ? encoding->Format : 0;
-    if (!encoding || rate <= 0 || !sf_format_check(&info))
+    if (!encoding || rate <= 0 || !Sndfile().FormatCheck(&info))
         CannotWrite("this kind of file does not take a mono sound at " + std::to_string(rate) + " Hz", path);
     const int64_t frames = size / 2;
     if (frames == 0) {
@@ -132,9 +132,9 @@ void EncodeSoundFile(TFile& data, int64_t offset, int64_t size, int32_t rate, co
         case TEmptySound::ByLibrary: break;
         }
     }
-    std::unique_ptr<SNDFILE, TSndfileCloser> file(sf_open_fd(out.Descriptor(), SFM_WRITE, &info, SF_FALSE));
+    std::unique_ptr<SNDFILE, TSndfileCloser> file(Sndfile().OpenFd(out.Descriptor(), SFM_WRITE, &info, SF_FALSE));
     if (!file)
-        CannotWrite(sf_strerror(nullptr), path);
+        CannotWrite(Sndfile().StrError(nullptr), path);
 
     std::vector<uint8_t> bytes(kBlockFrames * 2);
     std::vector<short> samples(kBlockFrames);
@@ -145,10 +145,10 @@ void EncodeSoundFile(TFile& data, int64_t offset, int64_t size, int32_t rate, co
         for (int64_t k = 0; k < count; ++k)
             samples[static_cast<std::size_t>(k)] = static_cast<short>(GetLE16(&bytes[static_cast<std::size_t>(2 * k)]));
         errno = 0;
-        if (sf_writef_short(file.get(), samples.data(), count) != count) {
+        if (Sndfile().WriteFramesShort(file.get(), samples.data(), count) != count) {
             if (errno != 0)
                 throw IoErrorFromErrno(errno, path);
-            CannotWrite(sf_strerror(file.get()), path);
+            CannotWrite(Sndfile().StrError(file.get()), path);
         }
         frame += count;
         if (progress)
@@ -156,7 +156,7 @@ void EncodeSoundFile(TFile& data, int64_t offset, int64_t size, int32_t rate, co
     }
     // Closing writes the header and what the encoder still holds.
     errno = 0;
-    if (sf_close(file.release()) != 0) {
+    if (Sndfile().Close(file.release()) != 0) {
         if (errno != 0)
             throw IoErrorFromErrno(errno, path);
         CannotWrite("the encoder failed to finish the file", path);

@@ -105,6 +105,44 @@ TEST(FindBankProblems, ReportsEachProblemOnceWhereItIs)
     }
 }
 
+TEST(CheckBank, FindsProblemsAfterRunsOfConsistentRecordsAndAcrossTheBlocksItReads)
+{
+    // Consistent runs are passed over a run at a time and the index is read a
+    // block of 8,192 records at a time: problems at the first record of a run
+    // (1,025), inside one (2,500), at the first record of the second block
+    // (8,193) and at the very last, each placed against the sample before it.
+    std::vector<TIndexRecord> records;
+    int32_t offset = 0;
+    for (int k = 0; k < 9000; ++k) {
+        records.push_back({offset, 4, 8000, 0, 1});
+        offset += 4;
+    }
+    records[1024].Offset += 2;  // a gap before sample 1,025; the samples after follow it
+    for (std::size_t k = 1025; k < records.size(); ++k)
+        records[k].Offset += 2;
+    records[2499].SampleRate = 0;
+    records[8192].Offset -= 6;  // overlapping sample 8,192; those after follow from where it ends
+    for (std::size_t k = 8193; k < records.size(); ++k)
+        records[k].Offset -= 6;
+    records[8999].Size = 12;  // past the data file's end
+    const int64_t dataSize = int64_t(records[8999].Offset) + 4;
+
+    const std::vector<TBankProblem> expected = {
+        {1025, "starts at byte 4098, 2 bytes after the end of sample 1024 at byte 4096 (a gap)"},
+        {2500, "rate 0 Hz is not positive"},
+        {8193, "starts at byte 32764, before the end of sample 8192 at byte 32770 (overlapping or out of order)"},
+        {9000, "ends at byte 36004, past the end of the data file at byte 35996"},
+    };
+    const int64_t indexSize = static_cast<int64_t>(records.size() * kIndexRecordSize);
+    EXPECT_EQ(Describe(FindBankProblems(indexSize, records, dataSize)), Describe(expected));
+
+    TTempDir dir;
+    const std::string bank = dir / "bank.raw";
+    WriteBytes(bank, TBytes(static_cast<std::size_t>(dataSize)));
+    WriteBytes(IndexPathOf(bank), EncodeRecords(records));
+    EXPECT_EQ(Describe(CheckBank(bank)), Describe(expected));
+}
+
 TEST(CheckBank, ReadsBothFilesWithoutChangingThem)
 {
     TTempDir dir;

@@ -5,6 +5,7 @@
 
 #include "TestFiles.h"
 #include "bank/BankError.h"
+#include "bank/BufferedCopy.h"
 #include "bank/FileSteps.h"
 #include "support/FaultInjection.h"
 
@@ -78,6 +79,49 @@ TEST_F(FileStepsTest, CopyBytesCopiesAnyRangeAndStopsShortAt100)
     EXPECT_EQ(ReadBytes(dir / "dst"), expected);
     EXPECT_EQ(CodeOf([&] { CopyBytes(from, static_cast<int64_t>(source.size()) - 10, to, 11); }),
               IoCode::ReadBeyondEnd);
+}
+
+TEST_F(FileStepsTest, CopyBytesBufferedPutsTheBytesBetweenTheirFrameInBlocksAndStopsShortAt100)
+{
+    const TBytes source = Pattern((3 << 20) + 100, 3);
+    WriteBytes(dir / "src", source);
+    TFile from = TFile::OpenExisting(dir / "src", TFileAccess::ReadOnly);
+    const TBytes header = Pattern(44, 9);
+    const TBytes pad = {0};
+    struct TCase {
+        const char* Name;
+        int64_t Offset, Count;
+        bool Framed;
+    };
+    const TCase cases[] = {
+        {"nothing, framed", 7, 0, true},
+        {"nothing at all", 7, 0, false},
+        {"a few bytes, one write", 1, 17, true},
+        {"the frame's end just past the first block", 0, (1 << 20) - 44, true},
+        {"several blocks", 5, (3 << 20) + 1, true},
+        {"several blocks, no frame", 5, (3 << 20) + 1, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFile to = TFile::Create(dir / "dst");
+        to.WriteExactly("ab", 2);
+        int64_t reported = -1;
+        CopyBytesBuffered(from, c.Offset, c.Count, to, c.Framed ? header : TBytes{}, c.Framed ? pad : TBytes{},
+                          [&](int64_t done) { reported = done; });
+        TBytes expected = {'a', 'b'};
+        if (c.Framed)
+            expected.insert(expected.end(), header.begin(), header.end());
+        expected.insert(expected.end(), source.begin() + c.Offset, source.begin() + c.Offset + c.Count);
+        if (c.Framed)
+            expected.insert(expected.end(), pad.begin(), pad.end());
+        EXPECT_EQ(to.Position(), static_cast<int64_t>(expected.size()));
+        EXPECT_TRUE(ReadBytes(dir / "dst") == expected);
+        EXPECT_EQ(reported, c.Count > 0 ? c.Count : -1);
+    }
+    TFile to = TFile::Create(dir / "dst");
+    EXPECT_EQ(CodeOf([&] { CopyBytesBuffered(from, static_cast<int64_t>(source.size()) - 10, 11, to, header); }),
+              IoCode::ReadBeyondEnd);
+    EXPECT_EQ(CodeOf([&] { CopyBytesBuffered(from, -1, 1, to); }), IoCode::NegativeSeek);
 }
 
 TEST_F(FileStepsTest, SeamFailsTheChosenStepWithTheChosenCode)

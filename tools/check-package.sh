@@ -68,16 +68,22 @@ desktop-file-validate "$root/usr/share/applications/example.talvo.SoundEditor.de
 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/example.talvo.SoundEditor.metainfo.xml" ||
   fail "appstreamcli validate"
 
-# dpkg-shlibdeps found the libraries the binaries link; soundbank stands without Qt; libsndfile is new
-# enough to write MP3 (packaging/shlibs.local.cmake).
+# dpkg-shlibdeps found the libraries the binaries link; soundbank stands without Qt; the sound libraries,
+# loaded at run time, are named by hand, libsndfile new enough to write MP3.
 cli_depends=$(dpkg-deb --field "$cli_deb" Depends)
 editor_depends=$(dpkg-deb --field "$editor_deb" Depends)
 version=$(dpkg-deb --field "$cli_deb" Version)
-for library in libc6 libstdc++6 libpulse0 "libsndfile1 (>= 1.1.0)"; do
+for library in libc6 libpulse0 "libsndfile1 (>= 1.1.0)" libsoxr0 libmpg123-0 libopusenc0; do
   [[ $cli_depends == *"$library"* ]] || fail "soundbank's Depends lacks $library: $cli_depends"
 done
 [[ $cli_depends != *qt* ]] || fail "soundbank depends on Qt: $cli_depends"
-for library in libqt6widgets6 libqt6svg6 "soundbank (= $version)"; do
+# soundbank starts on the C library alone: the sound libraries are loaded when first used, and the C++
+# runtime is linked in (SOUNDBANK_STATIC_CXX_RUNTIME); bound at start, each cost every command time.
+# (The dynamic loader, which every program has, may be named too.)
+cli_needed=$(readelf --dynamic --wide "$root/usr/bin/soundbank" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' |
+             grep -v '^ld-linux' | sort | xargs)
+[ "$cli_needed" = "libc.so.6 libm.so.6" ] || fail "soundbank links more than libc and libm: $cli_needed"
+for library in libqt6widgets6 libqt6svg6 libstdc++6 "soundbank (= $version)"; do
   [[ $editor_depends == *"$library"* ]] || fail "talvo-sound-editor's Depends lacks $library: $editor_depends"
 done
 # Each library once, the version bound given where dpkg-shlibdeps is told it (libsndfile).

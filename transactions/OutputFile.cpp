@@ -89,10 +89,10 @@ TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>
         batch_ = batch;  // which has removed the dead writers' files already
     else
         RemoveDeadOutputWriters(folder, name);
+    // An unnamed file is no one's to find until it has a name (PutInPlace holds it then).
     int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd >= 0) {
         unnamed_ = true;
-        HoldWhileWriting(fd);
     } else {
         for (int attempt = 0; fd < 0; ++attempt) {
             tempPath_ = NewTemporaryName(folder, name);
@@ -124,12 +124,31 @@ TOutputFile::~TOutputFile()
 void PutInPlace(TFinishedOutput& output)
 {
     try {
+        if (output.TemporaryPath.empty()) {
+            FileStepSeam::Enter(FileStepSeam::TStepKind::Other);
+            const std::string self = "/proc/self/fd/" + std::to_string(output.File.Descriptor());
+            // A new name: the complete file takes it in one step (most outputs, every file of a batch
+            // into a new folder), without a temporary name and a rename.
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, output.Target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                try {
+                    output.File.Close();
+                } catch (...) {
+                    RemoveFileQuietly(output.Target);
+                    throw;
+                }
+                return;
+            }
+            if (errno != EEXIST)
+                throw IoErrorFromErrno(errno, output.Target);
+        }
         struct stat st {};
         if (::stat(output.Target.c_str(), &st) == 0)
             output.File.SetMode(st.st_mode & 07777);
         if (output.TemporaryPath.empty()) {
-            // An unnamed file gets a name only now, complete, for the instant before the rename.
+            // An unnamed file gets a name only now, complete, for the instant before the rename; held,
+            // so that no other writer takes it for a dead one's.
             FileStepSeam::Enter(FileStepSeam::TStepKind::Other);
+            HoldWhileWriting(output.File.Descriptor());
             const std::string name = NewTemporaryName(FolderOf(output.Target), FileNameOf(output.Target));
             const std::string self = "/proc/self/fd/" + std::to_string(output.File.Descriptor());
             if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0)

@@ -106,14 +106,23 @@ void TSampleTableModel::TableReset()
     endResetModel();
 }
 
+// Rows added to an empty table (a Load) are a reset to the views: a header
+// then lays out its million sections in one pass, rather than inserting them
+// (13 ms against 8.5 for the Load of a million rows here).
 void TSampleTableModel::RowsAboutToBeAppended(int first, int last)
 {
-    beginInsertRows(QModelIndex(), first, last);
+    if (first == 0)
+        beginResetModel();
+    else
+        beginInsertRows(QModelIndex(), first, last);
 }
 
-void TSampleTableModel::RowsAppended(int /*first*/, int /*last*/)
+void TSampleTableModel::RowsAppended(int first, int /*last*/)
 {
-    endInsertRows();
+    if (first == 0)
+        endResetModel();
+    else
+        endInsertRows();
 }
 
 void TSampleTableModel::RowsChanged(int first, int last)

@@ -133,17 +133,21 @@ TEST_F(BankSafetyCli, AKilledExtractLeavesNothingBehind)
 {
     if (!StraceInstalled())
         GTEST_SKIP() << "strace is not installed";
-    fs::create_directory(dir / "out");
-    WriteBytes(dir / "out/keep.wav", {1, 2, 3});
-    const TRunResult result =
-        RunUnderStrace({"-e", "trace=copy_file_range", "-e", "inject=copy_file_range:signal=SIGKILL"},
-                       SOUNDBANK_EXECUTABLE, {"extract", bank, "2", dir / "out/keep.wav"});
-    EXPECT_NE(result.ExitStatus, 0);
-    EXPECT_EQ(ReadBytes(dir / "out/keep.wav"), TBytes({1, 2, 3}));
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir / "out"))
-        names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>({"keep.wav"}));
+    // Killed as it writes the output, and once the output is whole but not yet named.
+    for (const std::string call : {"pwrite64", "fsync"}) {
+        SCOPED_TRACE(call);
+        fs::remove_all(dir / "out");
+        fs::create_directory(dir / "out");
+        WriteBytes(dir / "out/keep.wav", {1, 2, 3});
+        const TRunResult result = RunUnderStrace({"-e", "trace=" + call, "-e", "inject=" + call + ":signal=SIGKILL"},
+                                                 SOUNDBANK_EXECUTABLE, {"extract", bank, "2", dir / "out/keep.wav"});
+        EXPECT_NE(result.ExitStatus, 0);
+        EXPECT_EQ(ReadBytes(dir / "out/keep.wav"), TBytes({1, 2, 3}));
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir / "out"))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>({"keep.wav"}));
+    }
 }
 
 TEST_F(BankSafetyCli, ExtractRemovesTheTemporaryFilesOfDeadExtractsOnly)

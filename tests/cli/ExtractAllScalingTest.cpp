@@ -1,7 +1,8 @@
 // extract-all's cost in proportion to the number of samples, told without
 // timing: how often it lists the output folder (getdents64, under strace)
-// must not grow with the number of files it writes; and the files, flushed
-// and named in groups, are all there however many groups a bank fills.
+// must not grow with the number of files it writes; the disk is flushed once
+// for each group of files before they take their names, and the folder once at
+// the end; and the files are all there however many groups a bank fills.
 // Timings are in bench/.
 
 #include <gtest/gtest.h>
@@ -58,17 +59,67 @@ TEST(ExtractAllScaling, ListsTheOutputFolderAsOftenForAThousandSamplesAsForAHund
     EXPECT_LE(many, few + 8) << "100 samples: " << few << " calls, 1000 samples: " << many;
 }
 
+// A group holds at most half the open files the process may have beyond 64:
+// 68 files under a limit of 200.
+constexpr int kOpenFilesAllowed = 200;
+constexpr int kFilesInAGroup = 68;
+
+// `soundbank ARGS...` (after `prefix`, a tracer, say) with its open files limited to kOpenFilesAllowed.
+TRunResult RunWithFewOpenFiles(const std::vector<std::string>& prefix, const std::vector<std::string>& args,
+                               const TRunOptions& options = {})
+{
+    std::vector<std::string> command = {"-c", "ulimit -n " + std::to_string(kOpenFilesAllowed) + " && exec \"$@\"",
+                                        "sh"};
+    command.insert(command.end(), prefix.begin(), prefix.end());
+    command.push_back(SOUNDBANK_EXECUTABLE);
+    command.insert(command.end(), args.begin(), args.end());
+    return RunProcess("/bin/sh", command, options);
+}
+
+TEST(ExtractAllScaling, FlushesEachGroupBeforeItsFilesTakeTheirNamesAndTheFolderOnceAtTheEnd)
+{
+    if (!StraceInstalled())
+        GTEST_SKIP() << "needs strace";
+    TTempDir dir;
+    // A full group, then a smaller one, which is flushed as the first was.
+    constexpr int kSamples = kFilesInAGroup + 12;
+    const std::string bank = dir / "bank.raw";
+    WriteBank(bank, std::vector<TBytes>(kSamples, Pattern(16, 1)), 8000);
+    const std::string calls = dir / "calls.txt";
+    TRunOptions traced;
+    traced.Environment = {kTracedChildEnvironment};
+    const TRunResult result = RunWithFewOpenFiles(
+        {"/usr/bin/strace", "-f", "-o", calls, "-e",
+         "trace=fsync,fdatasync,syncfs,linkat,rename,renameat,renameat2"},
+        {"extract-all", bank, dir / "out"}, traced);
+    ASSERT_EQ(result.ExitStatus, 0) << result.Err;
+
+    // The calls in order, one letter each: S syncfs, F fsync of the folder, L a file taking its name;
+    // anything else (a file flushed alone, a rename) is named whole.
+    std::string order;
+    std::ifstream in(calls);
+    for (std::string line; std::getline(in, line);) {
+        const auto open = line.find('(');
+        if (open == std::string::npos || line.find("+++") != std::string::npos)
+            continue;  // the process's exit
+        const auto space = line.rfind(' ', open);
+        const std::string call = line.substr(space + 1, open - space - 1);
+        order += call == "syncfs" ? "S" : call == "linkat" ? "L" : call == "fsync" ? "F" : " " + call + " ";
+    }
+    EXPECT_EQ(order, "S" + std::string(kFilesInAGroup, 'L') + "S" + std::string(kSamples - kFilesInAGroup, 'L') + "F");
+}
+
 TEST(ExtractAllScaling, WritesEveryFileOfABankOfSeveralFlushGroupsAndNothingElse)
 {
     TTempDir dir;
-    // Two groups and a part of a third.
+    // Eight groups and a part of a ninth.
     std::vector<TBytes> samples;
     for (int k = 0; k < 600; ++k)
         samples.push_back(Pattern(4 + 2 * static_cast<std::size_t>(k % 5), static_cast<uint8_t>(k)));
     const std::string bank = dir / "bank.raw";
     WriteBank(bank, samples, 8000);
     const std::string folder = dir / "out";
-    const TRunResult result = RunProcess(SOUNDBANK_EXECUTABLE, {"extract-all", bank, folder});
+    const TRunResult result = RunWithFewOpenFiles({}, {"extract-all", bank, folder});
     ASSERT_EQ(result.ExitStatus, 0) << result.Err;
 
     std::size_t files = 0;
