@@ -1,6 +1,5 @@
 #include "cli/Commands.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -33,6 +32,7 @@
 #include "operations/ReplaceWave.h"
 #include "operations/SampleTable.h"
 #include "operations/SetSampleValues.h"
+#include "system/NativeFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -161,7 +161,9 @@ int ReplaceAllCommand(std::ostream& out, std::ostream& err, const std::string& b
     // A folder that is not there is a mistyped name, not a folder without files.
     std::error_code error;
     if (!fs::is_directory(folder, error))
-        throw TIoError::FromSystem(IoCode::PathNotFound, fs::exists(folder, error) ? ENOTDIR : ENOENT, folder);
+        throw TIoError::FromSystem(IoCode::PathNotFound, fs::exists(folder, error) ? Native::ErrorOfKind(Native::TErrorKind::PathNotFound)
+                                                                            : Native::ErrorOfKind(Native::TErrorKind::FileNotFound),
+                                       folder);
 
     const TReplaceAllFiles files = FindReplaceAllFiles(folder, static_cast<int>(samples));
     for (const TSkippedWave& skipped : files.Skipped)

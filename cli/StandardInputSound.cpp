@@ -1,14 +1,11 @@
 #include "cli/StandardInputSound.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "bank/BankError.h"
 #include "cli/TypedPaths.h"
 #include "cli/UsageError.h"
-#include "soundfiles/ScratchFile.h"
+#include "system/NativeProcess.h"
 
 namespace {
 
@@ -19,19 +16,25 @@ void CopyStandardInput(TFile& to)
 {
     std::vector<char> block(kBlockBytes);
     for (;;) {
-        const ssize_t got = ::read(STDIN_FILENO, block.data(), block.size());
+        std::size_t got = 0;
+        if (const Native::TError err = Native::ReadStream(Native::StandardHandle(Native::TStandardStream::Input),
+                                                          block.data(), block.size(), got))
+            throw TIoError::FromSystem(err, kStandardInputName);
         if (got == 0)
             return;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw TIoError::FromSystem(errno, kStandardInputName);
-        }
-        to.WriteExactly(block.data(), got);
+        to.WriteExactly(block.data(), static_cast<int64_t>(got));
     }
 }
 
 }  // namespace
+
+TStandardInputSound::~TStandardInputSound()
+{
+    if (namedScratch_.empty())
+        return;
+    scratch_.reset();
+    RemoveFileQuietly(namedScratch_);
+}
 
 TStandardInputSound::TStandardInputSound(const std::string& bank, std::vector<std::string>& paths)
 {
@@ -40,10 +43,17 @@ TStandardInputSound::TStandardInputSound(const std::string& bank, std::vector<st
         return;
     if (dashes > 1)
         throw TUsageError("- (standard input) can be given only once: it can be read only once");
-    scratch_ = CreateScratchBeside(bank);
+    // Where the system can open a file without a name afresh (/proc/self/fd), the scratch file has none;
+    // elsewhere it keeps its hidden name until the command ends (a killed command's is a leftover the
+    // next command removes).
+    TFile scratch = TFile::CreateTemporaryBeside(ResolvedPath(bank));
+    std::string path = Native::PathOfOpenFile(scratch.Handle());
+    if (path.empty())
+        namedScratch_ = path = scratch.Path();
+    else
+        RemoveFileQuietly(scratch.Path());
+    scratch_ = std::move(scratch);
     CopyStandardInput(*scratch_);
-    // The scratch file has no name left; the descriptor's own path opens it afresh, from its start.
-    const std::string path = "/proc/self/fd/" + std::to_string(scratch_->Descriptor());
     RememberTypedPath(path, kStandardStream);
     RememberTypedPath(kStandardInputName, kStandardStream);
     std::replace(paths.begin(), paths.end(), std::string(kStandardStream), path);

@@ -2,7 +2,6 @@
 // operations as the window.
 
 #include <CLI/CLI.hpp>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -20,9 +19,9 @@
 #include "cli/HelpLayout.h"
 #include "cli/Notes.h"
 #include "cli/SampleNumber.h"
-#include "cli/TerminalColumns.h"
+#include "system/NativeProcess.h"
 #include "cli/UsageError.h"
-#include "platform/PulseSoundOutput.h"
+#include "platform/SystemSoundOutput.h"
 #include "soundfiles/Resampler.h"
 #include "soundfiles/SoundFileEncoder.h"
 #include "transactions/BankLock.h"
@@ -182,9 +181,9 @@ std::vector<std::string> WithHelpCommandAsOption(std::vector<std::string> argume
 }
 
 // Help (of the program or of the command asked about) laid out for the terminal it goes to.
-std::string HelpFor(const CLI::App& app, int fd)
+std::string HelpFor(const CLI::App& app, Native::TStandardStream stream)
 {
-    const std::size_t columns = TerminalColumns(fd);
+    const std::size_t columns = Native::TerminalColumns(stream);
     return FitHelpToWidth(app.help(), columns == 0 ? kHelpColumnsOffTerminal : columns);
 }
 
@@ -199,8 +198,8 @@ int RunCommand(const TCommandRow& command, const TCommandValues& values)
     try {
         if (!typedBank.empty())
             PrepareBankArgument(typedBank);
-        TPulseSoundOutput sound;
-        return command.Run(values, sound);
+        const std::unique_ptr<ISoundOutput> sound = MakeSystemSoundOutput();
+        return command.Run(values, *sound);
     } catch (const TUsageError& error) {
         std::cout.flush();
         std::cerr << kProgramName << ": " << error.what() << '\n';
@@ -228,7 +227,7 @@ int WithOutputChecked(TCheckedOutputBuffer& output, int status)
 int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
-    TCheckedOutputBuffer output(STDOUT_FILENO);
+    TCheckedOutputBuffer output(Native::StandardHandle(Native::TStandardStream::Output));
     // std::cout outlives main(): it must not be left with a buffer that is gone.
     struct TRestore {
         std::streambuf* Buffer;
@@ -243,7 +242,7 @@ int main(int argc, char** argv)
 
     // Alone, the program says what it can do, and that a command is wanted.
     if (argc < 2) {
-        std::cerr << HelpFor(app, STDERR_FILENO);
+        std::cerr << HelpFor(app, Native::TStandardStream::Error);
         return ExitStatus::Usage;
     }
     try {
@@ -253,7 +252,7 @@ int main(int argc, char** argv)
         std::reverse(arguments.begin(), arguments.end());
         app.parse(arguments);
     } catch (const CLI::CallForHelp&) {
-        std::cout << HelpFor(app, STDOUT_FILENO);
+        std::cout << HelpFor(app, Native::TStandardStream::Output);
         return WithOutputChecked(output, ExitStatus::Success);
     } catch (const CLI::Success& done) {
         return WithOutputChecked(output, app.exit(done));  // --version

@@ -1,8 +1,5 @@
 #include "transactions/UndoHistory.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -13,6 +10,7 @@
 #include "transactions/BankTransaction.h"
 #include "transactions/InPlaceChange.h"
 #include "transactions/SafeRewrite.h"
+#include "system/NativeFiles.h"
 
 namespace {
 
@@ -21,8 +19,8 @@ std::atomic<uint64_t> nextKept{0};
 
 int64_t SizeOf(const std::string& path)
 {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+    Native::TFileFacts st;
+    return Native::FactsOfPath(path, false, st) == 0 ? st.Size : 0;
 }
 
 }  // namespace
@@ -85,7 +83,7 @@ std::string TUndoHistory::Adopt(const std::string& path)
         }
     }
     const std::string kept = files_->PathOf(files_->HistoryName(mark_->Owner(), nextKept++));
-    if (::rename(path.c_str(), kept.c_str()) != 0)
+    if (Native::Rename(path, kept) != 0)
         return {};
     return kept;
 }

@@ -31,6 +31,7 @@
 #include "ui/ApplicationTitle.h"
 #include "ui/CommandProgress.h"
 #include "ui/ErrorBox.h"
+#include "system/NativeFiles.h"
 #include "ui/MainFormLayout.h"
 #include "ui/OnScopeExit.h"
 #include "ui/OutcomeNotes.h"
@@ -394,7 +395,7 @@ void TMainForm::ShowFailure(const std::exception_ptr& thrown, const QString& wha
         std::string path = FailurePath(failure);
         const auto* refused = dynamic_cast<const TIoError*>(&failure);
         if (refused && refused->SystemError() != 0 && !path.empty())
-            path += ": " + std::string(std::strerror(refused->SystemError()));
+            path += ": " + Native::ErrorText(refused->SystemError());
         errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()), below(path));
     } catch (...) {
         errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()), below({}));
