@@ -46,7 +46,7 @@ std::string DataPathOfGivenFile(const std::string& path)
     for (fs::directory_iterator entry(folder.empty() ? fs::path(".") : folder, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = entry->path().filename().string();
-        const std::string candidate = folder.empty() ? name : (folder / name).string();
+        const std::string candidate = folder.empty() ? name : folder.string() + "/" + name;
         if (!EndsInIndexExtension(candidate) && IndexPathOf(candidate) == index && IsFile(candidate))
             candidates.push_back(candidate);
     }

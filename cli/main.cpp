@@ -24,6 +24,7 @@
 #include "platform/SystemSoundOutput.h"
 #include "soundfiles/Resampler.h"
 #include "soundfiles/SoundFileEncoder.h"
+#include "soundfiles/WaveOnlyBuild.h"
 #include "transactions/BankLock.h"
 
 namespace {
@@ -53,6 +54,11 @@ const CLI::Validator kSoundFileKind(
     },
     "", "SoundFileKind");
 
+// --rate in a build that cannot convert rates: refused before anything is read.
+const CLI::Validator kRateConversionAvailable(
+    [](std::string&) -> std::string { return ConvertsSampleRates() ? std::string() : kNoRateConversionText; }, "",
+    "RateConversion");
+
 // A required argument, shown in help by name alone.
 void AddArgument(CLI::App* command, const TArgumentRow& row, TCommandValues& values)
 {
@@ -77,6 +83,7 @@ void AddOption(CLI::App* command, ECommandOption option, TCommandValues& values)
     case ECommandOption::Rate:
         command->add_option(name, values.Rate, help)
             ->type_name(std::string(row.ValueName))
+            ->check(kRateConversionAvailable)
             ->check(CLI::Range(kMinResampleRate, kMaxResampleRate));
         break;
     case ECommandOption::Type:

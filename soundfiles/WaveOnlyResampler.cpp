@@ -9,3 +9,8 @@ int64_t ResampleMono16(TFile&, int64_t, int64_t, int32_t, int32_t, TFile&, int64
 {
     throw TBankError(kNoRateConversionText);
 }
+
+bool ConvertsSampleRates()
+{
+    return false;
+}

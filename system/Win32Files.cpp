@@ -16,6 +16,8 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // Locks lie here, far beyond the 2 GiB a bank's file may hold, so that they
 // never cover a byte anyone reads or writes.
 constexpr DWORD kLockOffsetHigh = 0x7FFF0000;
+// ERROR_DIRECTORY_NOT_SUPPORTED, "An operation is not supported on a directory.", which MinGW's headers leave out.
+constexpr DWORD kErrorDirectoryNotSupported = 336;
 // Windows' 100 ns ticks from 1601 to 1970.
 constexpr int64_t kUnixEpochTicks = 116444736000000000LL;
 
@@ -89,7 +91,7 @@ TErrorKind ErrorKindOf(TError error, const std::string&)
     case ERROR_WRITE_PROTECT:
     case ERROR_PRIVILEGE_NOT_HELD:
     case ERROR_CANNOT_MAKE: return TErrorKind::AccessDenied;
-    case ERROR_DIRECTORY_NOT_SUPPORTED: return TErrorKind::IsFolder;
+    case kErrorDirectoryNotSupported: return TErrorKind::IsFolder;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return TErrorKind::NoSpace;
     case ERROR_IO_DEVICE:
@@ -139,7 +141,7 @@ TError ErrorOfKind(TErrorKind kind)
     case TErrorKind::PathNotFound: return ERROR_PATH_NOT_FOUND;
     case TErrorKind::TooManyOpenFiles: return ERROR_TOO_MANY_OPEN_FILES;
     case TErrorKind::AccessDenied: return ERROR_ACCESS_DENIED;
-    case TErrorKind::IsFolder: return ERROR_DIRECTORY_NOT_SUPPORTED;
+    case TErrorKind::IsFolder: return kErrorDirectoryNotSupported;
     case TErrorKind::NoSpace: return ERROR_DISK_FULL;
     case TErrorKind::DeviceError: return ERROR_IO_DEVICE;
     case TErrorKind::AlreadyExists: return ERROR_FILE_EXISTS;
@@ -455,6 +457,8 @@ std::string RealPath(const std::string& path)
         real = L"\\\\" + real.substr(8);
     else if (real.starts_with(L"\\\\?\\"))
         real = real.substr(4);
+    // Spelled with '/', as the program joins names to it.
+    std::replace(real.begin(), real.end(), L'\\', L'/');
     return Utf8FromWide(real);
 }
 

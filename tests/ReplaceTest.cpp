@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "FakePorts.h"
+#include "ReadOnlyFile.h"
 #include "TestFiles.h"
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
