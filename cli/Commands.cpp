@@ -33,6 +33,7 @@
 #include "operations/SampleTable.h"
 #include "operations/SetSampleValues.h"
 #include "system/NativeFiles.h"
+#include "system/FilesystemPath.h"
 
 namespace fs = std::filesystem;
 
@@ -54,7 +55,7 @@ void RequireFolderName(const std::string& folder)
 
 std::string FileNameOf(const std::string& path)
 {
-    return fs::path(path).filename().string();
+    return Native::Utf8Of(Native::FsPath(path).filename());
 }
 
 // What a progress bar calls the file it reads or writes.
@@ -160,8 +161,8 @@ int ReplaceAllCommand(std::ostream& out, std::ostream& err, const std::string& b
     const int64_t samples = CountBankSamples(bank);
     // A folder that is not there is a mistyped name, not a folder without files.
     std::error_code error;
-    if (!fs::is_directory(folder, error))
-        throw TIoError::FromSystem(IoCode::PathNotFound, fs::exists(folder, error) ? Native::ErrorOfKind(Native::TErrorKind::PathNotFound)
+    if (!fs::is_directory(Native::FsPath(folder), error))
+        throw TIoError::FromSystem(IoCode::PathNotFound, fs::exists(Native::FsPath(folder), error) ? Native::ErrorOfKind(Native::TErrorKind::PathNotFound)
                                                                             : Native::ErrorOfKind(Native::TErrorKind::FileNotFound),
                                        folder);
 

@@ -7,6 +7,7 @@
 #include "bank/BankPath.h"
 #include "cli/TypedPaths.h"
 #include "system/NativeFiles.h"
+#include "system/FilesystemPath.h"
 
 namespace fs = std::filesystem;
 
@@ -14,14 +15,14 @@ namespace {
 
 std::string NameOf(const std::string& path)
 {
-    return fs::path(path).filename().string();
+    return Native::Utf8Of(Native::FsPath(path).filename());
 }
 
 // "b.raw: no index file b.sdt beside b.raw", or the data file's own absence.
 std::string MissingIndexText(const std::string& bank)
 {
     std::error_code error;
-    if (!fs::exists(bank, error))
+    if (!fs::exists(Native::FsPath(bank), error))
         return bank + ": " + Native::ErrorText(Native::ErrorOfKind(Native::TErrorKind::FileNotFound));
     return bank + ": no index file " + NameOf(IndexPathOf(bank)) + " beside " + NameOf(bank);
 }
@@ -33,9 +34,9 @@ std::string ReasonOf(const TIoError& failure, const std::string& typedPath)
         return FailureText(failure);
     // "No such file or directory" would blame the file a command is about to write, not its folder.
     if (failure.Code() == IoCode::PathNotFound && Native::IsMissing(err)) {
-        const std::string folder = fs::path(typedPath).parent_path().string();
+        const std::string folder = Native::Utf8Of(Native::FsPath(typedPath).parent_path());
         std::error_code error;
-        if (!folder.empty() && !fs::exists(folder, error))
+        if (!folder.empty() && !fs::exists(Native::FsPath(folder), error))
             return "there is no folder " + folder;
     }
     return Native::ErrorText(err);

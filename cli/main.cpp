@@ -157,6 +157,8 @@ void DescribeProgram(CLI::App& app, bool& quiet)
     app.add_flag("-q,--quiet", quiet, "print no progress and no notes, only results and failures");
     // Options of the program are taken after the command's name too: "soundbank list -q b.raw".
     app.fallthrough();
+    // A path such as /tmp/b.raw is a path on every system, never a Windows-style option.
+    app.allow_windows_style_options(false);
     app.require_subcommand(1);
     app.failure_message(UsageMessage);
     app.get_formatter()->label("SUBCOMMAND", "COMMAND");
@@ -248,12 +250,14 @@ int main(int argc, char** argv)
     DefineCommands(app, values);
 
     // Alone, the program says what it can do, and that a command is wanted.
-    if (argc < 2) {
+    Native::ShowUtf8OnConsole();
+    const std::vector<std::string> commandLine = Native::CommandLineArguments(argc, argv);
+    if (commandLine.size() < 2) {
         std::cerr << HelpFor(app, Native::TStandardStream::Error);
         return ExitStatus::Usage;
     }
     try {
-        std::vector<std::string> arguments = WithHelpCommandAsOption(std::vector<std::string>(argv, argv + argc));
+        std::vector<std::string> arguments = WithHelpCommandAsOption(commandLine);
         // CLI11 takes the arguments without the program's name, last first.
         arguments.erase(arguments.begin());
         std::reverse(arguments.begin(), arguments.end());

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "system/NativeFiles.h"
 
@@ -20,6 +21,12 @@ bool FilesHaveOwners();
 uint32_t EffectiveUser();
 // "user NAME (uid N)", or "uid N" when the name is not known.
 std::string UserNameOf(uint32_t user);
+
+// The command line as UTF-8: argv on POSIX; on Windows the UTF-16 command line, since argv is in the
+// ANSI code page, which cannot spell most names.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+// Text written to a console is shown as UTF-8 (Windows' console otherwise reads the ANSI code page).
+void ShowUtf8OnConsole();
 
 enum class TStandardStream { Input, Output, Error };
 THandle StandardHandle(TStandardStream stream);

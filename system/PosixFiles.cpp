@@ -1,4 +1,5 @@
 #include "system/NativeFiles.h"
+#include "system/FilesystemPath.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -353,6 +354,21 @@ std::string RealPath(const std::string& path)
 std::string PathOfOpenFile(THandle file)
 {
     return "/proc/self/fd/" + std::to_string(Fd(file));
+}
+
+std::filesystem::path FsPath(const std::string& utf8)
+{
+    return std::filesystem::path(utf8);
+}
+
+std::string Utf8Of(const std::filesystem::path& path)
+{
+    return path.string();
+}
+
+TError ErrorOf(const std::error_code& error)
+{
+    return error.value();
 }
 
 }  // namespace Native

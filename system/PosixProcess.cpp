@@ -55,6 +55,13 @@ std::string UserNameOf(uint32_t user)
     return number;
 }
 
+std::vector<std::string> CommandLineArguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+void ShowUtf8OnConsole() {}
+
 THandle StandardHandle(TStandardStream stream)
 {
     return FdOf(stream);

@@ -1,8 +1,10 @@
 #include "system/NativeFiles.h"
+#include "system/FilesystemPath.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
 #include "system/Utf16Path.h"
@@ -84,6 +86,7 @@ TErrorKind ErrorKindOf(TError error, const std::string&)
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY:
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH: return TErrorKind::PathNotFound;
     case ERROR_TOO_MANY_OPEN_FILES: return TErrorKind::TooManyOpenFiles;
@@ -465,6 +468,36 @@ std::string RealPath(const std::string& path)
 std::string PathOfOpenFile(THandle)
 {
     return {};
+}
+
+std::filesystem::path FsPath(const std::string& utf8)
+{
+    return std::filesystem::path(WideFromUtf8(utf8));
+}
+
+std::string Utf8Of(const std::filesystem::path& path)
+{
+    return Utf8FromWide(path.generic_wstring());
+}
+
+TError ErrorOf(const std::error_code& error)
+{
+    if (error.category() == std::system_category())
+        return error.value();
+    // The C library's errno, as libstdc++ reports most of its failures here.
+    switch (error.value()) {
+    case 0: return 0;
+    case ENOENT: return ERROR_PATH_NOT_FOUND;
+    case ENOTDIR: return ERROR_DIRECTORY;
+    case EACCES:
+    case EPERM: return ERROR_ACCESS_DENIED;
+    case EEXIST: return ERROR_FILE_EXISTS;
+    case ENOSPC: return ERROR_DISK_FULL;
+    case EMFILE: return ERROR_TOO_MANY_OPEN_FILES;
+    case EIO: return ERROR_IO_DEVICE;
+    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
+    default: return ERROR_INVALID_FUNCTION;
+    }
 }
 
 }  // namespace Native

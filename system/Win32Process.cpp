@@ -1,8 +1,11 @@
 #include "system/NativeProcess.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <atomic>
+
+#include "system/Utf16Path.h"
 
 namespace Native {
 namespace {
@@ -45,6 +48,24 @@ uint32_t EffectiveUser()
 std::string UserNameOf(uint32_t user)
 {
     return "uid " + std::to_string(user);
+}
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv)
+{
+    int count = 0;
+    LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (!wide)
+        return std::vector<std::string>(argv, argv + argc);
+    std::vector<std::string> arguments;
+    for (int k = 0; k < count; ++k)
+        arguments.push_back(Utf8FromWide(wide[k]));
+    ::LocalFree(wide);
+    return arguments;
+}
+
+void ShowUtf8OnConsole()
+{
+    ::SetConsoleOutputCP(CP_UTF8);
 }
 
 THandle StandardHandle(TStandardStream stream)

@@ -15,6 +15,7 @@
 #include "bank/BankFiles.h"
 #include "bank/BankPath.h"
 #include "bank/FileSteps.h"
+#include "system/NativeFiles.h"
 #include "operations/AppendWave.h"
 #include "operations/NewBank.h"
 #include "operations/ReadIndex.h"
@@ -89,7 +90,8 @@ TEST(Win32FileSteps, BanksLiveUnderAnyNameAndAnyDepth)
         fs::create_directory(fs::u8path(deep));
     }
     ASSERT_GT(deep.size(), 300u);
-    for (const std::string& data : {dir / "Klänge ♪ 音.raw", deep + "/b.raw"}) {
+    const std::string unicode = dir / "Klänge ♪ 音.raw";
+    for (const std::string& data : {unicode, deep + "/b.raw"}) {
         SCOPED_TRACE(data);
         NewBank(data, dir / "tone.wav");
         AppendWave(data, dir / "other.wav");
@@ -98,14 +100,18 @@ TEST(Win32FileSteps, BanksLiveUnderAnyNameAndAnyDepth)
         ASSERT_EQ(records.size(), 2u);
         EXPECT_EQ(records[0].Size, 100);
         EXPECT_EQ(records[1].Size, 100);
-        // The names are the bank's own, in UTF-16 on the disk, and nothing hidden is left beside them.
-        EXPECT_TRUE(fs::exists(fs::u8path(data)));
-        EXPECT_TRUE(fs::exists(fs::u8path(IndexPathOf(data))));
-        int hidden = 0;
-        for (const auto& entry : fs::directory_iterator(fs::u8path(FolderOf(data))))
-            hidden += entry.path().filename().u8string().starts_with(u8".");
-        EXPECT_EQ(hidden, 0);
+        // Nothing hidden is left beside the bank, as the program's own listing (long paths included) shows.
+        std::vector<std::string> names;
+        ASSERT_EQ(Native::ListFolder(FolderOf(data), names), 0);
+        std::string hidden;
+        for (const std::string& name : names)
+            if (name.starts_with('.'))
+                hidden += name + " ";
+        EXPECT_EQ(hidden, "");
+        EXPECT_TRUE(FileExists(data) && FileExists(IndexPathOf(data)));
     }
+    // Spelled in UTF-16 on the disk, as any other Windows program reads the name.
+    EXPECT_TRUE(fs::exists(fs::path(fs::path(dir.Path()) / L"Kl\u00e4nge \u266a \u97f3.sdt")));
 }
 
 // A reader keeps the data file it opened; a rewrite renames its new file over the name all the same.
