@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev time strace exfatprogs exfat-fuse libfuse3-dev fuse3
   bash-completion zsh fish dpkg-dev file lintian desktop-file-utils appstream go-md2man
   shared-mime-info xdg-utils libglib2.0-bin binutils x11-utils
+  g++-mingw-w64-x86-64 wine wine64 googletest
 )
 
 missing=()

@@ -40,7 +40,8 @@ done
 
 export WINEPREFIX
 WINEPREFIX=$(mktemp -d)
-export WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
+# No audio driver: play must find no sound device, whatever the machine has.
+export WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv,wineoss.drv="
 # Wine reads the command line's bytes in the locale's character set: UTF-8, as the tests' names are.
 export LC_ALL=C.UTF-8
 export WINE="$wine"
