@@ -15,6 +15,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/MainForm.h"
 #include "ui/QtFileDialogs.h"
+#include "ui/Translations.h"
 
 int main(int argc, char** argv)
 {
@@ -36,6 +37,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vevavodadudiva: %s\n%s", start.Error.c_str(), StartHelpText().c_str());
         return 2;
     }
+    // The user's language, where the window speaks it; English otherwise.
+    InstallTranslations();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/talvo-sound-editor.svg")));
     QGuiApplication::setDesktopFileName(QStringLiteral("example.talvo.SoundEditor"));
 

@@ -35,26 +35,39 @@ std::string SoundLengthText(int64_t bytes, int32_t rate)
     return SecondsText(SecondsOf(std::max<int64_t>(bytes, 0), rate));
 }
 
+TBankSummary SummariseBank(const std::vector<TIndexRecord>& records, std::optional<int> selected)
+{
+    TBankSummary summary;
+    summary.Samples = records.size();
+    double total = 0;
+    for (const TIndexRecord& record : records)
+        total += SecondsOf(std::max<int32_t>(record.Size, 0), record.SampleRate);
+    summary.TotalLength = SecondsText(total);
+    if (selected && *selected >= 0 && static_cast<std::size_t>(*selected) < records.size()) {
+        const TIndexRecord& record = records[static_cast<std::size_t>(*selected)];
+        summary.Selected = TBankSummary::TSelectedSample{
+            *selected + 1,
+            record.SampleRate > 0 ? std::optional(SoundLengthText(record.Size, record.SampleRate)) : std::nullopt,
+            record.SampleRate, record.Offset};
+    }
+    return summary;
+}
+
 TBankFacts DescribeBank(const std::string& bankPath, const std::vector<TIndexRecord>& records,
                         std::optional<int> selected)
 {
     if (bankPath.empty())
         return {"", "No bank loaded"};
     TBankFacts facts{bankPath, " \u2014 "};
-    if (records.empty()) {
+    const TBankSummary summary = SummariseBank(records, selected);
+    if (summary.Samples == 0) {
         facts.Details += "no samples";
         return facts;
     }
-    double total = 0;
-    for (const TIndexRecord& record : records)
-        total += SecondsOf(std::max<int32_t>(record.Size, 0), record.SampleRate);
-    facts.Details += std::to_string(records.size()) + (records.size() == 1 ? " sample, " : " samples, ") +
-        SecondsText(total);
-    if (selected && *selected >= 0 && static_cast<std::size_t>(*selected) < records.size()) {
-        const TIndexRecord& record = records[static_cast<std::size_t>(*selected)];
-        facts.Details += " \u00b7 " + SampleCaption(*selected + 1) + ": " +
-            SoundLengthText(record.Size, record.SampleRate) + ", " + std::to_string(record.SampleRate) +
-            " Hz, at byte " + std::to_string(record.Offset);
-    }
+    facts.Details += std::to_string(summary.Samples) + (summary.Samples == 1 ? " sample, " : " samples, ") +
+        summary.TotalLength;
+    if (const auto& chosen = summary.Selected)
+        facts.Details += " \u00b7 " + SampleCaption(chosen->Number) + ": " + chosen->Length.value_or("no rate") + ", " +
+            std::to_string(chosen->Rate) + " Hz, at byte " + std::to_string(chosen->Offset);
     return facts;
 }

@@ -17,6 +17,20 @@ struct TBankFacts {
     std::string Text() const { return Path + Details; }
 };
 
+// What the line says, before it is worded: the window words it in the user's language.
+struct TBankSummary {
+    struct TSelectedSample {
+        int Number = 0;  // from 1
+        std::optional<std::string> Length;  // SoundLengthText(); nothing when the rate is not positive
+        int32_t Rate = 0;
+        int32_t Offset = 0;
+    };
+    std::size_t Samples = 0;
+    std::string TotalLength;  // SoundLengthText() of them all together
+    std::optional<TSelectedSample> Selected;
+};
+TBankSummary SummariseBank(const std::vector<TIndexRecord>& records, std::optional<int> selected);
+
 // "/b/demo.raw — 4 samples, 5.20 s · Sound 2.wav: 1.00 s, 22050 Hz, at byte 44100".
 // No bank: "No bank loaded". Samples without a positive rate count for no time.
 TBankFacts DescribeBank(const std::string& bankPath, const std::vector<TIndexRecord>& records,

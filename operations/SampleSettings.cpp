@@ -11,15 +11,11 @@ TIndexRecord TSampleSettings::AppliedTo(TIndexRecord record) const
     return record;
 }
 
-namespace {
-
 // A rate of 0 or less would make the sample unplayable.
-int32_t LowestOf(ESampleSetting setting)
+int32_t LowestSetting(ESampleSetting setting)
 {
     return setting == ESampleSetting::Rate ? 1 : std::numeric_limits<int32_t>::min();
 }
-
-}  // namespace
 
 std::string_view SettingName(ESampleSetting setting)
 {
@@ -43,7 +39,7 @@ std::optional<int32_t> ParseSetting(ESampleSetting setting, std::string_view tex
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
-    if (value < LowestOf(setting) || value > std::numeric_limits<int32_t>::max())
+    if (value < LowestSetting(setting) || value > std::numeric_limits<int32_t>::max())
         return std::nullopt;
     return static_cast<int32_t>(value);
 }
@@ -52,6 +48,6 @@ std::string SettingRangeMessage(ESampleSetting setting, std::string_view text)
 {
     std::string name(SettingName(setting));
     name[0] = static_cast<char>(name[0] - 'a' + 'A');
-    return name + " must be a whole number from " + std::to_string(LowestOf(setting)) + " to " +
-           std::to_string(std::numeric_limits<int32_t>::max()) + ", not '" + std::string(text) + "'";
+    return name + " must be a whole number from " + std::to_string(LowestSetting(setting)) + " to " +
+        std::to_string(std::numeric_limits<int32_t>::max()) + ", not '" + std::string(text) + "'";
 }

@@ -24,6 +24,8 @@ struct TSampleSettings {
 
 // "sample rate", "loop start", "loop end"
 std::string_view SettingName(ESampleSetting setting);
+// The lowest value the setting takes (1 for a rate, which must be positive); the highest is INT32_MAX.
+int32_t LowestSetting(ESampleSetting setting);
 // The value of plain decimal text (an optional minus sign, digits) inside the
 // setting's range; nothing for anything else.
 std::optional<int32_t> ParseSetting(ESampleSetting setting, std::string_view text);

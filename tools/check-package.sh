@@ -69,7 +69,7 @@ appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/example.talv
   fail "appstreamcli validate"
 
 # dpkg-shlibdeps found the libraries the binaries link; soundbank stands without Qt; libsndfile is new
-# enough to write MP3.
+# enough to write MP3 (packaging/shlibs.local.cmake).
 cli_depends=$(dpkg-deb --field "$cli_deb" Depends)
 editor_depends=$(dpkg-deb --field "$editor_deb" Depends)
 version=$(dpkg-deb --field "$cli_deb" Version)
@@ -79,6 +79,12 @@ done
 [[ $cli_depends != *qt* ]] || fail "soundbank depends on Qt: $cli_depends"
 for library in libqt6widgets6 libqt6svg6 "soundbank (= $version)"; do
   [[ $editor_depends == *"$library"* ]] || fail "talvo-sound-editor's Depends lacks $library: $editor_depends"
+done
+# Each library once, the version bound given where dpkg-shlibdeps is told it (libsndfile).
+for depends in "$cli_depends" "$editor_depends"; do
+  doubled=$(tr ',' '\n' <<<"$depends" | awk '{print $1}' | sort | uniq -d)
+  [ -z "$doubled" ] || fail "Depends names $doubled more than once: $depends"
+  [[ $depends == *"libsndfile1 (>= 1.1.0)"* ]] || fail "Depends lacks libsndfile1 (>= 1.1.0): $depends"
 done
 
 # Hardened as dpkg-buildflags asks: position-independent, full RELRO with bind-now, stack protector,

@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev time strace exfatprogs exfat-fuse libfuse3-dev fuse3
   bash-completion zsh fish dpkg-dev file lintian desktop-file-utils appstream go-md2man
   shared-mime-info xdg-utils libglib2.0-bin binutils x11-utils
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n locales libc-l10n
   g++-mingw-w64-x86-64 wine wine64 googletest
 )
 
@@ -17,10 +18,16 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+fi
+
+# The German window's test runs under de_DE.UTF-8, which a fresh machine has not generated.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  echo "Generating the de_DE.UTF-8 locale"
+  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi

@@ -2,6 +2,9 @@
 # main-window-screenshot.sh BUILD_DIR OUT.png [menu]: a picture of the real
 # window under Xvfb, with the demo bank loaded and its second row selected;
 # with "menu", the list's context menu open on that row as well.
+# The window speaks the locale's language, as the program does: the pictures
+# in docs/ are English (LC_ALL=C.UTF-8) but for main-window-de.png
+# (LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8).
 # Needs xvfb (xvfb-run) and imagemagick (import, convert).
 set -eu
 build=$(realpath "$1")

@@ -32,6 +32,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/MainForm.h"
 #include "ui/QtFileDialogs.h"
+#include "ui/Translations.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
     if (!known)
         return Usage();
 
+    InstallTranslations();  // as the program does: LANG=de_DE.UTF-8 shows the German window
     TGivenFolder dialogs;
     TPulseSoundOutput sound;
     TMessageErrorBox errorBox;

@@ -29,9 +29,11 @@ TOperationProgress TCommandProgress::Callback()
 void TCommandProgress::Report(int64_t done, int64_t total)
 {
     if (!dialog_) {
-        dialog_ = std::make_unique<QProgressDialog>(label_, QStringLiteral("Cancel"), 0, kSteps, &window_);
+        dialog_ = std::make_unique<QProgressDialog>(label_, QCoreApplication::translate("TCommandProgress", "Cancel"),
+                                                    0, kSteps, &window_);
         dialog_->setObjectName(QStringLiteral("CommandProgress"));
         dialog_->setWindowTitle(window_.windowTitle());
+        dialog_->setAccessibleName(label_);
         // Shown here, not by its own timer: until it is shown and modal, the
         // window must take no input, as it takes none during a short command.
         dialog_->setMinimumDuration(std::numeric_limits<int>::max());

@@ -1,5 +1,6 @@
 #include "ui/HelpDialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -7,59 +8,95 @@
 
 namespace {
 
-constexpr char kProgramName[] = "Talvo Sound Editor";
+constexpr char kProgramName[] = "Talvo Sound Editor";  // a name: every language keeps it
+constexpr char kContext[] = "THelpDialog";
 
-QString Rows(std::initializer_list<std::pair<const char*, const char*>> rows)
+QString Translated(const char* text)
 {
-    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\">");
-    for (const auto& [keys, what] : rows)
-        html += QStringLiteral("<tr><td style=\"white-space:nowrap\"><b>%1</b></td><td>%2</td></tr>")
-                    .arg(QString::fromUtf8(keys).toHtmlEscaped(), QString::fromUtf8(what).toHtmlEscaped());
-    return html + QStringLiteral("</table>");
+    return QCoreApplication::translate(kContext, text);
+}
+
+QString Row(const QString& first, const QString& second)
+{
+    return QStringLiteral("<tr><td style=\"white-space:nowrap\"><b>%1</b></td><td>%2</td></tr>")
+        .arg(first.toHtmlEscaped(), second.toHtmlEscaped());
+}
+
+QString Table(const QString& rows)
+{
+    return QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\">") + rows + QStringLiteral("</table>");
 }
 
 }  // namespace
 
 QString ShortcutsPage()
 {
-    return QStringLiteral("<h3>Keyboard shortcuts</h3>") +
-        Rows({
-            {"Space, Enter, double click", "Play the row"},
-            {"Esc", "Stop the sound (so do Stop, and any other command)"},
-            {"Alt+P", "Play, or Stop while a sound plays"},
-            {"Alt+L", "Load a bank"},
-            {"Alt+E", "Extract the selected sample"},
-            {"Alt+R", "Replace the selected sample"},
-            {"Alt+A", "Auto play on or off (Add has no letter of its own)"},
-            {"Up, Down", "Select another row (with Auto play, it plays)"},
-            {"Ctrl+Z", "Undo the latest change"},
-            {"Ctrl+Shift+Z, Ctrl+Y", "Redo"},
-            {"Delete", "Delete the selected sample (after a question)"},
-            {"Ctrl+Up, Ctrl+Down", "Move the selected sample up or down"},
-            {"F2, double click", "Edit a Sample Rate, Loop Start or Loop End cell"},
-            {"Menu key, right click", "The list's menu: Add sound, whole-bank commands, help"},
-            {"Ctrl+Q", "Quit"},
-            {"F1", "This help"},
-        }) +
-        QStringLiteral("<p>With a button or Auto play focused, its letter works without Alt. Sound files dropped "
-                       "on a row replace it, between two rows are inserted there, below the rows are added at "
-                       "the end; a row dragged out becomes its \"Sound N.wav\".</p>");
+    // Keys as the keyboard names them, and what they do.
+    static const std::pair<const char*, const char*> shortcuts[] = {
+        {QT_TRANSLATE_NOOP("THelpDialog", "Space, Enter, double click"),
+         QT_TRANSLATE_NOOP("THelpDialog", "Play the row")},
+        {QT_TRANSLATE_NOOP("THelpDialog", "Esc"),
+         QT_TRANSLATE_NOOP("THelpDialog", "Stop the sound (so do Stop, and any other command)")},
+        {QT_TRANSLATE_NOOP("THelpDialog", "Alt+P"),
+         QT_TRANSLATE_NOOP("THelpDialog", "Play, or Stop while a sound plays")},
+        {QT_TRANSLATE_NOOP("THelpDialog", "Alt+L"), QT_TRANSLATE_NOOP("THelpDialog", "Load a bank")},
+        {QT_TRANSLATE_NOOP("THelpDialog", "Alt+E"), QT_TRANSLATE_NOOP("THelpDialog", "Extract the selected sample")},
+        {QT_TRANSLATE_NOOP("THelpDialog", "Alt+R"), QT_TRANSLATE_NOOP("THelpDialog", "Replace the selected sample")},
+        //: The letters are the window's accelerators (&) in this language.
+        {QT_TRANSLATE_NOOP("THelpDialog", "Alt+A"),
+         QT_TRANSLATE_NOOP("THelpDialog", "Auto play on or off (Add has no letter of its own)")},
+        {QT_TRANSLATE_NOOP("THelpDialog", "Up, Down"),
+         QT_TRANSLATE_NOOP("THelpDialog", "Select another row (with Auto play, it plays)")},
+        {QT_TRANSLATE_NOOP("THelpDialog", "Ctrl+Z"), QT_TRANSLATE_NOOP("THelpDialog", "Undo the latest change")},
+        {QT_TRANSLATE_NOOP("THelpDialog", "Ctrl+Shift+Z, Ctrl+Y"), QT_TRANSLATE_NOOP("THelpDialog", "Redo")},
+        {QT_TRANSLATE_NOOP("THelpDialog", "Delete"),
+         QT_TRANSLATE_NOOP("THelpDialog", "Delete the selected sample (after a question)")},
+        {QT_TRANSLATE_NOOP("THelpDialog", "Ctrl+Up, Ctrl+Down"),
+         QT_TRANSLATE_NOOP("THelpDialog", "Move the selected sample up or down")},
+        {QT_TRANSLATE_NOOP("THelpDialog", "F2, double click"),
+         QT_TRANSLATE_NOOP("THelpDialog", "Edit a Sample Rate, Loop Start or Loop End cell")},
+        {QT_TRANSLATE_NOOP("THelpDialog", "Menu key, right click"),
+         QT_TRANSLATE_NOOP("THelpDialog", "The list's menu: Add sound, whole-bank commands, help")},
+        {QT_TRANSLATE_NOOP("THelpDialog", "Ctrl+Q"), QT_TRANSLATE_NOOP("THelpDialog", "Quit")},
+        {QT_TRANSLATE_NOOP("THelpDialog", "F1"), QT_TRANSLATE_NOOP("THelpDialog", "This help")},
+    };
+    QString rows;
+    for (const auto& [keys, what] : shortcuts)
+        rows += Row(Translated(keys), Translated(what));
+    return QStringLiteral("<h3>%1</h3>").arg(Translated(QT_TRANSLATE_NOOP("THelpDialog", "Keyboard shortcuts"))) +
+        Table(rows) +
+        QStringLiteral("<p>%1</p>")
+            .arg(Translated(QT_TRANSLATE_NOOP(
+                "THelpDialog",
+                "With a button or Auto play focused, its letter works without Alt. Sound files dropped "
+                "on a row replace it, between two rows are inserted there, below the rows are added at "
+                "the end; a row dragged out becomes its \"Sound N.wav\".")));
 }
 
 QString AboutPage()
 {
+    // The libraries' names and licences are names; what each is for is translated.
+    static const std::pair<const char*, const char*> libraries[] = {
+        {"Qt", QT_TRANSLATE_NOOP("THelpDialog", "LGPL-3.0 (the window)")},
+        {"libsndfile", QT_TRANSLATE_NOOP("THelpDialog", "LGPL-2.1-or-later (WAV, AIFF, FLAC, Ogg, Opus and more)")},
+        {"libmpg123", QT_TRANSLATE_NOOP("THelpDialog", "LGPL-2.1 (MP3)")},
+        {"libopusenc", QT_TRANSLATE_NOOP("THelpDialog", "BSD-3-Clause (Opus written)")},
+        {"libsoxr", QT_TRANSLATE_NOOP("THelpDialog", "LGPL-2.1-or-later (rate conversion)")},
+        {"libpulse-simple", QT_TRANSLATE_NOOP("THelpDialog", "LGPL-2.1-or-later (sound output)")},
+    };
+    QString rows;
+    for (const auto& [library, licence] : libraries)
+        rows += Row(QString::fromLatin1(library), Translated(licence));
     return QStringLiteral("<h3>%1 %2</h3>").arg(QString::fromLatin1(kProgramName), QStringLiteral(SOUNDBANK_VERSION)) +
-        QStringLiteral("<p>An editor for sound banks: a .raw data file of 16-bit mono samples and its .sdt "
-                       "index.</p><p>Built on:</p>") +
-        Rows({
-            {"Qt", "LGPL-3.0 (the window)"},
-            {"libsndfile", "LGPL-2.1-or-later (WAV, AIFF, FLAC, Ogg, Opus and more)"},
-            {"libmpg123", "LGPL-2.1 (MP3)"},
-            {"libopusenc", "BSD-3-Clause (Opus written)"},
-            {"libsoxr", "LGPL-2.1-or-later (rate conversion)"},
-            {"libpulse-simple", "LGPL-2.1-or-later (sound output)"},
-        }) +
-        QStringLiteral("<p>Qt %1 at run time.</p>").arg(QString::fromLatin1(qVersion()));
+        QStringLiteral("<p>%1</p><p>%2</p>")
+            .arg(Translated(QT_TRANSLATE_NOOP("THelpDialog",
+                                              "An editor for sound banks: a .raw data file of 16-bit "
+                                              "mono samples and its .sdt index.")),
+                 Translated(QT_TRANSLATE_NOOP("THelpDialog", "Built on:"))) +
+        Table(rows) +
+        QStringLiteral("<p>%1</p>")
+            .arg(Translated(QT_TRANSLATE_NOOP("THelpDialog", "Qt %1 at run time."))
+                     .arg(QString::fromLatin1(qVersion())));
 }
 
 THelpDialog::THelpDialog(QWidget* parent) : QDialog(parent), browser_(new QTextBrowser(this))
@@ -77,9 +114,9 @@ THelpDialog::THelpDialog(QWidget* parent) : QDialog(parent), browser_(new QTextB
 void THelpDialog::ShowPage(TPage page)
 {
     const bool shortcuts = page == TPage::Shortcuts;
-    setWindowTitle(shortcuts ? QStringLiteral("Keyboard shortcuts")
-                             : QStringLiteral("About %1").arg(QString::fromLatin1(kProgramName)));
+    setWindowTitle(shortcuts ? tr("Keyboard shortcuts") : tr("About %1").arg(QString::fromLatin1(kProgramName)));
     browser_->setHtml(shortcuts ? ShortcutsPage() : AboutPage());
+    browser_->setAccessibleName(windowTitle());
     show();
     raise();
     activateWindow();

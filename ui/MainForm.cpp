@@ -31,18 +31,21 @@
 #include "ui/ApplicationTitle.h"
 #include "ui/CommandProgress.h"
 #include "ui/ErrorBox.h"
-#include "system/NativeFiles.h"
+#include "ui/FailureWording.h"
 #include "ui/MainFormLayout.h"
 #include "ui/OnScopeExit.h"
 #include "ui/OutcomeNotes.h"
 #include "ui/SampleTableModel.h"
 #include "ui/SoundPanel.h"
 #include "ui/TransientNote.h"
+#include "ui/UndoStepWording.h"
+#include "system/NativeFiles.h"
 
 namespace {
 
+// The program's name and the maker's credit are names: every language keeps them.
 constexpr char kWindowTitle[] = "Talvo Sound Editor";
-constexpr char kPlayCaption[] = "&Play";
+constexpr char kPlayCaption[] = QT_TRANSLATE_NOOP("TMainForm", "&Play");
 constexpr char kMakerName[] = "Norbek -";
 constexpr char kMakerAddress[] = "www.norbek.example";
 constexpr char kDesignFontFamily[] = "MS Sans Serif";
@@ -144,6 +147,7 @@ TMainForm::TMainForm(IFileDialogs& dialogs, ISoundOutput& sound, IErrorBox& erro
     connect(this, &TMainForm::StatusNote, note_, &TTransientNote::Show);
     SetUpUndo();
     SetUpHelp();
+    SetUpAccessibility();
 }
 
 TMainForm::~TMainForm()
@@ -228,16 +232,16 @@ void TMainForm::SetUpControls()
         void (TMainForm::*Click)();
     };
     const TButtonSetting buttons[] = {
-        {NewButton, "Button6", "New", true, &TMainForm::NewClicked},
-        {LoadButton, "Button1", "&Load", true, &TMainForm::LoadClicked},
+        {NewButton, "Button6", QT_TR_NOOP("New"), true, &TMainForm::NewClicked},
+        {LoadButton, "Button1", QT_TR_NOOP("&Load"), true, &TMainForm::LoadClicked},
         {PlayButton, "Button2", kPlayCaption, false, &TMainForm::PlayClicked},
-        {AddButton, "Button4", "&Add", false, &TMainForm::AddClicked},
-        {ExtractButton, "Button3", "&Extract", false, &TMainForm::ExtractClicked},
-        {ReplaceButton, "Button5", "&Replace", false, &TMainForm::ReplaceClicked},
+        {AddButton, "Button4", QT_TR_NOOP("&Add"), false, &TMainForm::AddClicked},
+        {ExtractButton, "Button3", QT_TR_NOOP("&Extract"), false, &TMainForm::ExtractClicked},
+        {ReplaceButton, "Button5", QT_TR_NOOP("&Replace"), false, &TMainForm::ReplaceClicked},
     };
     for (const TButtonSetting& setting : buttons) {
         setting.Button->setObjectName(QString::fromLatin1(setting.Name));
-        setting.Button->setText(QString::fromLatin1(setting.Caption));
+        setting.Button->setText(tr(setting.Caption));
         setting.Button->setEnabled(setting.Enabled);
         connect(setting.Button, &QPushButton::clicked, this, setting.Click);
     }
@@ -246,13 +250,17 @@ void TMainForm::SetUpControls()
         button->setGeometry(place);
 
     AutoPlayBox->setObjectName(QStringLiteral("CheckBox1"));
-    AutoPlayBox->setText(QStringLiteral("&Auto play"));
-    AutoPlayBox->setGeometry(MainFormDesign::AutoPlayBox);
+    //: Its accelerator (&) differs from the buttons' (Add may share it, and then has no shortcut).
+    AutoPlayBox->setText(tr("&Auto play"));
+    // Words that need more room than designed (another language's) widen the box to the left.
+    AutoPlayBox->setGeometry(WidenedToTheLeft(MainFormDesign::AutoPlayBox, AutoPlayBox->sizeHint().width()));
     AutoPlayBox->setChecked(false);
 
     // "&Add" shares its letter with "&Auto play", which was created first and
-    // so takes it: Add keeps the underline but gets no shortcut.
-    AddButton->setShortcut(QKeySequence());
+    // so takes it: Add keeps the underline but gets no shortcut. (A language
+    // that gives Add a letter of its own keeps its shortcut.)
+    if (AccessLetter(AddButton->text()) == AccessLetter(AutoPlayBox->text()))
+        AddButton->setShortcut(QKeySequence());
 
     MakerLabel->setObjectName(QStringLiteral("Label2"));
     MakerLabel->setText(QString::fromLatin1(kMakerName));
@@ -320,8 +328,12 @@ void TMainForm::ShowPlaying(int64_t played, int64_t size, int32_t rate)
 {
     if (!actions().contains(stopAction_))
         addAction(stopAction_);
+    // Without the position, which changes all along.
+    NamePlayButton(tr("Stop"));
     soundPanel_->ShowPlayed(played);
-    const QString full = QStringLiteral("Stop ") + QString::fromStdString(PlayPositionText(played, size, rate));
+    //: The Play button while a sound plays: clicked, it stops the sound; %1 is how far it has played.
+    const QString stop = tr("Stop %1");
+    const QString full = stop.arg(QString::fromStdString(PlayPositionText(played, size, rate)));
     const int room = PlayButton->width() -
         2 * PlayButton->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, PlayButton);
     if (PlayButton->fontMetrics().horizontalAdvance(full) <= room) {
@@ -329,13 +341,14 @@ void TMainForm::ShowPlaying(int64_t played, int64_t size, int32_t rate)
         return;
     }
     const int64_t bytesPerSecond = 2 * static_cast<int64_t>(std::max(rate, 1));
-    PlayButton->setText(QStringLiteral("Stop ") + QString::fromStdString(DurationText(played / bytesPerSecond)));
+    PlayButton->setText(stop.arg(QString::fromStdString(DurationText(played / bytesPerSecond))));
 }
 
 void TMainForm::ShowStopped()
 {
     removeAction(stopAction_);
-    PlayButton->setText(QString::fromLatin1(kPlayCaption));
+    PlayButton->setText(tr(kPlayCaption));
+    NamePlayButton(PlayButton->text());
     soundPanel_->ShowPlayed(std::nullopt);
 }
 
@@ -387,18 +400,19 @@ void TMainForm::ShowFailure(const std::exception_ptr& thrown, const QString& wha
     } catch (const TSoundOutputError&) {
         if (!soundFailureShown_) {
             soundFailureShown_ = true;
-            errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()), {});
+            errorBox_.ShowError(ApplicationTitle(), CurrentFailureText(), {});
         }
     } catch (const std::exception& failure) {
-        // The fixed texts stay as they are; below them the file, and the
-        // system's own reason where the system refused.
+        // The fixed texts, in the user's language where the window knows them
+        // (FailureWording.h); below them the file, and the system's own
+        // reason where the system refused.
         std::string path = FailurePath(failure);
         const auto* refused = dynamic_cast<const TIoError*>(&failure);
         if (refused && refused->SystemError() != 0 && !path.empty())
             path += ": " + Native::ErrorText(refused->SystemError());
-        errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()), below(path));
+        errorBox_.ShowError(ApplicationTitle(), CurrentFailureText(), below(path));
     } catch (...) {
-        errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(CurrentFailureMessage()), below({}));
+        errorBox_.ShowError(ApplicationTitle(), CurrentFailureText(), below({}));
     }
 }
 
@@ -448,13 +462,13 @@ void TMainForm::TakeHistoryStep(bool undo)
 void TMainForm::UpdateUndoActions()
 {
     const TUndoHistory& history = editor_.History();
-    const auto text = [](const char* verb, const std::string& step) {
-        return step.empty() ? QString::fromLatin1(verb)
-                            : QStringLiteral("%1 %2").arg(verb, QString::fromStdString(step));
-    };
-    undoAction_->setText(text("Undo", history.UndoLabel()));
+    const std::string undo = history.UndoLabel();
+    const std::string redo = history.RedoLabel();
+    //: %1 names the step, as "Replace sound 3".
+    undoAction_->setText(undo.empty() ? tr("Undo") : tr("Undo %1").arg(UndoStepText(undo)));
     undoAction_->setEnabled(history.CanUndo());
-    redoAction_->setText(text("Redo", history.RedoLabel()));
+    //: %1 names the step, as "Replace sound 3".
+    redoAction_->setText(redo.empty() ? tr("Redo") : tr("Redo %1").arg(UndoStepText(redo)));
     redoAction_->setEnabled(history.CanRedo());
 }
 
@@ -485,13 +499,13 @@ void TMainForm::PlaySelected()
 
 void TMainForm::ExtractClicked()
 {
-    RunLongCommand(QStringLiteral("Extracting..."), [this] { editor_.Extract(); });
+    RunLongCommand(tr("Extracting..."), [this] { editor_.Extract(); });
 }
 
 void TMainForm::AddClicked()
 {
     const int rowsBefore = table_.Count();
-    RunLongCommand(QStringLiteral("Adding..."), [this] { editor_.Add(); });
+    RunLongCommand(tr("Adding..."), [this] { editor_.Add(); });
     ScrollToLastRowIfAdded(rowsBefore);
 }
 
@@ -508,12 +522,12 @@ void TMainForm::ScrollToLastRowIfAdded(int rowsBefore)
 
 void TMainForm::ReplaceClicked()
 {
-    RunLongCommand(QStringLiteral("Replacing..."), [this] { editor_.Replace(); });
+    RunLongCommand(tr("Replacing..."), [this] { editor_.Replace(); });
 }
 
 void TMainForm::NewClicked()
 {
-    RunLongCommand(QStringLiteral("Making the new bank..."), [this] { editor_.New(); });
+    RunLongCommand(tr("Making the new bank..."), [this] { editor_.New(); });
 }
 
 void TMainForm::ListSelectionChanged()

@@ -17,8 +17,11 @@
 // the whole-bank commands. A bank changed on disk is loaded again.
 //
 // Its parts: MainForm.cpp (controls, keys, commands), MainFormSizing.cpp,
-// MainFormListMenu.cpp, MainFormDrops.cpp and MainFormBankWatch.cpp; the
-// designed places of the controls are in MainFormLayout.h.
+// MainFormListMenu.cpp, MainFormDrops.cpp, MainFormBankWatch.cpp and
+// MainFormAccessibility.cpp (what a screen reader reads); the designed places
+// of the controls are in MainFormLayout.h. Every text goes through tr(): the
+// English ones are the source, other languages come from the catalogues
+// (Translations.h).
 
 #include <exception>
 #include <functional>
@@ -163,6 +166,10 @@ private:
     void SetUpDragAndDrop();
     void SetUpBankWatch();
     void SetUpHelp();
+    // Accessible names and descriptions (MainFormAccessibility.cpp).
+    void SetUpAccessibility();
+    // The Play button's accessible name for its caption (without the position while a sound plays).
+    void NamePlayButton(const QString& caption);
     void RestoreWindowState();
 
     // Places every control for the window's present size.

@@ -4,7 +4,10 @@
 
 #include "ui/MainForm.h"
 
+#include <limits>
+
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -14,20 +17,40 @@
 #include "ui/ErrorBox.h"
 #include "ui/SampleTableModel.h"
 
+namespace {
+
+// SettingRangeMessage(setting, typed), closed by a full stop, in the user's language.
+QString SettingRangeText(ESampleSetting setting, const QString& typed)
+{
+    const char* shape = "";
+    switch (setting) {
+    case ESampleSetting::Rate:
+        shape = QT_TRANSLATE_NOOP("TMainForm", "Sample rate must be a whole number from %1 to %2, not '%3'.");
+        break;
+    case ESampleSetting::LoopStart:
+        shape = QT_TRANSLATE_NOOP("TMainForm", "Loop start must be a whole number from %1 to %2, not '%3'.");
+        break;
+    case ESampleSetting::LoopEnd:
+        shape = QT_TRANSLATE_NOOP("TMainForm", "Loop end must be a whole number from %1 to %2, not '%3'.");
+        break;
+    }
+    return QCoreApplication::translate("TMainForm", shape)
+        .arg(QString::number(LowestSetting(setting)), QString::number(std::numeric_limits<int32_t>::max()), typed);
+}
+
+}  // namespace
+
 void TMainForm::AddBankEditActions()
 {
-    insertAction_ = listMenu_->addAction(QStringLiteral("Insert sound before..."), this, [this] {
-        RunLongCommand(QStringLiteral("Inserting..."), [this] { editor_.InsertBeforeSelected(); });
+    insertAction_ = listMenu_->addAction(tr("Insert sound before..."), this, [this] {
+        RunLongCommand(tr("Inserting..."), [this] { editor_.InsertBeforeSelected(); });
     });
-    deleteAction_ = listMenu_->addAction(QStringLiteral("Delete"), this, [this] {
-        RunLongCommand(QStringLiteral("Deleting..."), [this] { editor_.DeleteSelected(); });
-    });
-    moveUpAction_ = listMenu_->addAction(QStringLiteral("Move up"), this, [this] {
-        RunLongCommand(QStringLiteral("Moving..."), [this] { editor_.MoveSelected(-1); });
-    });
-    moveDownAction_ = listMenu_->addAction(QStringLiteral("Move down"), this, [this] {
-        RunLongCommand(QStringLiteral("Moving..."), [this] { editor_.MoveSelected(+1); });
-    });
+    deleteAction_ = listMenu_->addAction(
+        tr("Delete"), this, [this] { RunLongCommand(tr("Deleting..."), [this] { editor_.DeleteSelected(); }); });
+    moveUpAction_ = listMenu_->addAction(
+        tr("Move up"), this, [this] { RunLongCommand(tr("Moving..."), [this] { editor_.MoveSelected(-1); }); });
+    moveDownAction_ = listMenu_->addAction(
+        tr("Move down"), this, [this] { RunLongCommand(tr("Moving..."), [this] { editor_.MoveSelected(+1); }); });
     deleteAction_->setShortcut(QKeySequence(Qt::Key_Delete));
     moveUpAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
     moveDownAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
@@ -40,10 +63,9 @@ void TMainForm::AddBankEditActions()
 
     SampleList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     model_->SetCellEdit([this](int row, ESampleSetting setting, const QString& text) {
-        const std::string typed = text.toStdString();
-        const std::optional<int32_t> value = ParseSetting(setting, typed);
+        const std::optional<int32_t> value = ParseSetting(setting, text.toStdString());
         if (!value) {
-            errorBox_.ShowError(ApplicationTitle(), QString::fromStdString(SettingRangeMessage(setting, typed)) + '.');
+            errorBox_.ShowError(ApplicationTitle(), SettingRangeText(setting, text));
             return;
         }
         RunCommand([&] { editor_.SetValue(row, setting, *value); });

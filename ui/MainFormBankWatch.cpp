@@ -11,6 +11,7 @@
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
 #include "operations/SampleTable.h"
+#include "ui/FailureWording.h"
 
 namespace {
 
@@ -57,13 +58,12 @@ void TMainForm::ReloadChangedBank()
     try {
         changed = editor_.Reload();
     } catch (...) {
-        emit StatusNote(
-            QStringLiteral("%1 cannot be read now: %2").arg(name, QString::fromStdString(CurrentFailureMessage())));
+        emit StatusNote(tr("%1 cannot be read now: %2").arg(name, CurrentFailureText()));
     }
     WatchBank();
     if (!changed)
         return;
-    emit StatusNote(QStringLiteral("Loaded again: %1 was changed by another program").arg(name));
+    emit StatusNote(tr("Loaded again: %1 was changed by another program").arg(name));
 }
 
 void TMainForm::ShowTableSelection()

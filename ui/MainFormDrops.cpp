@@ -190,7 +190,7 @@ bool TMainForm::TakeDrop(QDropEvent* event)
         event->acceptProposedAction();
         const int from = *dragged;
         const int gap = *GapAt(position, false);
-        RunLongCommand(QStringLiteral("Moving sample %1...").arg(from + 1), [&] { editor_.MoveRowToGap(from, gap); });
+        RunLongCommand(tr("Moving sample %1...").arg(from + 1), [&] { editor_.MoveRowToGap(from, gap); });
         return true;
     }
     const std::vector<std::string> files = LocalFilesOf(event->mimeData());
@@ -202,19 +202,19 @@ bool TMainForm::TakeDrop(QDropEvent* event)
     const int row = SampleList->rowAt(position.y());
     // Between two rows: inserted there, in the order given, as one change.
     if (const std::optional<int> gap = GapAt(position, true); gap && row >= 0) {
-        RunLongCommand(QStringLiteral("Inserting sounds..."), [&] { editor_.InsertFiles(*gap, files); });
+        RunLongCommand(tr("Inserting sounds..."), [&] { editor_.InsertFiles(*gap, files); });
         return true;
     }
     if (files.size() == 1 && row >= 0) {
-        RunLongCommand(QStringLiteral("Replacing sample %1...").arg(row + 1),
-                       [&] { editor_.ReplaceWithFile(row, files[0]); });
+        RunLongCommand(tr("Replacing sample %1...").arg(row + 1), [&] { editor_.ReplaceWithFile(row, files[0]); });
         return true;
     }
     // Below the rows, or several at once: added at the end in the order given.
     // Each file is added whole, one after another: a failure says which were added and which not tried.
     const int rowsBefore = table_.Count();
-    RunLongCommand(QStringLiteral("Adding sounds..."), [&] { editor_.AddFiles(files); },
-                   [&] { return PartlyAddedNote(files, table_.Count() - rowsBefore, rowsBefore); });
+    RunLongCommand(
+        tr("Adding sounds..."), [&] { editor_.AddFiles(files); },
+        [&] { return PartlyAddedNote(files, table_.Count() - rowsBefore, rowsBefore); });
     ScrollToLastRowIfAdded(rowsBefore);
     return true;
 }
@@ -228,7 +228,7 @@ QMimeData* TMainForm::RowDragData(int row)
         dragFolder_ = std::make_unique<QTemporaryDir>();
     const QString path = dragFolder_->filePath(QString::fromStdString(table_.CaptionOf(row)));
     bool written = false;
-    RunLongCommand(QStringLiteral("Extracting..."), [&] {
+    RunLongCommand(tr("Extracting..."), [&] {
         editor_.ExtractRowTo(row, path.toStdString());
         written = true;
     });

@@ -31,6 +31,13 @@ TMainFormLayout MainFormLayout(QSize client)
     return layout;
 }
 
+QRect WidenedToTheLeft(const QRect& designed, int width)
+{
+    if (width <= designed.width())
+        return designed;
+    return QRect(designed.right() + 1 - width, designed.top(), width, designed.height());
+}
+
 std::vector<int> ColumnWidths(const std::vector<int>& designed, const std::vector<int>& wanted, int addedWidth)
 {
     std::vector<int> widths = designed;

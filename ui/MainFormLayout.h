@@ -40,6 +40,10 @@ struct TMainFormLayout {
 
 TMainFormLayout MainFormLayout(QSize client);
 
+// `designed` at least `width` wide, its right edge where it was: Auto play's
+// place for words longer than designed (another language's).
+QRect WidenedToTheLeft(const QRect& designed, int width);
+
 // The list's column widths when the list is `addedWidth` wider than designed:
 // as designed at first, then each column whose header does not show whole
 // (`wanted`) takes an equal share of the added width until it does. What is

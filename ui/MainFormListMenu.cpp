@@ -16,25 +16,25 @@ void TMainForm::SetUpListMenu()
 {
     listMenu_ = new QMenu(this);
     listMenu_->setObjectName(QStringLiteral("ListMenu"));
-    playAction_ = listMenu_->addAction(QStringLiteral("Play"), this, [this] { PlayClicked(); });
-    extractAction_ = listMenu_->addAction(QStringLiteral("Extract..."), this, [this] { ExtractClicked(); });
-    replaceAction_ = listMenu_->addAction(QStringLiteral("Replace..."), this, [this] { ReplaceClicked(); });
-    addSoundAction_ = listMenu_->addAction(QStringLiteral("Add sound..."), this, [this] {
+    playAction_ = listMenu_->addAction(tr("Play"), this, [this] { PlayClicked(); });
+    extractAction_ = listMenu_->addAction(tr("Extract..."), this, [this] { ExtractClicked(); });
+    replaceAction_ = listMenu_->addAction(tr("Replace..."), this, [this] { ReplaceClicked(); });
+    addSoundAction_ = listMenu_->addAction(tr("Add sound..."), this, [this] {
         const int rowsBefore = table_.Count();
-        RunLongCommand(QStringLiteral("Adding..."), [this] { editor_.AddSound(); });
+        RunLongCommand(tr("Adding..."), [this] { editor_.AddSound(); });
         ScrollToLastRowIfAdded(rowsBefore);
     });
     AddBankEditActions();
     listMenu_->addSeparator();
-    extractAllAction_ = listMenu_->addAction(QStringLiteral("Extract all to folder..."), this, [this] {
+    extractAllAction_ = listMenu_->addAction(tr("Extract all to folder..."), this, [this] {
         std::optional<TFolderOutcome> done;
-        RunLongCommand(QStringLiteral("Extracting every sample..."), [&] { done = editor_.ExtractAll(); });
+        RunLongCommand(tr("Extracting every sample..."), [&] { done = editor_.ExtractAll(); });
         if (done)
             emit StatusNote(ExtractAllNote(*done));
     });
-    replaceFromFolderAction_ = listMenu_->addAction(QStringLiteral("Replace from folder..."), this, [this] {
+    replaceFromFolderAction_ = listMenu_->addAction(tr("Replace from folder..."), this, [this] {
         std::optional<TFolderOutcome> done;
-        RunLongCommand(QStringLiteral("Replacing samples..."), [&] { done = editor_.ReplaceFromFolder(); });
+        RunLongCommand(tr("Replacing samples..."), [&] { done = editor_.ReplaceFromFolder(); });
         if (done)
             emit StatusNote(ReplaceFromFolderNote(*done));
     });
@@ -68,10 +68,10 @@ void TMainForm::SetUpHelp()
         help_->ShowPage(page);
     };
     listMenu_->addSeparator();
-    shortcutsAction_ = listMenu_->addAction(QStringLiteral("Keyboard shortcuts"), this,
+    shortcutsAction_ = listMenu_->addAction(tr("Keyboard shortcuts"), this,
                                             [show] { show(THelpDialog::TPage::Shortcuts); });
     shortcutsAction_->setShortcut(QKeySequence(Qt::Key_F1));
     shortcutsAction_->setShortcutContext(Qt::WindowShortcut);
     addAction(shortcutsAction_);
-    aboutAction_ = listMenu_->addAction(QStringLiteral("About"), this, [show] { show(THelpDialog::TPage::About); });
+    aboutAction_ = listMenu_->addAction(tr("About"), this, [show] { show(THelpDialog::TPage::About); });
 }

@@ -97,7 +97,8 @@ void TMainForm::LayOutControls()
                                        std::pair<QLabel*, QRect>{AddressLabel, MainFormDesign::AddressLabel}})
         label->move(QPoint(label->x(), place.y() + layout.BottomLeftShift.y()));
     // Auto play stays with the buttons it belongs to, not alone at the far right.
-    AutoPlayBox->move(MainFormDesign::AutoPlayBox.topLeft() + layout.BottomLeftShift);
+    AutoPlayBox->move(WidenedToTheLeft(MainFormDesign::AutoPlayBox, AutoPlayBox->width()).topLeft() +
+                      layout.BottomLeftShift);
     if (belowList_) {
         belowList_->setGeometry(layout.BelowList);
         belowList_->setVisible(!layout.BelowList.isEmpty());

@@ -1,27 +1,57 @@
 #include "ui/QtFileDialogs.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
 
 #include "operations/DeleteSamples.h"
+#include "ui/NumberedText.h"
 #include "ui/WindowSettings.h"
 
 namespace {
 
-const QString kBankFilters = QStringLiteral("*.raw (*.raw);;All files (*)");
+constexpr char kContext[] = "TQtFileDialogs";
+
+QString Translated(const char* text)
+{
+    return QCoreApplication::translate(kContext, text);
+}
+
+// The filters' names are translated, the patterns in them are not; made
+// when asked for, once the user's language is installed.
+QString BankFilters()
+{
+    return QStringLiteral("*.raw (*.raw);;%1 (*)").arg(Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "All files")));
+}
+
 // WAV files first, then every kind of sound file read.
-const QString kSoundFilters = QStringLiteral(
-    "*.wav (*.wav);;"
-    "Sound files (*.wav *.flac *.ogg *.oga *.opus *.mp3 *.aif *.aiff *.aifc *.caf *.w64 *.rf64 *.au *.snd);;"
-    "All files (*)");
+QString SoundFilters()
+{
+    return QStringLiteral("*.wav (*.wav);;"
+                          "%1 (*.wav *.flac *.ogg *.oga *.opus *.mp3 *.aif *.aiff *.aifc *.caf *.w64 *.rf64 *.au "
+                          "*.snd);;%2 (*)")
+        .arg(Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Sound files")),
+             Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "All files")));
+}
 
 // Every kind of file Extract writes, chosen by the name's extension; WAV first.
-const QString kExtractFilters = QStringLiteral(
-    "Wave Sound (*.wav);;FLAC (*.flac);;Ogg Vorbis (*.ogg *.oga);;Opus (*.opus);;MP3 (*.mp3);;"
-    "AIFF (*.aif *.aiff *.aifc);;CAF (*.caf);;Wave64 (*.w64);;RF64 (*.rf64);;Sun audio (*.au *.snd)");
+QString ExtractFilters()
+{
+    return QStringLiteral("%1 (*.wav);;FLAC (*.flac);;Ogg Vorbis (*.ogg *.oga);;Opus (*.opus);;MP3 (*.mp3);;"
+                          "AIFF (*.aif *.aiff *.aifc);;CAF (*.caf);;Wave64 (*.w64);;RF64 (*.rf64);;%2 (*.au *.snd)")
+        .arg(Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Wave Sound")),
+             Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Sun audio")));
+}
+
+// The Delete question, as DeleteQuestion() words it in English.
+const char* const kDeleteQuestionShapes[] = {
+    QT_TRANSLATE_NOOP("TQtFileDialogs", "Delete Sound %1.wav?"),
+    QT_TRANSLATE_NOOP("TQtFileDialogs", "Delete Sound %1.wav? Sound %2 becomes %3."),
+    QT_TRANSLATE_NOOP("TQtFileDialogs", "Delete Sound %1.wav? Sounds %2-%3 become %4-%5."),
+};
 
 bool IsSoundQuestion(TFileQuestion question)
 {
@@ -60,6 +90,7 @@ std::optional<std::string> Execute(QFileDialog& dialog, const QString& filters, 
     if (!selectedFilter.isEmpty())
         dialog.selectNameFilter(selectedFilter);
     dialog.setSizeGripEnabled(true);
+    dialog.setAccessibleName(dialog.windowTitle());
     dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
@@ -94,24 +125,25 @@ TDialogWording WordingOf(TFileQuestion question, int sampleNumber)
 {
     switch (question) {
     case TFileQuestion::BankToLoad:
-        return {QStringLiteral("Load bank"), kBankFilters};
+        return {Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Load bank")), BankFilters()};
     case TFileQuestion::SoundToAdd:
-        return {QStringLiteral("Add sound"), kSoundFilters};
+        return {Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Add sound")), SoundFilters()};
     case TFileQuestion::SoundToReplace:
-        return {QStringLiteral("Replace sound %1").arg(sampleNumber), kSoundFilters};
+        return {Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Replace sound %1")).arg(sampleNumber), SoundFilters()};
     case TFileQuestion::SoundToInsert:
-        return {QStringLiteral("Insert sound before sound %1").arg(sampleNumber), kSoundFilters};
+        return {Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Insert sound before sound %1")).arg(sampleNumber),
+                SoundFilters()};
     case TFileQuestion::NewBankDataFile:
-        return {QStringLiteral("New bank: data file"), kBankFilters};
+        return {Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "New bank: data file")), BankFilters()};
     case TFileQuestion::NewBankFirstSound:
-        return {QStringLiteral("New bank: first sound"), kSoundFilters};
+        return {Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "New bank: first sound")), SoundFilters()};
     }
     return {};
 }
 
 TDialogWording SaveWording()
 {
-    return {QStringLiteral("Extract sound ..."), kExtractFilters};
+    return {Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Extract sound ...")), ExtractFilters()};
 }
 
 QString WithFilterExtension(const QString& path, const QString& filter)
@@ -125,9 +157,9 @@ QString FolderTitleOf(TFolderQuestion question)
 {
     switch (question) {
     case TFolderQuestion::ExtractAllInto:
-        return QStringLiteral("Extract all to folder");
+        return Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Extract all to folder"));
     case TFolderQuestion::ReplaceFrom:
-        return QStringLiteral("Replace from folder");
+        return Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Replace from folder"));
     }
     return {};
 }
@@ -183,6 +215,7 @@ std::optional<std::string> TQtFileDialogs::ChooseFolder(TFolderQuestion question
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setSizeGripEnabled(true);
+    dialog.setAccessibleName(dialog.windowTitle());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString folder = dialog.selectedFiles().first();
@@ -195,41 +228,56 @@ std::optional<std::string> TQtFileDialogs::ChooseFolder(TFolderQuestion question
 
 QString ConvertRateQuestion(int32_t fileRate, int32_t sampleRate)
 {
-    return QStringLiteral("The sound file plays at %1 Hz and this sample at %2 Hz.\n\n"
-                          "Convert the file to %2 Hz? (No keeps the file's rate.)")
+    return Translated(QT_TRANSLATE_NOOP("TQtFileDialogs",
+                                        "The sound file plays at %1 Hz and this sample at %2 Hz.\n\n"
+                                        "Convert the file to %2 Hz? (No keeps the file's rate.)"))
         .arg(fileRate)
         .arg(sampleRate);
 }
 
 QString ReplaceBankQuestion(const QString& bankName, int sampleCount)
 {
-    return QStringLiteral("Replace the bank %1 (%2 %3) with a new bank holding one sound?")
-        .arg(bankName)
-        .arg(sampleCount)
-        .arg(sampleCount == 1 ? QStringLiteral("sample") : QStringLiteral("samples"));
+    //: %1 is the bank's data file, %2 how many samples it holds.
+    return (sampleCount == 1
+                ? Translated(QT_TRANSLATE_NOOP("TQtFileDialogs",
+                                               "Replace the bank %1 (%2 sample) with a new bank holding one sound?"))
+                : Translated(QT_TRANSLATE_NOOP("TQtFileDialogs",
+                                               "Replace the bank %1 (%2 samples) with a new bank holding one sound?")))
+        .arg(bankName, QString::number(sampleCount));  // in one step: the name may hold a "%2"
+}
+
+QString DeleteSampleQuestion(int sampleNumber, int sampleCount)
+{
+    return TranslatedNumberedText(kContext, kDeleteQuestionShapes, DeleteQuestion(sampleNumber, sampleCount));
 }
 
 QString ReplaceSampleQuestion(int sampleNumber, const QString& soundPath)
 {
-    return QStringLiteral("Replace Sound %1.wav with %2?").arg(sampleNumber).arg(QFileInfo(soundPath).fileName());
+    return Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Replace Sound %1.wav with %2?"))
+        .arg(sampleNumber)
+        .arg(QFileInfo(soundPath).fileName());
 }
 
 bool TQtFileDialogs::AskToConvertRate(int32_t fileRate, int32_t sampleRate)
 {
-    return AskYesNo(QStringLiteral("Replace"), ConvertRateQuestion(fileRate, sampleRate));
+    return AskYesNo(Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Replace")),
+                    ConvertRateQuestion(fileRate, sampleRate));
 }
 
 bool TQtFileDialogs::AskToReplaceBank(const std::string& bankName, int sampleCount)
 {
-    return AskYesNo(QStringLiteral("New"), ReplaceBankQuestion(QString::fromStdString(bankName), sampleCount));
+    return AskYesNo(Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "New")),
+                    ReplaceBankQuestion(QString::fromStdString(bankName), sampleCount));
 }
 
 bool TQtFileDialogs::AskToDeleteSample(int sampleNumber, int sampleCount)
 {
-    return AskYesNo(QStringLiteral("Delete"), QString::fromStdString(DeleteQuestion(sampleNumber, sampleCount)));
+    return AskYesNo(Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Delete")),
+                    DeleteSampleQuestion(sampleNumber, sampleCount));
 }
 
 bool TQtFileDialogs::AskToReplaceSample(int sampleNumber, const std::string& soundPath)
 {
-    return AskYesNo(QStringLiteral("Replace"), ReplaceSampleQuestion(sampleNumber, QString::fromStdString(soundPath)));
+    return AskYesNo(Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Replace")),
+                    ReplaceSampleQuestion(sampleNumber, QString::fromStdString(soundPath)));
 }

@@ -54,4 +54,6 @@ private:
 // The questions' texts.
 QString ConvertRateQuestion(int32_t fileRate, int32_t sampleRate);
 QString ReplaceBankQuestion(const QString& bankName, int sampleCount);
+// DeleteQuestion(), in the user's language.
+QString DeleteSampleQuestion(int sampleNumber, int sampleCount);
 QString ReplaceSampleQuestion(int sampleNumber, const QString& soundPath);

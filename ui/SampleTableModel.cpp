@@ -1,5 +1,32 @@
 #include "ui/SampleTableModel.h"
 
+#include <string_view>
+
+namespace {
+
+// The list's headers as the sample table names them, for the catalogue.
+constexpr const char* kHeaders[] = {
+    QT_TRANSLATE_NOOP("TSampleTableModel", "Index"),
+    QT_TRANSLATE_NOOP("TSampleTableModel", "Size (byte)"),
+    QT_TRANSLATE_NOOP("TSampleTableModel", "Start Pos(Byte)"),
+    QT_TRANSLATE_NOOP("TSampleTableModel", "Sample Rate(Hz)"),
+    QT_TRANSLATE_NOOP("TSampleTableModel", "Loop Start"),
+    QT_TRANSLATE_NOOP("TSampleTableModel", "Loop End"),
+};
+
+constexpr bool SameAsTheTables()
+{
+    if (std::size(kHeaders) != std::size(kSampleHeaders))
+        return false;
+    for (std::size_t k = 0; k < std::size(kHeaders); ++k)
+        if (std::string_view(kHeaders[k]) != kSampleHeaders[k])
+            return false;
+    return true;
+}
+static_assert(SameAsTheTables(), "the catalogue's headers are the sample table's");
+
+}  // namespace
+
 TSampleTableModel::TSampleTableModel(TSampleTable& table, QObject* parent)
     : QAbstractTableModel(parent), table_(table)
 {
@@ -35,7 +62,7 @@ QVariant TSampleTableModel::headerData(int section, Qt::Orientation orientation,
 {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= kColumnCount)
         return {};
-    return QString::fromLatin1(kSampleHeaders[section]);
+    return tr(kHeaders[section]);
 }
 
 Qt::ItemFlags TSampleTableModel::flags(const QModelIndex& index) const

@@ -15,6 +15,27 @@ namespace {
 constexpr int kGap = 4;  // between the facts and the waveform
 constexpr int kNoteMs = 10000;
 
+// DescribeBank()'s words in the user's language: what follows the path.
+QString FactsDetails(const TBankSummary& summary)
+{
+    QString details = QStringLiteral(" \u2014 ");
+    if (summary.Samples == 0)
+        return details + TSoundPanel::tr("no samples");
+    details += summary.Samples == 1
+        ? TSoundPanel::tr("1 sample, %1").arg(QString::fromStdString(summary.TotalLength))
+        : TSoundPanel::tr("%1 samples, %2")
+              .arg(QString::number(summary.Samples), QString::fromStdString(summary.TotalLength));
+    if (const auto& chosen = summary.Selected) {
+        const QString length = chosen->Length ? QString::fromStdString(*chosen->Length) : TSoundPanel::tr("no rate");
+        //: The selected sample: its name, its length, its rate and where it starts in the data file.
+        details += QStringLiteral(" \u00b7 ") +
+            TSoundPanel::tr("%1: %2, %3 Hz, at byte %4")
+                .arg(QString::fromStdString(SampleCaption(chosen->Number)), length, QString::number(chosen->Rate),
+                     QString::number(chosen->Offset));
+    }
+    return details;
+}
+
 }  // namespace
 
 TSoundPanel::TSoundPanel(const TSampleTable& table, const std::string& bankPath, QAbstractItemModel& model,
@@ -31,6 +52,10 @@ TSoundPanel::TSoundPanel(const TSampleTable& table, const std::string& bankPath,
     facts_->setTextFormat(Qt::PlainText);
     facts_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     facts_->setFocusPolicy(Qt::NoFocus);  // the window's focus order stays as designed
+    setAccessibleName(tr("Selected sample"));
+    setAccessibleDescription(tr("The bank's facts and the selected sample's waveform"));
+    facts_->setAccessibleDescription(tr("The bank, its samples and their length; the selected sample's length, rate "
+                                        "and start in the data file"));
 
     noteTimer_->setSingleShot(true);
     noteTimer_->setInterval(kNoteMs);
@@ -91,15 +116,17 @@ void TSoundPanel::ShowNote(const QString& note)
 
 void TSoundPanel::ShowFacts()
 {
-    const TBankFacts facts = DescribeBank(bankPath_, table_.Records(), table_.SelectedRow());
-    const QString details = QString::fromStdString(facts.Details) +
+    const QString bank = QString::fromStdString(bankPath_);
+    const QString details = (bank.isEmpty() ? tr("No bank loaded")
+                                            : FactsDetails(SummariseBank(table_.Records(), table_.SelectedRow()))) +
         (note_.isEmpty() ? QString() : QStringLiteral(" \u00b7 ") + note_);
     // A long path gives way in its middle, so that its file name and the details stay.
     const int room = facts_->width() - facts_->fontMetrics().horizontalAdvance(details);
-    const QString path = facts_->fontMetrics().elidedText(QString::fromStdString(facts.Path), Qt::ElideMiddle,
-                                                          std::max(room, 0));
+    const QString path = facts_->fontMetrics().elidedText(bank, Qt::ElideMiddle, std::max(room, 0));
     facts_->setText(path + details);
-    facts_->setToolTip(QString::fromStdString(facts.Path) + details);
+    facts_->setToolTip(bank + details);
+    // A screen reader reads the whole line, the path not shortened.
+    facts_->setAccessibleName(bank + details);
 }
 
 void TSoundPanel::resizeEvent(QResizeEvent* event)

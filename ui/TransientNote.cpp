@@ -19,6 +19,7 @@ TTransientNote::TTransientNote(QWidget& over, QWidget& area)
     : QLabel(&over), area_(area), hideTimer_(new QTimer(this))
 {
     setObjectName(QStringLiteral("Note"));
+    setAccessibleDescription(tr("What a command just did"));
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setMargin(kMargin);
@@ -37,6 +38,7 @@ void TTransientNote::Show(const QString& note)
 {
     setText(note);
     setToolTip(note);
+    setAccessibleName(note);
     Place();
     show();
     raise();

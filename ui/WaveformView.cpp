@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLocale>
 #include <QMetaObject>
 #include <QPainter>
 
@@ -13,6 +16,7 @@
 #include "operations/PlayPosition.h"
 #include "operations/SampleTable.h"
 #include "operations/StaleBank.h"
+#include "ui/FailureWording.h"
 
 namespace {
 
@@ -31,12 +35,21 @@ QString TickLabel(double seconds, double step, bool clock)
     if (seconds == 0)
         return QStringLiteral("0 s");
     const int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
-    return QString::number(seconds, 'f', decimals) + QStringLiteral(" s");
+    // With the decimal sign of the user's locale, as the facts line above has it.
+    return QLocale().toString(seconds, 'f', decimals) + QStringLiteral(" s");
 }
 
 QString Caption(int row)
 {
     return QString::fromStdString(SampleCaption(row + 1));
+}
+
+// The view is a picture to a screen reader, its description saying what it shows.
+QAccessibleInterface* WaveformAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TWaveformView") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    return nullptr;
 }
 
 }  // namespace
@@ -51,6 +64,13 @@ struct TWaveformView::TJob {
 TWaveformView::TWaveformView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("WaveformView"));
+    static const bool accessible = [] {
+        QAccessible::installFactory(WaveformAccessible);
+        return true;
+    }();
+    (void)accessible;
+    setAccessibleName(tr("Waveform"));
+    Describe();
     workers_.setMaxThreadCount(1);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -76,6 +96,7 @@ void TWaveformView::ShowSample(const std::string& bankPath, int row, const TInde
     if (!peaks_ && isVisible())
         StartMeasuring();
     update();
+    Describe();
 }
 
 void TWaveformView::ShowNothing()
@@ -86,6 +107,7 @@ void TWaveformView::ShowNothing()
     played_.reset();
     failure_.clear();
     update();
+    Describe();
 }
 
 void TWaveformView::ForgetPeaks()
@@ -99,6 +121,7 @@ void TWaveformView::ForgetPeaks()
     if (shown_ && isVisible())
         StartMeasuring();
     update();
+    Describe();
 }
 
 void TWaveformView::ShowPlayed(std::optional<int64_t> playedBytes)
@@ -112,15 +135,28 @@ void TWaveformView::ShowPlayed(std::optional<int64_t> playedBytes)
 QString TWaveformView::Note() const
 {
     if (!shown_)
-        return QStringLiteral("Select a sample to see its waveform");
+        return tr("Select a sample to see its waveform");
     if (!failure_.isEmpty())
-        return Caption(shown_->Row) + QStringLiteral(" cannot be shown: ") + failure_;
+        //: %1 is the sample ("Sound 2.wav"), %2 why its waveform cannot be shown.
+        return tr("%1 cannot be shown: %2").arg(Caption(shown_->Row), failure_);
     if (job_ || (!peaks_ && shown_->Record.Size >= 2))
-        return QStringLiteral("Measuring ") + Caption(shown_->Row) + QStringLiteral(": ") + QString::number(percent_) +
-            QStringLiteral("%");
+        //: %1 is the sample ("Sound 2.wav"), %2 how much of it has been read, in per cent.
+        return tr("Measuring %1: %2%").arg(Caption(shown_->Row), QString::number(percent_));
     if (peaks_ && peaks_->FrameCount() == 0)
-        return Caption(shown_->Row) + QStringLiteral(" holds no audio");
+        return tr("%1 holds no audio").arg(Caption(shown_->Row));
     return {};
+}
+
+void TWaveformView::Describe()
+{
+    // What the picture shows, or the note drawn instead of it.
+    const QString note = Note();
+    const QString description = !note.isEmpty() ? note : tr("The waveform of %1").arg(Caption(shown_->Row));
+    if (description == accessibleDescription())
+        return;
+    setAccessibleDescription(description);
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TWaveformView::showEvent(QShowEvent* event)
@@ -128,6 +164,7 @@ void TWaveformView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (shown_ && !peaks_ && !job_ && failure_.isEmpty())
         StartMeasuring();
+    Describe();
 }
 
 void TWaveformView::StartMeasuring()
@@ -157,9 +194,9 @@ void TWaveformView::StartMeasuring()
             peaks = std::make_shared<const TWaveformPeaks>(std::move(*measured));
         } catch (const TStaleBankError&) {
             // Not loaded again here: the window's list still shows the old rows.
-            failure = QStringLiteral("the bank was changed by another program since it was loaded.");
+            failure = tr("the bank was changed by another program since it was loaded.");
         } catch (...) {
-            failure = QString::fromStdString(CurrentFailureMessageWithPath());
+            failure = CurrentFailureTextWithPath();
         }
         QMetaObject::invokeMethod(
             this, [this, job, peaks, failure] { OnMeasured(job.get(), peaks, failure); }, Qt::QueuedConnection);
@@ -179,6 +216,7 @@ void TWaveformView::OnProgress(const TJob* job, int percent)
         return;
     percent_ = percent;
     update();
+    Describe();
 }
 
 void TWaveformView::OnMeasured(const TJob* job, std::shared_ptr<const TWaveformPeaks> peaks, const QString& failure)
@@ -191,6 +229,7 @@ void TWaveformView::OnMeasured(const TJob* job, std::shared_ptr<const TWaveformP
     peaks_ = std::move(peaks);
     failure_ = failure;
     update();
+    Describe();
     emit Measured();
 }
 

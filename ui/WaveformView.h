@@ -6,7 +6,8 @@
 // The peaks are measured from the data file on a worker thread of the view's
 // own and kept for the samples seen lately; the window never waits for them.
 // Meanwhile the view shows how far the measuring has got. Nothing is read
-// while the view is hidden.
+// while the view is hidden. To a screen reader it is a picture (a graphic)
+// whose description says what it shows.
 
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,8 @@ protected:
 private:
     struct TJob;
     void StartMeasuring();
+    // The accessible description: what the view shows, or its note.
+    void Describe();
     void CancelMeasuring();
     void OnProgress(const TJob* job, int percent);
     void OnMeasured(const TJob* job, std::shared_ptr<const TWaveformPeaks> peaks, const QString& failure);
