@@ -47,7 +47,7 @@ std::string DataPathOfGivenFile(const std::string& path)
     for (fs::directory_iterator entry(folder.empty() ? fs::path(".") : folder, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = Native::Utf8Of(entry->path().filename());
-        const std::string candidate = folder.empty() ? name : Native::Utf8Of(folder) + "/" + name;
+        const std::string candidate = folder.empty() ? name : Native::Utf8Of(folder / Native::FsPath(name));
         if (!EndsInIndexExtension(candidate) && IndexPathOf(candidate) == index && IsFile(candidate))
             candidates.push_back(candidate);
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <random>
 
 #include "system/Utf16Path.h"
 
@@ -20,6 +21,8 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 constexpr DWORD kLockOffsetHigh = 0x7FFF0000;
 // ERROR_DIRECTORY_NOT_SUPPORTED, "An operation is not supported on a directory.", which MinGW's headers leave out.
 constexpr DWORD kErrorDirectoryNotSupported = 336;
+// FileDispositionInfoEx (Windows 10 1607), which MinGW's headers offer only to later targets.
+constexpr auto kFileDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
 // Windows' 100 ns ticks from 1601 to 1970.
 constexpr int64_t kUnixEpochTicks = 116444736000000000LL;
 
@@ -384,7 +387,33 @@ TError Link(const std::string& existing, const std::string& newPath)
 
 TError Remove(const std::string& path)
 {
-    return Checked(::DeleteFileW(Win32PathOf(path).c_str()));
+    const std::wstring wide = Win32PathOf(path);
+    // The name must go at once, as on POSIX, even while others hold the file open (a reader of an old
+    // data file set aside): a removed file's name otherwise stays taken until the last of them closes
+    // it, and the next change that sets a file aside under that name is refused. Windows 10 on NTFS
+    // does so when asked; elsewhere (Wine, FAT, older Windows) the file is first renamed to a name no
+    // one asks for, a temporary one beside it (a command killed between the two steps leaves it as a
+    // temporary of a file of that name, or as an inert hidden file).
+    const HANDLE file = ::CreateFileW(wide.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return static_cast<TError>(::GetLastError());
+    FILE_DISPOSITION_INFO_EX disposition{};
+    disposition.Flags = FILE_DISPOSITION_FLAG_DELETE | FILE_DISPOSITION_FLAG_POSIX_SEMANTICS;
+    const BOOL removed = ::SetFileInformationByHandle(file, kFileDispositionInfoEx, &disposition, sizeof disposition);
+    ::CloseHandle(file);
+    if (removed)
+        return 0;
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    const std::wstring parked = Win32PathOf(path + "." + std::to_string(random() % 1000000000) + ".tmp");
+    if (::MoveFileExW(wide.c_str(), parked.c_str(), 0)) {
+        if (::DeleteFileW(parked.c_str()))
+            return 0;
+        const DWORD error = ::GetLastError();
+        ::MoveFileExW(parked.c_str(), wide.c_str(), 0);
+        return static_cast<TError>(error);
+    }
+    return Checked(::DeleteFileW(wide.c_str()));
 }
 
 TError CheckWritable(const std::string& path)

@@ -124,6 +124,10 @@ TEST(Win32FileSteps, ARewriteRenamesOverAFileAReaderHoldsOpen)
     ShareForReading(reader, TBankFiles::Of(dir / "b.raw"));
     ReplaceWave(dir / "b.raw", dir / "new.wav", ReadIndex(dir / "b.sdt"), 0);
     EXPECT_EQ(FileSize(dir / "b.raw"), 10);
+    // And again, while the first reader still holds the file set aside by the first.
+    WriteBytes(dir / "newer.wav", CanonicalWav(Pattern(2, 200), 22050));
+    ReplaceWave(dir / "b.raw", dir / "newer.wav", ReadIndex(dir / "b.sdt"), 0);
+    EXPECT_EQ(FileSize(dir / "b.raw"), 6);
     uint8_t old[12];
     reader.Seek(0);
     reader.ReadExactly(old, sizeof old);
