@@ -112,26 +112,24 @@ std::wstring Win32PathOf(const std::string& path)
         if (c == L'/')
             c = L'\\';
     // The prefix takes the path as it is: "." and ".." are not resolved under it, so they go here.
-    std::wstring clean;
     std::size_t start = unc ? 2 : 0;
-    std::wstring head = unc ? L"\\\\?\\UNC" : L"\\\\?\\";
-    std::vector<std::wstring> parts;
+    std::vector<std::wstring> names;
     while (start <= wide.size()) {
         const std::size_t end = std::min(wide.find(L'\\', start), wide.size());
-        const std::wstring part = wide.substr(start, end - start);
-        if (part == L"..") {
-            if (parts.size() > 1)
-                parts.pop_back();
-        } else if (!part.empty() && part != L".") {
-            parts.push_back(part);
+        const std::wstring name = wide.substr(start, end - start);
+        if (name == L"..") {
+            if (names.size() > 1)
+                names.pop_back();
+        } else if (!name.empty() && name != L".") {
+            names.push_back(name);
         }
         start = end + 1;
     }
-    clean = head;
-    for (std::size_t k = 0; k < parts.size(); ++k) {
+    std::wstring clean = unc ? L"\\\\?\\UNC" : L"\\\\?\\";
+    for (std::size_t k = 0; k < names.size(); ++k) {
         if (k > 0 || unc)
             clean += L'\\';
-        clean += parts[k];
+        clean += names[k];
     }
     return clean;
 }
