@@ -34,3 +34,8 @@ int64_t TSoundFileDecoder::DecodeTo(TFile&, int64_t, const std::function<void(in
 {
     return 0;
 }
+
+bool ReadsOtherSoundFiles()
+{
+    return false;
+}

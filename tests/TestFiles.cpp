@@ -116,6 +116,12 @@ TBankSnapshot SnapshotBank(const std::string& dataPath)
     return snapshot;
 }
 
+void MakeReadOnly(const std::string& path)
+{
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
+}
+
 int64_t FileSize(const std::string& path)
 {
     return static_cast<int64_t>(fs::file_size(path));

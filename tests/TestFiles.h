@@ -51,6 +51,9 @@ struct TBankSnapshot {
 };
 TBankSnapshot SnapshotBank(const std::string& dataPath);
 
+// Mode 0444 (the read-only attribute on Windows), as chmod would set it.
+void MakeReadOnly(const std::string& path);
+
 int64_t FileSize(const std::string& path);
 // The last record of an index file.
 TBytes ReadIndexBytesTail(const std::string& indexPath);
