@@ -2,9 +2,8 @@
 // everything checks out, and otherwise touches nothing and says why.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "TestFiles.h"
@@ -24,7 +23,7 @@ TFileIdentity IdentityOfBytes(const TTempDir& dir, const TBytes& bytes)
 {
     WriteBytes(dir / "probe", bytes);
     const TFileIdentity id = *IdentityOf(dir / "probe");
-    ::unlink((dir / "probe").c_str());
+    std::filesystem::remove(dir / "probe");
     return id;
 }
 
@@ -57,9 +56,8 @@ std::vector<std::pair<std::string, TBytes>> Everything(const TTempDir& dir)
 {
     std::vector<std::pair<std::string, TBytes>> all;
     for (const std::string& name : dir.Names()) {
-        struct stat st {};
-        ::lstat((dir / name).c_str(), &st);
-        all.emplace_back(name, S_ISREG(st.st_mode) ? ReadBytes(dir / name) : TBytes{});
+        const bool regular = std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / name));
+        all.emplace_back(name, regular ? ReadBytes(dir / name) : TBytes{});
     }
     return all;
 }
@@ -83,7 +81,7 @@ TJournalStep Overwrite(const TTempDir& dir, const std::string& target, const TBy
     step.SavedIdentity = *IdentityOf(dir / step.Saved);
     WriteBytes(dir / "probe", oldBytes);
     step.OldFingerprint = IdentityOf(dir / "probe", UntouchedLength(step))->Fingerprint;
-    ::unlink((dir / "probe").c_str());
+    std::filesystem::remove(dir / "probe");
     return step;
 }
 
@@ -305,9 +303,12 @@ TEST(BankRecovery, RefusesJournalsItCannotTrustAndTouchesNothing)
              WriteJournal(dir / ".b.raw.commit", {"b.raw", {Overwrite(dir, "b.raw", {1, 2, 3}, {{2, 1}}, 3)}});
          },
          "it does not match the files: b.raw is not the length it left"},
-        {"a link in its place",
+        {"a link in its place (a folder where links cannot be made)",
          [](const TTempDir& dir, const TTempDir& outside) {
-             ASSERT_EQ(::symlink((outside / "victim").c_str(), (dir / ".b.raw.commit").c_str()), 0);
+             std::error_code unsupported;
+             std::filesystem::create_symlink(outside / "victim", dir / ".b.raw.commit", unsupported);
+             if (unsupported)
+                 std::filesystem::create_directory(dir / ".b.raw.commit");
          },
          "is not a regular file"},
     };
@@ -345,7 +346,7 @@ TEST(BankRecovery, RefusesJournalsItCannotTrustAndTouchesNothing)
 TEST(BankFiles, NamesThatABankCannotSafelyHaveAreRefused)
 {
     TTempDir dir;
-    ::mkdir((dir / "sub").c_str(), 0755);
+    std::filesystem::create_directory(dir / "sub");
     const std::string noExtension = "A bank's data file name must end in an extension such as .raw";
     const struct {
         std::string Data;
