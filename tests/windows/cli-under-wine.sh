@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # soundbank.exe under Wine, driven from outside:
-#   differential  list, extract, extract-all, add, new, insert, replace (in place and rewritten),
+#   differential  list, extract, extract-all, add (from files and standard input), new, insert, replace (in place and rewritten),
 #                 replace-all, delete, move, set and check, each run by the Linux build and by
 #                 soundbank.exe on copies of the same bank and WAV files: the bank files, the
 #                 extracted WAVs, every output and exit status byte for byte the same;
@@ -80,7 +80,7 @@ run_commands() {
     cd "$folder" || exit 1
     run() {
       n=$((n + 1))
-      "${program[@]}" "$@" >"out.$n" 2>/dev/null
+      "${program[@]}" "$@" <"${input:-/dev/null}" >"out.$n" 2>/dev/null
       echo "$n $* -> $?" >>statuses
     }
     run list demo.raw
@@ -90,7 +90,8 @@ run_commands() {
     run replace demo.raw 3 stereo24.wav   # another length: rewritten
     run new fresh.raw odd8.wav
     run insert demo.raw 2 sweep.wav tone-440.wav
-    run delete demo.raw 4 6
+    input=odd8.wav run add demo.raw -
+    run delete demo.raw 4 6 10
     run move demo.raw 1 5
     run set demo.raw 2 --rate 12345 --loop-start 3 --loop-end 99
     mkdir all
@@ -121,7 +122,7 @@ if ! diff -r "$work/linux" "$work/windows" >"$work/diff"; then
   sed 's/^/      /' "$work/diff" | head -20
 fi
 [ "$(ls "$work/windows/all" | wc -l)" -eq 7 ] || problem "extract-all wrote $(ls "$work/windows/all" | wc -l) files, not 7"
-report "differential: 23 commands give byte-identical banks, WAVs, outputs and statuses"
+report "differential: 24 commands give byte-identical banks, WAVs, outputs and statuses"
 
 # --- killed -------------------------------------------------------------------------------------------
 # Kills bank_driver.exe replace ROW WAV before each file step; after `soundbank.exe list` the bank must
