@@ -162,6 +162,15 @@ int64_t TFile::Size()
     return facts.Size;
 }
 
+TFileVersion TFile::Version()
+{
+    Enter(TStepKind::Other);
+    Native::TFileFacts facts;
+    if (const Native::TError err = Native::FactsOf(fd_, facts))
+        Fail(err);
+    return {facts.Device, facts.Id, facts.Size, facts.ModifiedNs, facts.ChangedNs};
+}
+
 bool TFile::AtEnd()
 {
     return position_ >= Size();
@@ -227,6 +236,12 @@ void TFile::Truncate(int64_t length)
         Fail(err);
 }
 
+void TFile::Reserve(int64_t length)
+{
+    if (fd_ != Native::kNoHandle && !stream_ && length > 0)
+        Native::Reserve(fd_, length);
+}
+
 void TFile::StartWritingOut()
 {
     if (fd_ != Native::kNoHandle && !stream_)
@@ -244,6 +259,13 @@ void TFile::Flush()
 {
     Enter(TStepKind::Other);
     if (const Native::TError err = Native::Flush(fd_))
+        Fail(err);
+}
+
+void TFile::FlushData()
+{
+    Enter(TStepKind::Other);
+    if (const Native::TError err = Native::FlushData(fd_))
         Fail(err);
 }
 

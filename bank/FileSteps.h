@@ -25,6 +25,18 @@ using TProgressFn = std::function<void(int64_t done)>;
 
 enum class TFileAccess { ReadOnly, ReadWrite };
 
+// Which file, and which version of it: any write, cut or replacement since
+// moves one of these (the times are to the nanosecond).
+struct TFileVersion {
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    int64_t Size = 0;
+    int64_t ModifiedNs = 0;
+    int64_t ChangedNs = 0;
+
+    friend bool operator==(const TFileVersion&, const TFileVersion&) = default;
+};
+
 class TFile {
 public:
     TFile() = default;
@@ -49,6 +61,7 @@ public:
     static TFile CreateTemporaryBeside(const std::string& target, unsigned mode = 0666);
 
     int64_t Size();
+    TFileVersion Version();
     bool AtEnd();
     void Seek(int64_t position);
     int64_t Position() const { return position_; }
@@ -56,6 +69,10 @@ public:
     void WriteExactly(const void* buffer, int64_t count);
     void Truncate(int64_t length);
     void Flush();  // to the disk (fsync)
+    // The bytes to the disk, and of the metadata only what reading them back
+    // needs (fdatasync): enough for a file whose length did not change, and
+    // cheaper, as its times need not wait.
+    void FlushData();
     // Everything written to the file's filesystem, by anyone, to the disk
     // (syncfs): this file's bytes included, and many files' in one flush.
     void FlushFilesystem();
@@ -64,6 +81,13 @@ public:
     // For a file flushed once complete: each write is started on its way to
     // the disk at once, so that the flush finds little left to do.
     void WriteBehind() { writeBehind_ = true; }
+    // For an empty file about to be written whole, `length` bytes from its
+    // start: has the filesystem set aside the room for all of it at once
+    // (fallocate), which makes a long copy into it and its flush markedly
+    // cheaper than allocating as it goes. The file is then `length` long.
+    // Only a hint: where the filesystem cannot, or will not, nothing happens,
+    // and the writes meet any lack of room themselves. Never fails.
+    void Reserve(int64_t length);
     // Starts writing whatever of the file is not yet on the disk, without
     // waiting: a hint before flushing many files one after the other, so
     // that their writes go out together. Never fails.

@@ -109,7 +109,8 @@ rm -f "$s/bank.raw" "$s/bank.sdt" "$s/16m.wav" "$s/8m.wav" "$s/copy.raw"
 # ---- a bank of 1,000,000 samples of 64 bytes -----------------------------------
 if wanted "replace-all of one file on a 1,000,000" || wanted "check of a 1,000,000" ||
     wanted "list of a 1,000,000" || wanted "window showing 1,000,000"; then
-    "$bench_bin/make_bench_bank" bank "$s/million.raw" 64M 1000000
+    # 64 bytes each, so that the 64-byte file replaces sample 500,000 in place from the first run on.
+    "$bench_bin/make_bench_bank" bank "$s/million.raw" 64000000 1000000
     mkdir -p "$s/one"
     "$bench_bin/make_bench_bank" wav "$s/one/Sound 500000.wav" 64
     tail -c 64 "$s/one/Sound 500000.wav" >"$s/64-bytes.pcm"

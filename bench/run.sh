@@ -48,7 +48,7 @@ MiB=$((1 << 20))
 "$bin/make_bench_bank" bank "$scratch/add.raw" 64M 64
 "$bin/make_bench_bank" wav "$scratch/add.wav" 256M
 "$bin/make_bench_bank" bank "$scratch/extract.raw" 768M 3         # 256 MiB samples
-"$bin/make_bench_bank" bank "$scratch/million.raw" 64M 1000000    # 64-byte samples
+"$bin/make_bench_bank" bank "$scratch/million.raw" 64000000 1000000    # 64-byte samples
 "$bin/make_bench_bank" wav "$scratch/64-bytes.wav" 64
 "$bin/make_bench_bank" bank "$scratch/one-row.raw" 2 1
 # 100 MiB of FLAC: noise does not compress, so 16-bit stereo of that size.

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seeds of the journal_fuzz corpus: journals of every kind of change, as
-this program writes them, and a few it must refuse. Run from anywhere; overwrites them."""
+this program writes them (version 2, an overwrite's saved bytes inside), as the previous
+release wrote them (version 1, "v1_" seeds), and a few it must refuse. Run from anywhere;
+overwrites them."""
 
 import os
 import struct
@@ -15,6 +17,34 @@ def fnv1a(data):
     for b in data:
         h ^= b
         h = (h * 1099511628211) & 0xFFFFFFFFFFFFFFFF
+    return h
+
+
+M64 = 0xFFFFFFFFFFFFFFFF
+P1, P2, P3 = 0x9E3779B185EBCA87, 0xC2B2AE3D27D4EB4F, 0x165667B19E3779F9
+
+
+def rotl(v, bits):
+    return ((v << bits) | (v >> (64 - bits))) & M64
+
+
+def stream_checksum(data):
+    """transactions/StreamChecksum.cpp: four lanes over 32-byte stripes, the rest byte by byte."""
+    lanes = [(P1 + P2) & M64, P2, 0, (-P1) & M64]
+    whole = len(data) // 32 * 32
+    for at in range(0, whole, 32):
+        for k in range(4):
+            word = struct.unpack_from("<Q", data, at + 8 * k)[0]
+            lanes[k] = (rotl((lanes[k] + word * P2) & M64, 31) * P1) & M64
+    h = (rotl(lanes[0], 1) + rotl(lanes[1], 7) + rotl(lanes[2], 12) + rotl(lanes[3], 18)) & M64
+    h ^= len(data)
+    for b in data[whole:]:
+        h = ((h ^ b) * P3) & M64
+    h ^= h >> 33
+    h = (h * P2) & M64
+    h ^= h >> 29
+    h = (h * P3) & M64
+    h ^= h >> 32
     return h
 
 
@@ -36,29 +66,53 @@ def append(target, old, new):
     return bytes([APPEND]) + text(target) + struct.pack("<qqQ", old, new, 0xABCDEF)
 
 
-def overwrite(target, saved, old, new, regions):
+def regions_of(regions):
+    return struct.pack("<I", len(regions)) + b"".join(struct.pack("<qq", o, n) for o, n in regions)
+
+
+def overwrite_v1(target, saved, old, new, regions):
     body = bytes([OVERWRITE]) + text(target) + struct.pack("<qqQ", old, new, 0x42)
     body += text(saved) + identity(sum(length for _, length in regions), 0x99)
-    body += struct.pack("<I", len(regions)) + b"".join(struct.pack("<qq", o, n) for o, n in regions)
-    return body
+    return body + regions_of(regions)
 
 
-def journal(data_name, *steps, version=1):
+def overwrite(target, old, new, regions):
+    """A version-2 step and the old bytes it saves (a pattern as long as its stretches)."""
+    saved = bytes((7 * k + len(target)) & 0xFF for k in range(sum(length for _, length in regions)))
+    body = bytes([OVERWRITE]) + text(target) + struct.pack("<qqQQ", old, new, 0x42, stream_checksum(saved))
+    return body + regions_of(regions), saved
+
+
+def journal_v1(data_name, *steps, version=1):
     body = MAGIC + struct.pack("<I", version) + text(data_name) + struct.pack("<I", len(steps)) + b"".join(steps)
     return body + struct.pack("<Q", fnv1a(body))
+
+
+def journal(data_name, *steps, version=2):
+    """Steps are bytes, or (bytes, saved) for an overwrite."""
+    encoded = [step if isinstance(step, tuple) else (step, b"") for step in steps]
+    body = text(data_name) + struct.pack("<I", len(encoded)) + b"".join(step for step, _ in encoded)
+    header = MAGIC + struct.pack("<II", version, len(body)) + body
+    return header + struct.pack("<Q", fnv1a(header)) + b"".join(saved for _, saved in encoded)
 
 
 SEEDS = {
     "rewrite": journal("b.raw", rewrite("b.raw", ".b.raw.123.tmp"), rewrite("b.sdt", ".b.sdt.456.tmp")),
     "new_bank": journal("b.raw", rewrite("b.raw", ".b.raw.1.tmp", False), rewrite("b.sdt", ".b.sdt.2.tmp", False)),
     "append": journal("b.raw", append("b.raw", 14, 20), append("b.sdt", 40, 60)),
-    "in_place": journal("b.raw", overwrite("b.raw", ".b.raw.7.tmp", 20, 20, [(6, 8)]),
-                        overwrite("b.sdt", ".b.sdt.8.tmp", 60, 60, [(20, 20)])),
-    "last_sample_cut": journal("b.raw", overwrite("b.raw", ".b.raw.7.tmp", 20, 16, [(14, 6)])),
+    "in_place": journal("b.raw", overwrite("b.raw", 100, 100, [(6, 40)]), overwrite("b.sdt", 60, 60, [(20, 20)])),
+    "in_place_index_unchanged": journal("b.raw", overwrite("b.raw", 20, 20, [(6, 8)]), overwrite("b.sdt", 60, 60, [])),
+    "last_sample_cut": journal("b.raw", overwrite("b.raw", 20, 16, [(14, 6)])),
     "names_another_file": journal("b.raw", append("../etc/passwd", 0, 10)),
     "another_banks": journal("c.raw", append("c.raw", 0, 10)),
     "hidden_bank_temp": journal("b.raw", rewrite("b.raw", "..b.raw.123.tmp")),
-    "future_version": journal("b.raw", append("b.raw", 14, 20), version=2),
+    "future_version": journal("b.raw", append("b.raw", 14, 20), version=3),
+    # As the previous release wrote them, still recovered.
+    "v1_rewrite": journal_v1("b.raw", rewrite("b.raw", ".b.raw.123.tmp"), rewrite("b.sdt", ".b.sdt.456.tmp")),
+    "v1_append": journal_v1("b.raw", append("b.raw", 14, 20), append("b.sdt", 40, 60)),
+    "v1_in_place": journal_v1("b.raw", overwrite_v1("b.raw", ".b.raw.7.tmp", 20, 20, [(6, 8)]),
+                              overwrite_v1("b.sdt", ".b.sdt.8.tmp", 60, 60, [(20, 20)])),
+    "v1_last_sample_cut": journal_v1("b.raw", overwrite_v1("b.raw", ".b.raw.7.tmp", 20, 16, [(14, 6)])),
 }
 
 if __name__ == "__main__":

@@ -56,6 +56,8 @@ std::vector<TIndexRecord> TBankEdit::Rewrite(const std::vector<TRewrittenSample>
 
     TReplacement newData(Files().DataPath());
     TReplacement newIndex(Files().IndexPath());
+    // Its whole length is known: its room is set aside at once rather than found block by block.
+    newData.File().Reserve(total);
     int64_t base = 0;
     const auto report = [&](int64_t done) {
         if (progress)

@@ -1,50 +1,102 @@
 #include "operations/ReplaceInPlace.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "bank/IndexFile.h"
+#include "bank/LittleEndian.h"
 #include "operations/BankLimits.h"
+#include "operations/StaleBank.h"
 #include "transactions/InPlaceChange.h"
 
 namespace {
+
 constexpr std::size_t kMostInPlaceSamples = 4096;
+
+// The rows whose records change, in runs of rows next to each other: one
+// stretch of the index each.
+std::vector<std::pair<int, int>> ChangedRuns(const std::map<int, TIndexRecord>& before,
+                                             const std::map<int, TIndexRecord>& after)
+{
+    std::vector<std::pair<int, int>> runs;  // first row, rows
+    for (const auto& [row, record] : after) {
+        if (before.at(row) == record)
+            continue;
+        if (!runs.empty() && runs.back().first + runs.back().second == row)
+            ++runs.back().second;
+        else
+            runs.push_back({row, 1});
+    }
+    return runs;
+}
+
 }  // namespace
 
-bool FitsInPlace(const std::vector<TIndexRecord>& records, const std::map<int, TSoundSource>& sources,
-                 int64_t dataSize)
+TIndexLayout ScanIndex(TFile& index, int64_t dataSize, const std::map<int, TSoundSource>& sources,
+                       const std::vector<TIndexRecord>* expected)
+{
+    const int64_t length = index.Size();
+    if (length % int64_t(kIndexRecordSize) != 0)
+        throw TIoError(IoCode::ReadBeyondEnd, index.Path());
+    TIndexLayout layout;
+    layout.Count = length / int64_t(kIndexRecordSize);
+    if (expected && static_cast<std::size_t>(layout.Count) != expected->size())
+        throw TStaleBankError();
+    // A tight walk over whole blocks: the offset and size of each record
+    // against the running sum, and only the rows asked for decoded whole.
+    auto wanted = sources.lower_bound(0);
+    int64_t running = 0;
+    const auto block = std::make_unique_for_overwrite<uint8_t[]>(kIndexRecordsPerBlock * kIndexRecordSize);
+    index.Seek(0);
+    for (int64_t first = 0; first < layout.Count; first += kIndexRecordsPerBlock) {
+        const int64_t inBlock = std::min(kIndexRecordsPerBlock, layout.Count - first);
+        index.ReadExactly(block.get(), inBlock * int64_t(kIndexRecordSize));
+        const uint8_t* record = block.get();
+        for (int64_t k = 0; k < inBlock; ++k, record += kIndexRecordSize) {
+            const auto offset = static_cast<int32_t>(GetLE32(record));
+            const auto size = static_cast<int32_t>(GetLE32(record + 4));
+            layout.BackToBack = layout.BackToBack && offset == running && size >= 0;
+            running += size;
+            const int64_t row = first + k;
+            if (expected && DecodeIndexRecord(record) != (*expected)[static_cast<std::size_t>(row)])
+                throw TStaleBankError();
+            if (wanted != sources.end() && wanted->first == row) {
+                layout.Replaced.emplace(wanted->first, DecodeIndexRecord(record));
+                ++wanted;
+            }
+        }
+    }
+    layout.BackToBack = layout.BackToBack && running == dataSize;
+    return layout;
+}
+
+bool FitsInPlace(const TIndexLayout& layout, const std::map<int, TSoundSource>& sources)
 {
     // Past a few thousand stretches the journal would grow long: one rewrite is as good.
-    if (sources.empty() || sources.size() > kMostInPlaceSamples)
+    if (sources.empty() || sources.size() > kMostInPlaceSamples || !layout.BackToBack)
         return false;
-    int64_t running = 0;
-    for (const TIndexRecord& record : records) {
-        if (record.Offset != running || record.Size < 0)
-            return false;
-        running += record.Size;
-    }
-    if (running != dataSize)
-        return false;
-    const int last = static_cast<int>(records.size()) - 1;
+    const int64_t last = layout.Count - 1;
     for (const auto& [row, source] : sources) {
         if (row < 0 || row > last)
             return false;
-        if (row != last && source.Size() != records[static_cast<std::size_t>(row)].Size)
+        if (row != last && source.Size() != layout.Replaced.at(row).Size)
             return false;
     }
     return true;
 }
 
-std::vector<TIndexRecord> ReplaceInPlace(const TBankChange& bankChange, TFile& data, TFile& index,
-                                         std::vector<TIndexRecord> records, std::map<int, TSoundSource>& sources,
-                                         const TOperationProgress& progress)
+std::map<int, TIndexRecord> ReplaceInPlace(const TBankChange& bankChange, TFile& data, TFile& index,
+                                           const TIndexLayout& layout, std::map<int, TSoundSource>& sources,
+                                           const TOperationProgress& progress)
 {
     const int64_t oldDataLength = data.Size();
     const int64_t oldIndexLength = index.Size();
-    const int last = static_cast<int>(records.size()) - 1;
+    const int64_t last = layout.Count - 1;
     TInPlaceTarget dataTarget{&data, oldDataLength, oldDataLength, {}};
+    std::map<int, TIndexRecord> records = layout.Replaced;
     int64_t total = 0;
     for (const auto& [row, source] : sources) {
-        const TIndexRecord& record = records[static_cast<std::size_t>(row)];
+        TIndexRecord& record = records.at(row);
         if (row == last) {
             dataTarget.NewLength = record.Offset + source.Size();
             CheckDataFileLimit(dataTarget.NewLength);
@@ -53,34 +105,39 @@ std::vector<TIndexRecord> ReplaceInPlace(const TBankChange& bankChange, TFile& d
         } else if (record.Size > 0) {
             dataTarget.Regions.push_back({record.Offset, record.Size});
         }
+        record.Size = static_cast<int32_t>(source.Size());
+        record.SampleRate = source.SampleRate();
         total += source.Size();
     }
-    const int64_t firstRow = sources.begin()->first;
-    const int64_t lastRow = sources.rbegin()->first;
-    const TByteRange indexRegion{firstRow * int64_t(kIndexRecordSize),
-                                 (lastRow - firstRow + 1) * int64_t(kIndexRecordSize)};
-    TInPlaceChange change(bankChange, {dataTarget, {&index, oldIndexLength, oldIndexLength, {indexRegion}}});
+    // A record that comes out as it was is not written (nor saved, nor flushed):
+    // the index stays in the change all the same, as part of the bank.
+    const std::vector<std::pair<int, int>> runs = ChangedRuns(layout.Replaced, records);
+    TInPlaceTarget indexTarget{&index, oldIndexLength, oldIndexLength, {}};
+    for (const auto& [first, rows] : runs)
+        indexTarget.Regions.push_back({first * int64_t(kIndexRecordSize), rows * int64_t(kIndexRecordSize)});
+    TInPlaceChange change(bankChange, {dataTarget, indexTarget});
     TFile& dataOut = change.File(0);
     TFile& indexOut = change.File(1);
 
     int64_t base = 0;
     for (auto& [row, source] : sources) {
-        TIndexRecord& record = records[static_cast<std::size_t>(row)];
-        dataOut.Seek(record.Offset);
+        dataOut.Seek(records.at(row).Offset);
         source.CopyTo(dataOut, [&](int64_t done) {
             if (progress)
                 progress(base + done, total);
         });
         source.Close();
         base += source.Size();
-        record.Size = static_cast<int32_t>(source.Size());
-        record.SampleRate = source.SampleRate();
     }
     if (dataTarget.NewLength < oldDataLength)
         dataOut.Truncate(dataTarget.NewLength);
-    indexOut.Seek(indexRegion.Offset);
-    WriteIndexRecords(indexOut, std::span(records).subspan(static_cast<std::size_t>(firstRow),
-                                                         static_cast<std::size_t>(lastRow - firstRow + 1)));
+    for (const auto& [first, rows] : runs) {
+        std::vector<TIndexRecord> run;
+        for (int row = first; row < first + rows; ++row)
+            run.push_back(records.at(row));
+        indexOut.Seek(first * int64_t(kIndexRecordSize));
+        WriteIndexRecords(indexOut, run);
+    }
     change.Commit();
     return records;
 }

@@ -47,14 +47,23 @@ std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std:
     TFile oldIndex = change.OpenIndex();
     TFile data = change.OpenData();
     const int64_t dataSize = data.Size();
+    // One pass over the index decides; a change in place needs no more of it.
+    const TIndexLayout layout = ScanIndex(oldIndex, dataSize, sources, expected);
+    for (const auto& [row, source] : sources)
+        if (row < 0 || row >= layout.Count)
+            throw TBankError("There is no sample " + std::to_string(row + 1) + " to replace");
+    if (FitsInPlace(layout, sources)) {
+        const std::map<int, TIndexRecord> replaced = ReplaceInPlace(change, data, oldIndex, layout, sources, writing);
+        if (!expected)
+            return {};
+        std::vector<TIndexRecord> records = *expected;
+        for (const auto& [row, record] : replaced)
+            records[static_cast<std::size_t>(row)] = record;
+        return records;
+    }
     std::vector<TIndexRecord> records = ReadIndexRecords(oldIndex, TPartialRecord::Fail);
     if (expected)
         RequireUnchanged(records, *expected);
-    for (const auto& [row, source] : sources)
-        if (row < 0 || row >= static_cast<int>(records.size()))
-            throw TBankError("There is no sample " + std::to_string(row + 1) + " to replace");
-    if (FitsInPlace(records, sources, dataSize))
-        return ReplaceInPlace(change, data, oldIndex, std::move(records), sources, writing);
     // The records become the new ones in place, so a million of them are
     // not held twice; what to copy from the old file is noted first, samples
     // that follow each other there in one piece.
@@ -82,6 +91,8 @@ std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std:
 
     TReplacement newData(files.DataPath());
     TReplacement newIndex(files.IndexPath());
+    // Its whole length is known: its room is set aside at once rather than found block by block.
+    newData.File().Reserve(total);
     int64_t base = 0;
     const auto report = [&](int64_t done) {
         if (writing)

@@ -31,7 +31,7 @@ TSoundPreparation::TSoundPreparation(TOperationProgress progress, const std::vec
 TSoundSource TSoundPreparation::Open(std::size_t k, const std::string& dataPath)
 {
     if (!progress_)
-        return TSoundSource::Open(paths_[k], dataPath, rate_);
+        return TSoundSource::Open(paths_[k], dataPath, rate_, {}, &scratch_);
     // Told only when the file is decoded or converted.
     const auto share = [this, k](int64_t done, int64_t total) {
         if (total <= 0)
@@ -44,7 +44,7 @@ TSoundSource TSoundPreparation::Open(std::size_t k, const std::string& dataPath)
             static_cast<double>(totalWeight_);
         progress_(static_cast<int64_t>(fraction * kHalf), 2 * kHalf);
     };
-    return TSoundSource::Open(paths_[k], dataPath, rate_, share);
+    return TSoundSource::Open(paths_[k], dataPath, rate_, share, &scratch_);
 }
 
 TOperationProgress TSoundPreparation::Writing() const

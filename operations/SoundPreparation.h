@@ -8,6 +8,12 @@
 // only read skips its share); otherwise the writing is all of it. Either way
 // the progress moves from the start, and a Cancel (a throwing progress)
 // leaves the bank alone. Nothing is read to decide this beforehand.
+//
+// However many files there are, they hold no file open once prepared: the
+// decoded or converted audio of all of them waits in one scratch file, and a
+// WAV file read as it is copied is closed until then, and refused if it is
+// then not the version that was checked (SoundSource.h). So a folder of
+// thousands of files goes in under any limit on open files.
 
 #include <cstdint>
 #include <string>
@@ -20,7 +26,8 @@ class TSoundPreparation {
 public:
     TSoundPreparation(TOperationProgress progress, const std::vector<std::string>& paths, int32_t rate);
 
-    // Opens the k-th of the paths given for the bank at `dataPath`.
+    // Opens the k-th of the paths given for the bank at `dataPath`; the
+    // source lives no longer than this preparation.
     TSoundSource Open(std::size_t k, const std::string& dataPath);
     // The progress for the writing, once every file is open.
     TOperationProgress Writing() const;
@@ -33,4 +40,5 @@ private:
     std::vector<int64_t> weight_;  // the k-th's own
     int64_t totalWeight_ = 0;
     bool prepared_ = false;  // some file was decoded or converted: the writing is the second half
+    TFile scratch_;          // the decoded and converted audio of every file, back to back
 };

@@ -25,7 +25,7 @@ TSoundFileDecoder OpenDecoder(const std::string& path, const TUnsupportedWave& w
 }  // namespace
 
 TSoundSource TSoundSource::Open(const std::string& path, const std::string& dataPath, int32_t rate,
-                                const TPrepareProgress& progress)
+                                const TPrepareProgress& progress, TFile* scratch)
 {
     TSoundSource source;
     std::optional<TSoundFileDecoder> decoder;
@@ -38,8 +38,11 @@ TSoundSource TSoundSource::Open(const std::string& path, const std::string& data
         source.rate_ = decoder->SampleRate();
     }
     const bool resample = rate != kKeepFileRate && rate != source.rate_;
-    if (!decoder && !resample)
+    if (!decoder && !resample) {
+        if (scratch)
+            source.wave_->Park();
         return source;
+    }
 
     // One progress in parts of kParts: the decoding (or copy) first, then the
     // conversion, each its share.
@@ -51,26 +54,41 @@ TSoundSource TSoundSource::Open(const std::string& path, const std::string& data
     };
     if (progress)
         progress(0, kParts);
-    TFile decoded = CreateScratchBeside(dataPath);
+    // Where the audio ready to copy goes: the shared scratch file at its end, or a scratch file of its own.
+    TFile own;
+    const auto output = [&]() -> TFile& {
+        if (!scratch) {
+            own = CreateScratchBeside(dataPath);
+            return own;
+        }
+        if (!scratch->IsOpen())
+            *scratch = CreateScratchBeside(dataPath);
+        source.shared_ = scratch;
+        source.sharedAt_ = scratch->Size();
+        scratch->Seek(source.sharedAt_);
+        return *scratch;
+    };
+    TFile decoded;  // the audio at the file's own rate, before it is converted
+    TFile& decodeInto = resample ? (decoded = CreateScratchBeside(dataPath)) : output();
     if (decoder) {
         std::function<void(int64_t, int64_t)> decoding;
         if (progress)
             decoding = [&](int64_t frames, int64_t ofFrames) { report(0, firstShare, frames, ofFrames); };
-        source.size_ = decoder->DecodeTo(decoded, kMaxWaveAudioSize, decoding);
+        source.size_ = decoder->DecodeTo(decodeInto, kMaxWaveAudioSize, decoding);
     } else {
         const int64_t size = source.wave_->Size();
-        source.wave_->CopyTo(decoded, [&](int64_t done) { report(0, firstShare, done, size); });
+        source.wave_->CopyTo(decodeInto, [&](int64_t done) { report(0, firstShare, done, size); });
         source.wave_.reset();
     }
     if (resample) {
-        TFile resampled = CreateScratchBeside(dataPath);
+        TFile& resampled = output();
         const int64_t size = source.size_;
         source.size_ = ResampleMono16(decoded, 0, source.size_, source.rate_, rate, resampled, kMaxWaveAudioSize,
                                       [&](int64_t done) { report(firstShare, kParts - firstShare, done, size); });
-        decoded = std::move(resampled);
         source.rate_ = rate;
     }
-    source.decoded_ = std::move(decoded);
+    if (!source.shared_)
+        source.decoded_ = std::move(own);
     return source;
 }
 
@@ -87,6 +105,8 @@ void TSoundSource::CopyTo(TFile& out, const TProgressFn& progress)
 {
     if (wave_)
         wave_->CopyTo(out, progress);
+    else if (shared_)
+        CopyBytes(*shared_, sharedAt_, out, size_, progress);
     else
         CopyBytes(decoded_, 0, out, size_, progress);
 }

@@ -28,8 +28,12 @@ public:
 
     // Opens and checks the sound file at `path` for the bank whose data file
     // is `dataPath`, converting it to `rate` Hz unless that is kKeepFileRate.
+    // With `scratch` (a scratch file beside the bank, made here when first
+    // needed, which outlives the source), decoded or converted audio goes at its end, and a WAV file
+    // read as it is copied is closed until then (TWaveSource::Park): however
+    // many sources a command prepares, they hold no file open.
     static TSoundSource Open(const std::string& path, const std::string& dataPath, int32_t rate = kKeepFileRate,
-                             const TPrepareProgress& progress = {});
+                             const TPrepareProgress& progress = {}, TFile* scratch = nullptr);
 
     // The rate of the sound file at `path`, read from its header.
     static int32_t RateOf(const std::string& path);
@@ -45,6 +49,8 @@ public:
 private:
     std::optional<TWaveSource> wave_;  // read by our WAV reader as it is copied
     TFile decoded_;                    // otherwise: the audio, ready in a scratch file
+    TFile* shared_ = nullptr;          // or ready in the shared scratch file, from sharedAt_
+    int64_t sharedAt_ = 0;
     int32_t rate_ = 0;
     int64_t size_ = 0;
 };

@@ -84,8 +84,25 @@ bool TWaveSource::IsPassThrough() const
     return IsPassThroughFormat(format_);
 }
 
+void TWaveSource::Park()
+{
+    checked_ = file_.Version();
+    path_ = file_.Path();
+    file_.Close();
+}
+
+void TWaveSource::Resume()
+{
+    if (file_.IsOpen() || path_.empty())
+        return;
+    file_ = TFile::OpenExisting(path_, TFileAccess::ReadOnly);
+    if (file_.Version() != checked_)
+        throw TWaveError("Changed since it was checked; nothing of it was written", path_);
+}
+
 void TWaveSource::CopyTo(TFile& out, const TProgressFn& progress)
 {
+    Resume();
     if (IsPassThrough()) {
         CopyBytes(file_, dataOffset_, out, size_, progress);
         return;

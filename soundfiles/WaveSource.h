@@ -31,8 +31,18 @@ public:
     void CopyTo(TFile& out, const TProgressFn& progress = {});
     void Close() { file_.Close(); }
 
+    // Closes the file, checked, until CopyTo opens it again: a command that
+    // takes many files holds none of them open meanwhile. CopyTo refuses a
+    // file that is then not the same version as the one checked.
+    void Park();
+
 private:
+    // Opens a parked file again, the version it was checked as.
+    void Resume();
+
     TFile file_;
+    std::string path_;
+    TFileVersion checked_;
     TWaveFormat format_;
     int64_t dataOffset_ = 0;   // where the data chunk's bytes start in the file
     int64_t dataBytes_ = 0;    // the data chunk's length

@@ -126,9 +126,13 @@ TError CopyInSystem(THandle from, int64_t fromOffset, THandle to, int64_t toOffs
 
 TError Truncate(THandle file, int64_t length);
 TError Flush(THandle file);            // the file's bytes and length to the disk
+TError FlushData(THandle file);        // its bytes, and of the rest only what reading them back needs
 TError FlushFilesystem(THandle file);  // everything written to the file's filesystem, by anyone
 // Starts writing a stretch (count 0: the whole file) to the disk without waiting; a hint, never failing.
 void StartWriteback(THandle file, int64_t offset, int64_t count);
+// Sets aside room for `length` bytes from the start of an empty file (fallocate, which also makes it that
+// long; on Windows the allocation alone); a hint, never failing.
+void Reserve(THandle file, int64_t length);
 // Permission bits (POSIX); nothing where the system keeps none.
 TError SetMode(THandle file, unsigned mode);
 

@@ -266,6 +266,16 @@ TError Flush(THandle file)
     return Checked(RetryOnInterrupt([&] { return ::fsync(Fd(file)); }));
 }
 
+TError FlushData(THandle file)
+{
+    return Checked(RetryOnInterrupt([&] { return ::fdatasync(Fd(file)); }));
+}
+
+void Reserve(THandle file, int64_t length)
+{
+    RetryOnInterrupt([&] { return ::fallocate(Fd(file), 0, 0, length); });
+}
+
 TError FlushFilesystem(THandle file)
 {
     return Checked(RetryOnInterrupt([&] { return ::syncfs(Fd(file)); }));

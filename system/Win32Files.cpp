@@ -341,6 +341,19 @@ TError Flush(THandle file)
     return Checked(::FlushFileBuffers(H(file)));
 }
 
+TError FlushData(THandle file)
+{
+    // Windows flushes a file's bytes and its metadata together.
+    return Checked(::FlushFileBuffers(H(file)));
+}
+
+void Reserve(THandle file, int64_t length)
+{
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = length;
+    ::SetFileInformationByHandle(H(file), FileAllocationInfo, &allocation, sizeof allocation);
+}
+
 TError FlushFilesystem(THandle)
 {
     // Flushing a volume takes an administrator: each file is flushed on its own instead.

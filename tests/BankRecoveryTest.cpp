@@ -51,6 +51,34 @@ void WriteJournalBytes(const TTempDir& dir, const std::string& bytes)
     WriteBytes(dir / ".b.raw.commit", TBytes(bytes.begin(), bytes.end()));
 }
 
+// Plants `journal` as its bank's journal. Of version 2, the bytes its
+// overwrite steps saved to files (Overwrite below) go inside it instead, as
+// this program writes them; of version 1, they stay in those files, as the
+// previous release left them.
+void PlantJournal(const TTempDir& dir, TJournal journal)
+{
+    std::vector<std::string> saved;
+    if (journal.Version != 1)
+        for (TJournalStep& step : journal.Steps) {
+            std::string bytes;
+            if (step.Kind == TJournalStep::TKind::Overwrite && !step.Saved.empty()) {
+                const TBytes file = ReadBytes(dir / step.Saved);
+                bytes.assign(file.begin(), file.end());
+                std::filesystem::remove(dir / step.Saved);
+                step.Saved.clear();
+                step.SavedIdentity = {};
+            }
+            saved.push_back(bytes);
+        }
+    WriteJournalBytes(dir, EncodeJournal(journal, saved));
+}
+
+TJournal Version1(TJournal journal)
+{
+    journal.Version = 1;
+    return journal;
+}
+
 // Every file in the folder and its bytes, to prove nothing was touched.
 std::vector<std::pair<std::string, TBytes>> Everything(const TTempDir& dir)
 {
@@ -62,8 +90,9 @@ std::vector<std::pair<std::string, TBytes>> Everything(const TTempDir& dir)
     return all;
 }
 
-// An overwrite step as TInPlaceChange journals it: the old bytes of
-// `regions` saved to ".TARGET.55.tmp", which this writes.
+// An overwrite step as the previous release journaled it: the old bytes of
+// `regions` saved to ".TARGET.55.tmp", which this writes (PlantJournal puts
+// them inside a journal of this release).
 TJournalStep Overwrite(const TTempDir& dir, const std::string& target, const TBytes& oldBytes,
                        const std::vector<TByteRange>& regions, int64_t newLength)
 {
@@ -83,6 +112,17 @@ TJournalStep Overwrite(const TTempDir& dir, const std::string& target, const TBy
     step.OldFingerprint = IdentityOf(dir / "probe", UntouchedLength(step))->Fingerprint;
     std::filesystem::remove(dir / "probe");
     return step;
+}
+
+// A journal of this release for an in-place change of b.raw's bytes 2 and 3,
+// its saved bytes (3, 4) at its end.
+std::string InPlaceJournal(const TTempDir& dir)
+{
+    TJournalStep step = Overwrite(dir, "b.raw", kOldData, {{2, 2}}, 4);
+    std::filesystem::remove(dir / step.Saved);
+    step.Saved.clear();
+    step.SavedIdentity = {};
+    return EncodeJournal({"b.raw", {step}}, {std::string("\x03\x04", 2)});
 }
 
 }  // namespace
@@ -108,20 +148,22 @@ TEST(BankRecovery, PutsTheBytesOfAHalfDoneOverwriteBack)
         {"the last sample emptied", {{7, 3}}, 7, {1, 2, 3, 4, 5, 6, 7}},
         {"a sample added at the end", {}, 12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0}},
     };
-    for (const auto& state : states) {
-        SCOPED_TRACE(state.Name);
-        TTempDir dir;
-        WriteBytes(dir / "b.sdt", kOldIndex);
-        const TJournalStep data = Overwrite(dir, "b.raw", oldData, state.Regions, state.NewLength);
-        const TJournalStep index = Overwrite(dir, "b.sdt", kOldIndex, {{0, 2}}, 2);
-        WriteBytes(dir / "b.raw", state.Data);
-        WriteBytes(dir / "b.sdt", {0, 5});
-        WriteJournal(dir / ".b.raw.commit", {"b.raw", {data, index}});
-        RecoverBank(dir / "b.raw");
-        EXPECT_EQ(ReadBytes(dir / "b.raw"), oldData);
-        EXPECT_EQ(ReadBytes(dir / "b.sdt"), kOldIndex);
-        EXPECT_EQ(dir.Names(), std::vector<std::string>({"b.raw", "b.sdt"}));
-    }
+    // Version 1: as a killed command of the previous release left it, the saved bytes in files of their own.
+    for (const uint32_t version : {kJournalVersion, 1u})
+        for (const auto& state : states) {
+            SCOPED_TRACE(std::string(state.Name) + ", version " + std::to_string(version));
+            TTempDir dir;
+            WriteBytes(dir / "b.sdt", kOldIndex);
+            const TJournalStep data = Overwrite(dir, "b.raw", oldData, state.Regions, state.NewLength);
+            const TJournalStep index = Overwrite(dir, "b.sdt", kOldIndex, {{0, 2}}, 2);
+            WriteBytes(dir / "b.raw", state.Data);
+            WriteBytes(dir / "b.sdt", {0, 5});
+            PlantJournal(dir, {"b.raw", {data, index}, version});
+            RecoverBank(dir / "b.raw");
+            EXPECT_EQ(ReadBytes(dir / "b.raw"), oldData);
+            EXPECT_EQ(ReadBytes(dir / "b.sdt"), kOldIndex);
+            EXPECT_EQ(dir.Names(), std::vector<std::string>({"b.raw", "b.sdt"}));
+        }
 }
 
 // Where a killed Replace can leave its files, in either way of committing.
@@ -149,7 +191,7 @@ TEST(BankRecovery, TakesAHalfDoneRewriteBackFromWhereverItStopped)
         TTempDir dir;
         for (const auto& [name, bytes] : state.Files)
             WriteBytes(dir / name, bytes);
-        WriteJournal(dir / ".b.raw.commit", ReplaceJournal(dir));
+        PlantJournal(dir, ReplaceJournal(dir));
         RecoverBank(dir / "b.raw");
         EXPECT_EQ(ReadBytes(dir / "b.raw"), kOldData);
         EXPECT_EQ(ReadBytes(dir / "b.sdt"), kOldIndex);
@@ -166,7 +208,7 @@ TEST(BankRecovery, CutsAHalfDoneAppendBack)
                       IdentityOf(dir / "b.raw", 4)->Fingerprint, {}, {}, {}};
     TJournalStep index{TJournalStep::TKind::Append, "b.sdt", "", "", false, {}, {}, 2, 22,
                        IdentityOf(dir / "b.sdt", 2)->Fingerprint, {}, {}, {}};
-    WriteJournal(dir / ".b.raw.commit", {"b.raw", {data, index}});
+    PlantJournal(dir, {"b.raw", {data, index}});
     RecoverBank(dir / "b.raw");
     EXPECT_EQ(ReadBytes(dir / "b.raw"), kOldData);
     EXPECT_EQ(ReadBytes(dir / "b.sdt"), kOldIndex);
@@ -205,6 +247,12 @@ TEST(BankRecovery, RefusesJournalsItCannotTrustAndTouchesNothing)
              const std::string whole = EncodeJournal(ReplaceJournal(dir));
              return whole.substr(0, whole.size() - 9);
          }),
+         "it is damaged (it is cut short)"},
+        {"of the previous release, cut short",
+         rawJournal([](const TTempDir& dir, auto&) {
+             const std::string whole = EncodeJournal(Version1(ReplaceJournal(dir)));
+             return whole.substr(0, whole.size() - 9);
+         }),
          "it is damaged (its checksum does not match)"},
         {"a flipped byte",
          rawJournal([](const TTempDir& dir, auto&) {
@@ -216,13 +264,13 @@ TEST(BankRecovery, RefusesJournalsItCannotTrustAndTouchesNothing)
         {"a version from the future",
          rawJournal([](const TTempDir& dir, auto&) {
              std::string whole = EncodeJournal(ReplaceJournal(dir));
-             whole[8] = 2;
+             whole[8] = 3;
              const uint64_t sum = Fnv1a(whole.data(), whole.size() - 8);
              for (int k = 0; k < 8; ++k)
                  whole[whole.size() - 8 + static_cast<std::size_t>(k)] = static_cast<char>(sum >> (8 * k));
              return whole;
          }),
-         "it is damaged (it is of version 2, not 1)"},
+         "it is damaged (it is of version 3, not 1 or 2)"},
         {"an append that would shrink its file",
          journalWith([](TJournal& j) {
              j.Steps = {{TJournalStep::TKind::Append, "b.raw", "", "", false, {}, {}, 4, 2, 0, {}, {}, {}}};
@@ -239,7 +287,7 @@ TEST(BankRecovery, RefusesJournalsItCannotTrustAndTouchesNothing)
          "it names a file that is not one of this bank's own"},
         {"a file changed since",
          [](const TTempDir& dir, const TTempDir&) {
-             WriteJournal(dir / ".b.raw.commit", ReplaceJournal(dir));
+             PlantJournal(dir, ReplaceJournal(dir));
              WriteBytes(dir / "b.raw", {4, 4, 4});
          },
          "it does not match the files: b.raw was changed since"},
@@ -247,62 +295,93 @@ TEST(BankRecovery, RefusesJournalsItCannotTrustAndTouchesNothing)
          [](const TTempDir& dir, const TTempDir&) {
              TJournalStep data{TJournalStep::TKind::Append, "b.raw", "", "", false, {}, {}, 2, 3,
                                IdentityOf(dir / "b.raw", 2)->Fingerprint, {}, {}, {}};
-             WriteJournal(dir / ".b.raw.commit", {"b.raw", {data}});
+             PlantJournal(dir, {"b.raw", {data}});
          },
          "it does not match the files: b.raw is not the length it left"},
         {"an append over a file rewritten since",
          [](const TTempDir& dir, const TTempDir&) {
              TJournalStep data{TJournalStep::TKind::Append, "b.raw", "", "", false, {}, {}, 2, 8, 12345, {}, {}, {}};
-             WriteJournal(dir / ".b.raw.commit", {"b.raw", {data}});
+             PlantJournal(dir, {"b.raw", {data}});
          },
          "it does not match the files: b.raw was changed since"},
         {"an overwrite whose stretches overlap",
          [](const TTempDir& dir, const TTempDir&) {
-             WriteJournal(dir / ".b.raw.commit", {"b.raw", {Overwrite(dir, "b.raw", kOldData, {{0, 2}, {1, 2}}, 4)}});
+             PlantJournal(dir, {"b.raw", {Overwrite(dir, "b.raw", kOldData, {{0, 2}, {1, 2}}, 4)}});
          },
          "it is damaged (its stretches overlap or lie outside the file)"},
         {"an overwrite of a stretch past the end",
          [](const TTempDir& dir, const TTempDir&) {
              TJournalStep step = Overwrite(dir, "b.raw", kOldData, {{2, 2}}, 4);
              step.Regions = {{3, 2}};
-             WriteJournal(dir / ".b.raw.commit", {"b.raw", {step}});
+             PlantJournal(dir, {"b.raw", {step}});
          },
          "it is damaged (its stretches overlap or lie outside the file)"},
         {"an overwrite whose saved bytes do not add up",
          [](const TTempDir& dir, const TTempDir&) {
              TJournalStep step = Overwrite(dir, "b.raw", kOldData, {{2, 2}}, 4);
              step.Regions = {{1, 3}};
-             WriteJournal(dir / ".b.raw.commit", {"b.raw", {step}});
+             PlantJournal(dir, {"b.raw", {step}, 1});
          },
          "it is damaged (its saved bytes do not add up)"},
         {"an overwrite that cuts off bytes it did not save",
          [](const TTempDir& dir, const TTempDir&) {
-             WriteJournal(dir / ".b.raw.commit", {"b.raw", {Overwrite(dir, "b.raw", kOldData, {{0, 1}}, 2)}});
+             PlantJournal(dir, {"b.raw", {Overwrite(dir, "b.raw", kOldData, {{0, 1}}, 2)}});
          },
          "it is damaged (it cuts off bytes it did not save)"},
         {"an overwrite whose saved bytes are a file of the folder",
          [](const TTempDir& dir, const TTempDir&) {
              TJournalStep step = Overwrite(dir, "b.raw", kOldData, {{3, 1}}, 4);
              step.Saved = "c.raw";
-             WriteJournal(dir / ".b.raw.commit", {"b.raw", {step}});
+             PlantJournal(dir, {"b.raw", {step}, 1});
          },
          "it names a file that is not one of this bank's own"},
         {"an overwrite whose saved bytes were changed since",
          [](const TTempDir& dir, const TTempDir&) {
-             WriteJournal(dir / ".b.raw.commit", {"b.raw", {Overwrite(dir, "b.raw", kOldData, {{2, 2}}, 4)}});
+             PlantJournal(dir, {"b.raw", {Overwrite(dir, "b.raw", kOldData, {{2, 2}}, 4)}, 1});
              WriteBytes(dir / ".b.raw.55.tmp", {7, 7});
          },
          "it does not match the files: the old bytes of b.raw are no longer there"},
         {"an overwrite of a file changed since before its stretches",
          [](const TTempDir& dir, const TTempDir&) {
-             WriteJournal(dir / ".b.raw.commit", {"b.raw", {Overwrite(dir, "b.raw", {0, 2, 3, 4}, {{2, 2}}, 4)}});
+             PlantJournal(dir, {"b.raw", {Overwrite(dir, "b.raw", {0, 2, 3, 4}, {{2, 2}}, 4)}});
          },
          "it does not match the files: b.raw was changed since"},
         {"an overwrite of a file grown since",
          [](const TTempDir& dir, const TTempDir&) {
-             WriteJournal(dir / ".b.raw.commit", {"b.raw", {Overwrite(dir, "b.raw", {1, 2, 3}, {{2, 1}}, 3)}});
+             PlantJournal(dir, {"b.raw", {Overwrite(dir, "b.raw", {1, 2, 3}, {{2, 1}}, 3)}});
          },
          "it does not match the files: b.raw is not the length it left"},
+        {"an overwrite whose saved bytes were changed inside the journal",
+         rawJournal([](const TTempDir& dir, auto&) {
+             std::string whole = InPlaceJournal(dir);
+             whole[whole.size() - 2] ^= 1;
+             return whole;
+         }),
+         "it is damaged (the old bytes it saved of b.raw do not match their checksum)"},
+        {"an overwrite whose saved bytes are cut short",
+         rawJournal([](const TTempDir& dir, auto&) {
+             const std::string whole = InPlaceJournal(dir);
+             return whole.substr(0, whole.size() - 1);
+         }),
+         "it is damaged (it is cut short)"},
+        {"an overwrite with bytes after its saved bytes",
+         rawJournal([](const TTempDir& dir, auto&) { return InPlaceJournal(dir) + std::string(1, '\0'); }),
+         "it is damaged (it has bytes after its saved bytes)"},
+        {"an overwrite whose header is cut short",
+         rawJournal([](const TTempDir& dir, auto&) { return InPlaceJournal(dir).substr(0, 30); }),
+         "it is damaged (it is cut short)"},
+        {"an overwrite whose header claims more than any journal holds",
+         rawJournal([](const TTempDir& dir, auto&) {
+             std::string whole = InPlaceJournal(dir);
+             whole[15] = 0x7f;
+             return whole;
+         }),
+         "it is damaged (its header is far longer than any journal of this program)"},
+        {"an overwrite of another bank's file, its saved bytes inside",
+         [](const TTempDir& dir, const TTempDir&) {
+             PlantJournal(dir, {"b.raw", {Overwrite(dir, "c.raw", {8}, {{0, 1}}, 1)}});
+         },
+         "it names c.raw, which is not a file of this bank"},
         {"a link in its place (a folder where links cannot be made)",
          [](const TTempDir& dir, const TTempDir& outside) {
              std::error_code unsupported;

@@ -339,8 +339,8 @@ TEST_F(UndoTest, KeptFilesGoWithTheBankAndThoseOfADeadProcessWithTheNextCommand)
 {
     Replace(1, "long.wav");  // keeps both old files
     Add("six.wav");          // keeps their old lengths only
-    Replace(0, "six.wav");   // keeps the old bytes of sample 1 and of its record
-    EXPECT_EQ(HistoryFiles().size(), 4u);
+    Replace(0, "six.wav");   // keeps its journal: the old bytes of sample 1 and of its record
+    EXPECT_EQ(HistoryFiles().size(), 3u);
     // Another bank loaded: this one's history is gone.
     WriteBank(dir / "c.raw", {Pattern(4, 1)});
     rig->Dialogs.Answers = {dir / "c.raw"};
@@ -365,7 +365,7 @@ TEST_F(UndoTest, KeptFilesGoWithTheBankAndThoseOfADeadProcessWithTheNextCommand)
     rig->Editor.Load();
     Replace(0, "six.wav");
     RecoverBank(dir / "b.raw");
-    EXPECT_EQ(HistoryFiles().size(), 2u);
+    EXPECT_EQ(HistoryFiles().size(), 1u);
     EXPECT_TRUE(rig->Editor.History().CanUndo());
     rig->Editor.Undo();
 }

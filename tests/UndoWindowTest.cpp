@@ -170,7 +170,7 @@ TEST_F(UndoWindowTest, WhatIsKeptGoesWhenAnotherBankIsLoadedOrTheWindowGoes)
     Select(0);
     Dialogs.Answers = {Wave("other.wav", 4)};
     QTest::mouseClick(Form->ReplaceButton, Qt::LeftButton);
-    EXPECT_EQ(KeptFiles(), 2);
+    EXPECT_EQ(KeptFiles(), 1);  // in place: its journal, holding both files' old bytes
     Form.reset();
     EXPECT_EQ(KeptFiles(), 0);
 }

@@ -506,3 +506,40 @@ TEST_F(WaveSourceTest, HeaderTakesOneReadAndEveryStepCanFail)
                   "I/O 1117");
     }
 }
+
+// A file closed between its check and its copy (Park) is copied as it was
+// checked, or refused when it is no longer that version of the file.
+TEST_F(WaveSourceTest, AParkedFileIsCopiedOnlyAsItWasChecked)
+{
+    const std::string path = dir / "in.wav";
+    const TBytes wav = Wav({}, Pcm16({1, 2, 3}));
+    const struct {
+        const char* Name;
+        std::function<void()> Meanwhile;
+        bool Refused;
+    } cases[] = {
+        {"left alone", [] {}, false},
+        {"written to at its end", [&] { std::ofstream(path, std::ios::binary | std::ios::app) << "xx"; }, true},
+        {"replaced by another file", [&] {
+             WriteBytes(dir / "other.wav", wav);
+             std::filesystem::rename(dir / "other.wav", path);
+         }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteBytes(path, wav);
+        TWaveSource source = TWaveSource::Open(path);
+        source.Park();
+        c.Meanwhile();
+        TFile out = TFile::Create(dir / "out.raw");
+        try {
+            source.CopyTo(out);
+            EXPECT_FALSE(c.Refused);
+            EXPECT_EQ(ReadBytes(dir / "out.raw"), Pcm16({1, 2, 3}));
+        } catch (const TWaveError& failure) {
+            EXPECT_TRUE(c.Refused);
+            EXPECT_STREQ(failure.what(), "Changed since it was checked; nothing of it was written");
+            EXPECT_EQ(failure.Path(), path);
+        }
+    }
+}

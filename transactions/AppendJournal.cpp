@@ -29,6 +29,6 @@ void TAppendJournal::Commit()
     change_.Commit(appended_, [&] {
         if (keeper_)
             for (const TJournalStep& step : change_.Journal().Steps)
-                keeper_->KeepOldBytes(change_.Files().PathOf(step.Target), {}, step.OldLength, {});
+                keeper_->KeepOldBytes(change_.Files().PathOf(step.Target), {}, step.OldLength, {}, 0);
     });
 }

@@ -27,6 +27,7 @@ struct TUndo {
     int64_t Length = 0;
     std::vector<std::string> Leftovers;  // our own names to remove afterwards
     std::vector<TByteRange> Regions;     // WriteBack: where the saved bytes go
+    int64_t FromAt = 0;                  // WriteBack: where in From the saved bytes start
 };
 
 TUndo PlanRewrite(const TBankFiles& files, const TJournalStep& step)
@@ -68,11 +69,9 @@ TUndo PlanAppend(const TBankFiles& files, const TJournalStep& step)
     return TUndo{TUndo::TKind::Truncate, target, {}, step.OldLength, {}, {}};
 }
 
-TUndo PlanOverwrite(const TBankFiles& files, const TJournalStep& step)
+TUndo PlanOverwrite(const TBankFiles& files, const TJournalStep& step, const std::string& journalPath)
 {
     const std::string target = files.PathOf(step.Target);
-    const std::string saved = files.PathOf(step.Saved);
-    RequireTrusted(files, saved);
     Native::TFileFacts st;
     if (!RegularFileFacts(target, st) || st.Size < std::min(step.OldLength, step.NewLength) ||
         st.Size > std::max(step.OldLength, step.NewLength))
@@ -80,11 +79,15 @@ TUndo PlanOverwrite(const TBankFiles& files, const TJournalStep& step)
     const std::optional<TFileIdentity> untouched = IdentityOf(target, UntouchedLength(step));
     if (!untouched || untouched->Fingerprint != step.OldFingerprint)
         RefuseRecovery(files, "it does not match the files: " + step.Target + " was changed since");
+    if (step.Saved.empty())  // inside the journal, checked whole when it was read
+        return TUndo{TUndo::TKind::WriteBack, target, journalPath, step.OldLength, {}, step.Regions, step.SavedAt};
+    // The previous release's journal: the saved bytes in a file of their own.
+    const std::string saved = files.PathOf(step.Saved);
+    RequireTrusted(files, saved);
     if (IdentityOf(saved) != step.SavedIdentity)
         RefuseRecovery(files, "it does not match the files: the old bytes of " + step.Target +
                                   " are no longer there");
-    TUndo undo{TUndo::TKind::WriteBack, target, saved, step.OldLength, {saved}, step.Regions};
-    return undo;
+    return TUndo{TUndo::TKind::WriteBack, target, saved, step.OldLength, {saved}, step.Regions, 0};
 }
 
 // Writes the saved bytes back over their stretches, gives the file its old
@@ -97,7 +100,7 @@ bool WriteBack(const TUndo& undo, int& error)
         return false;
     const TFile to = OpenQuietly(undo.Target, TFileAccess::ReadWrite, error);
     bool ok = to.IsOpen();
-    int64_t at = 0;
+    int64_t at = undo.FromAt;
     for (const TByteRange& region : undo.Regions) {
         ok = ok && CopyRangeQuietly(from, at, to, region.Offset, region.Length, error);
         at += region.Length;
@@ -150,7 +153,9 @@ void RunUndo(const std::vector<TUndo>& plan)
             RemoveFileQuietly(leftover);
 }
 
-std::string ReadJournalBytes(const TBankFiles& files)
+// The journal, decoded and checked through an open descriptor, the saved
+// bytes streamed (DecodeJournal): however long it is, memory stays bounded.
+TJournal ReadJournal(const TBankFiles& files)
 {
     const std::string path = files.JournalPath();
     Native::TOpenRequest request;
@@ -158,21 +163,30 @@ std::string ReadJournalBytes(const TBankFiles& files)
     Native::THandle fd = Native::kNoHandle;
     if (const Native::TError err = Native::Open(path, request, fd))
         throw IoErrorFromErrno(err, path);
-    // Closed on every way out, the refusal's included.
-    const TFile journal = TFile::FromHandle(fd, path, true);
-    std::string bytes;
-    char block[65536];
-    for (;;) {
-        std::size_t n = 0;
-        if (const Native::TError err = Native::ReadStream(fd, block, sizeof block, n))
-            throw IoErrorFromErrno(err, path);
-        if (n == 0)
-            break;
-        bytes.append(block, n);
-        if (bytes.size() > kLongestJournal)
-            RefuseRecovery(files, "is far longer than any journal of this program");
+    const TFile journal = TFile::FromHandle(fd, path, false);
+    Native::TFileFacts st;
+    if (const Native::TError err = Native::FactsOf(fd, st))
+        throw IoErrorFromErrno(err, path);
+    if (st.Kind != Native::TFileKind::Regular)
+        RefuseRecovery(files, "is not a regular file");
+    const auto read = [&](int64_t offset, void* buffer, int64_t count) {
+        int64_t done = 0;
+        while (done < count) {
+            std::size_t n = 0;
+            if (const Native::TError err = Native::ReadAt(fd, static_cast<char*>(buffer) + done,
+                                                          static_cast<std::size_t>(count - done), offset + done, n))
+                throw IoErrorFromErrno(err, path);
+            if (n == 0)
+                break;
+            done += static_cast<int64_t>(n);
+        }
+        return done;
+    };
+    try {
+        return DecodeJournal(st.Size, read);
+    } catch (const TJournalDamaged& damage) {
+        RefuseRecovery(files, std::string("it is damaged (") + damage.what() + ")");
     }
-    return bytes;
 }
 
 }  // namespace
@@ -233,7 +247,8 @@ void CheckJournalNames(const TBankFiles& files, const TJournal& journal)
             (!TBankFiles::IsTemporaryOf(step.Incoming, step.Target) ||
              step.Aside != TBankFiles::AsideName(step.Target)))
             RefuseRecovery(files, "it names a file that is not one of this bank's own");
-        if (step.Kind == TJournalStep::TKind::Overwrite && !TBankFiles::IsTemporaryOf(step.Saved, step.Target))
+        if (step.Kind == TJournalStep::TKind::Overwrite && journal.Version == 1 &&
+            !TBankFiles::IsTemporaryOf(step.Saved, step.Target))
             RefuseRecovery(files, "it names a file that is not one of this bank's own");
     }
 }
@@ -257,7 +272,9 @@ void UndoChange(const TBankFiles& files, const TJournal& journal)
         switch (step.Kind) {
         case TJournalStep::TKind::Rewrite: plan.push_back(PlanRewrite(files, step)); break;
         case TJournalStep::TKind::Append: plan.push_back(PlanAppend(files, step)); break;
-        case TJournalStep::TKind::Overwrite: plan.push_back(PlanOverwrite(files, step)); break;
+        case TJournalStep::TKind::Overwrite:
+            plan.push_back(PlanOverwrite(files, step, files.JournalPath()));
+            break;
         }
     RunUndo(plan);
 }
@@ -269,13 +286,7 @@ void RecoverBankLocked(const TBankFiles& files)
         if (Native::FactsOfPath(files.JournalPath(), false, facts) == 0 && facts.Kind != Native::TFileKind::Regular)
             RefuseRecovery(files, "is not a regular file");
         RequireTrusted(files, files.JournalPath());
-        TJournal journal;
-        try {
-            journal = DecodeJournal(ReadJournalBytes(files));
-        } catch (const TJournalDamaged& damage) {
-            RefuseRecovery(files, std::string("it is damaged (") + damage.what() + ")");
-        }
-        UndoChange(files, journal);
+        UndoChange(files, ReadJournal(files));
         RemoveFile(files.JournalPath());
         SyncFolder(files.JournalPath());
     }

@@ -10,6 +10,8 @@
 
 #include "transactions/Journal.h"
 
+class TBankFiles;
+
 class IBeforeImageKeeper {
 public:
     virtual ~IBeforeImageKeeper() = default;
@@ -18,9 +20,15 @@ public:
     // that wants it renames it away, anything left there is removed. An
     // empty `oldPath`: the file did not exist before.
     virtual void KeepOldFile(const std::string& target, const std::string& oldPath) = 0;
-    // An in-place change is committed: `target` was `oldLength` long and
-    // the old bytes of `regions` lie back to back at `savedPath` (empty when
-    // there are none), which a keeper renames away as above.
+    // Where an in-place change about to commit is to leave its journal,
+    // which holds the old bytes it saved, instead of removing it: a hidden
+    // name of the bank `files`, which the keeper then owns; empty, when it
+    // keeps nothing of this change.
+    virtual std::string NameForSavedBytes(const TBankFiles& files) = 0;
+    // An in-place or append change is committed: `target` was `oldLength`
+    // long and the old bytes of `regions` lie back to back in `savedPath`
+    // from `savedAt` (the name NameForSavedBytes gave; empty when there are
+    // none).
     virtual void KeepOldBytes(const std::string& target, const std::vector<TByteRange>& regions, int64_t oldLength,
-                              const std::string& savedPath) = 0;
+                              const std::string& savedPath, int64_t savedAt) = 0;
 };

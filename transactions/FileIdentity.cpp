@@ -1,7 +1,7 @@
 #include "transactions/FileIdentity.h"
 
 #include <algorithm>
-#include <vector>
+#include <memory>
 
 #include "bank/FileSteps.h"
 #include "system/NativeFiles.h"
@@ -34,17 +34,18 @@ std::optional<TFileIdentity> IdentityOf(const std::string& path, int64_t length)
         return std::nullopt;
 
     TFileIdentity identity{length, Fnv1a(&length, sizeof length)};
-    std::vector<uint8_t> block(static_cast<std::size_t>(kWindow));
+    // Not cleared first: on a machine where each new page costs tens of microseconds, that is most of the cost.
+    const auto block = std::make_unique_for_overwrite<uint8_t[]>(static_cast<std::size_t>(kWindow));
     const auto hashRange = [&](int64_t from, int64_t count) {
         int64_t done = 0;
         while (done < count) {
             std::size_t n = 0;
             if (const Native::TError err =
-                    Native::ReadAt(fd, block.data(), static_cast<std::size_t>(count - done), from + done, n))
+                    Native::ReadAt(fd, block.get(), static_cast<std::size_t>(count - done), from + done, n))
                 throw IoErrorFromErrno(err, path);
             if (n == 0)
                 throw TIoError(IoCode::ReadBeyondEnd, path);
-            identity.Fingerprint = Fnv1a(block.data(), n, identity.Fingerprint);
+            identity.Fingerprint = Fnv1a(block.get(), n, identity.Fingerprint);
             done += static_cast<int64_t>(n);
         }
     };

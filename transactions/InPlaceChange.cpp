@@ -4,8 +4,25 @@
 #include "transactions/BeforeImageKeeper.h"
 #include "transactions/ReaderShare.h"
 
+namespace {
+
+// A target with no bytes to write over and its length kept is never
+// written: it is in the journal only so that the change (and an undo
+// history's step) covers the bank as a whole.
+bool Writes(const TInPlaceTarget& target)
+{
+    if (target.NewLength != target.OldLength)
+        return true;
+    for (const TByteRange& region : target.Regions)
+        if (region.Length > 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 TInPlaceChange::TInPlaceChange(const TBankChange& bankChange, const std::vector<TInPlaceTarget>& targets)
-    : bankChange_(bankChange), change_(bankChange.Files())
+    : bankChange_(bankChange), targets_(targets), change_(bankChange.Files())
 {
     const TBankFiles& files = bankChange.Files();
     bool beingRead = false;
@@ -15,50 +32,31 @@ TInPlaceChange::TInPlaceChange(const TBankChange& bankChange, const std::vector<
         for (const TInPlaceTarget& target : targets) {
             copies_.push_back(std::make_unique<TReplacement>(target.File->Path()));
             CopyBytes(*target.File, 0, copies_.back()->File(), target.OldLength);
-            changed_.push_back(target.File);
         }
         return;
     }
     TJournal journal{files.DataName(), {}};
-    try {
-        for (const TInPlaceTarget& target : targets) {
-            TJournalStep step;
-            step.Kind = TJournalStep::TKind::Overwrite;
-            step.Target = FileNameOf(target.File->Path());
-            step.OldLength = target.OldLength;
-            step.NewLength = target.NewLength;
-            step.Regions = target.Regions;
-            const auto untouched = IdentityOf(target.File->Path(), UntouchedLength(step));
-            if (!untouched)
-                throw TIoError(IoCode::ReadBeyondEnd, target.File->Path());
-            step.OldFingerprint = untouched->Fingerprint;
-
-            TFile saved = TFile::CreateTemporaryBeside(target.File->Path(), 0600);
-            saved_.push_back(saved.Path());
-            step.Saved = FileNameOf(saved.Path());
-            for (const TByteRange& region : target.Regions)
-                if (region.Length > 0)
-                    CopyBytes(*target.File, region.Offset, saved, region.Length);
-            saved.Flush();
-            saved.Close();
-            const auto identity = IdentityOf(saved_.back());
-            if (!identity)
-                throw TIoError(IoCode::FileNotFound, saved_.back());
-            step.SavedIdentity = *identity;
-            journal.Steps.push_back(std::move(step));
-            changed_.push_back(target.File);
-        }
-        change_.Begin(std::move(journal));
-    } catch (...) {
-        for (const std::string& path : saved_)
-            RemoveFileQuietly(path);
-        throw;
+    std::vector<TFile*> savedFrom;
+    for (const TInPlaceTarget& target : targets) {
+        TJournalStep step;
+        step.Kind = TJournalStep::TKind::Overwrite;
+        step.Target = FileNameOf(target.File->Path());
+        step.OldLength = target.OldLength;
+        step.NewLength = target.NewLength;
+        step.Regions = target.Regions;
+        const auto untouched = IdentityOf(target.File->Path(), UntouchedLength(step));
+        if (!untouched)
+            throw TIoError(IoCode::ReadBeyondEnd, target.File->Path());
+        step.OldFingerprint = untouched->Fingerprint;
+        journal.Steps.push_back(std::move(step));
+        savedFrom.push_back(target.File);
     }
+    change_.Begin(std::move(journal), savedFrom);
 }
 
 TFile& TInPlaceChange::File(std::size_t k)
 {
-    return copies_.empty() ? *changed_.at(k) : copies_.at(k)->File();
+    return copies_.empty() ? *targets_.at(k).File : copies_.at(k)->File();
 }
 
 void TInPlaceChange::Commit()
@@ -67,18 +65,37 @@ void TInPlaceChange::Commit()
         std::vector<TReplacement*> replacements;
         for (const auto& copy : copies_)
             replacements.push_back(copy.get());
-        for (TFile* file : changed_)
-            file->Close();
+        for (const TInPlaceTarget& target : targets_)
+            target.File->Close();
         CommitRewrite(bankChange_, replacements);
         return;
     }
-    change_.Commit(changed_, [&] {
-        if (IBeforeImageKeeper* keeper = bankChange_.Keeper())
-            for (std::size_t k = 0; k < change_.Journal().Steps.size(); ++k) {
-                const TJournalStep& step = change_.Journal().Steps[k];
-                keeper->KeepOldBytes(changed_[k]->Path(), step.Regions, step.OldLength, saved_[k]);
+    // Before the commit point every byte written must be on the disk: a
+    // file whose length stayed needs its bytes flushed, not its times.
+    for (const TInPlaceTarget& target : targets_) {
+        if (Writes(target) && target.NewLength == target.OldLength)
+            target.File->FlushData();
+        else if (Writes(target))
+            target.File->Flush();
+        target.File->Close();
+    }
+    const TJournal& journal = change_.Journal();
+    IBeforeImageKeeper* keeper = bankChange_.Keeper();
+    bool savesBytes = false;
+    for (const TJournalStep& step : journal.Steps)
+        savesBytes = savesBytes || SavedLength(step) > 0;
+    // An undo history keeps the journal itself for its saved bytes: renamed to its own name, it is the commit.
+    const std::string kept = keeper && savesBytes ? keeper->NameForSavedBytes(bankChange_.Files()) : std::string();
+    change_.Commit(
+        {},
+        [&] {
+            if (!keeper)
+                return;
+            for (std::size_t k = 0; k < journal.Steps.size(); ++k) {
+                const TJournalStep& step = journal.Steps[k];
+                keeper->KeepOldBytes(targets_[k].File->Path(), step.Regions, step.OldLength,
+                                     SavedLength(step) > 0 ? kept : std::string(), step.SavedAt);
             }
-        for (const std::string& path : saved_)
-            RemoveFileQuietly(path);
-    });
+        },
+        kept);
 }

@@ -4,13 +4,13 @@
 // sample replaced): only the stretches written over, and the end, cost
 // anything. Used inside a TBankChange (BankTransaction.h).
 //
-// Before a byte is written, the old bytes of every stretch are copied to a
-// temporary file beside the bank and flushed, and a journal naming them is
-// written (Journal.h, an overwrite step). The caller then writes the new
-// bytes and sets the new lengths into File(k); Commit() flushes the files
-// and removes the journal, its commit point. A failure puts the old bytes
-// back at once; a killed process has them put back by the next command
-// (BankRecovery.h).
+// Before a byte is written, the old bytes of every stretch are copied into
+// the journal itself (Journal.h, an overwrite step), which is flushed before
+// it takes its name. The caller then writes the new bytes and sets the new
+// lengths into File(k); Commit() flushes the files it wrote (their bytes
+// alone where their length stayed) and removes the journal, its commit
+// point. A failure puts the old bytes back at once; a killed process has them
+// put back by the next command (BankRecovery.h).
 //
 // While another program still reads the bank (ReaderShare.h), the change is
 // written to copies of its files instead, put in place by a rewrite
@@ -31,6 +31,8 @@
 // One bank file changed in place: the stretches of it about to be written
 // over (in order, apart, inside its old length) and the length it will have.
 // A file that is to be cut must have its cut-off end inside the last stretch.
+// One with no stretch of any length and its length kept is a promise that
+// nothing is written to it: it is neither saved nor flushed.
 struct TInPlaceTarget {
     TFile* File;
     int64_t OldLength;
@@ -51,14 +53,14 @@ public:
     TFile& File(std::size_t k);
     bool WritesInPlace() const { return copies_.empty(); }
 
-    // The new bytes stand: flushes and closes every file, removes the journal
-    // and then the saved bytes (or puts the copies in place).
+    // The new bytes stand: flushes and closes every file written, removes
+    // the journal or hands it to the change's keeper (or puts the copies in
+    // place).
     void Commit();
 
 private:
     const TBankChange& bankChange_;
-    std::vector<TFile*> changed_;
-    std::vector<std::string> saved_;
+    std::vector<TInPlaceTarget> targets_;
     std::vector<std::unique_ptr<TReplacement>> copies_;
     TJournaledChange change_;  // last: its undo runs before the files above go
 };

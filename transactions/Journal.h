@@ -10,20 +10,38 @@
 //   - an append: the length the file had, the length it was to reach, and a
 //     fingerprint of what it held before;
 //   - an overwrite (a change in place): the stretches of the file about to be
-//     written over, the temporary file their old bytes were saved to (and its
-//     identity), the lengths before and after, and a fingerprint of the bytes
-//     before the first stretch, which the change does not touch.
+//     written over, the lengths before and after, a fingerprint of the bytes
+//     before the first stretch, which the change does not touch, and the old
+//     bytes of the stretches themselves, with their checksum.
 // Encoded in binary (any name works: tabs, newlines, UTF-8), with a version
 // and a checksum of its own, so that a damaged journal is never obeyed.
+//
+// Version 2, written now: a header (magic, version, the header's length, the
+// steps, an FNV-1a checksum of all that), then each overwrite step's saved
+// bytes back to back, in step order, each step's under a checksum of its own
+// (StreamChecksum.h) kept in the header. The file is exactly that long. The
+// saved bytes may be as long as the data file, so they are never read whole:
+// recovery checks them block by block before it writes anything back, and
+// then copies them from the journal.
+// Version 1, written by the previous release and still followed: the whole
+// journal under one checksum at its end, an overwrite's old bytes in a
+// temporary file beside the bank that the journal names (with its identity).
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bank/BankError.h"
+#include "bank/FileSteps.h"
 #include "transactions/FileIdentity.h"
+
+inline constexpr uint32_t kJournalVersion = 2;
+// A version-1 journal, and a version-2 journal's header: far more than any change lists.
+inline constexpr std::size_t kLongestJournal = 1 << 20;
+inline constexpr uint32_t kMostRegions = 1 << 15;
 
 // A stretch of a file: `Length` bytes from `Offset`.
 struct TByteRange {
@@ -51,10 +69,13 @@ struct TJournalStep {
     uint64_t OldFingerprint = 0;
 
     // Overwrite: the stretches, in order, apart, within OldLength; their old
-    // bytes lie back to back in the temporary file `Saved`.
+    // bytes lie back to back inside the journal from SavedAt, under
+    // SavedChecksum (version 2), or in the temporary file `Saved` (version 1).
     std::vector<TByteRange> Regions;
     std::string Saved;
     TFileIdentity SavedIdentity;
+    int64_t SavedAt = 0;
+    uint64_t SavedChecksum = 0;
 
     friend bool operator==(const TJournalStep&, const TJournalStep&) = default;
 };
@@ -62,6 +83,7 @@ struct TJournalStep {
 struct TJournal {
     std::string DataName;  // whose journal this is
     std::vector<TJournalStep> Steps;
+    uint32_t Version = kJournalVersion;  // 1 only as read from the previous release's journals
 
     friend bool operator==(const TJournal&, const TJournal&) = default;
 };
@@ -72,17 +94,33 @@ public:
     using TBankError::TBankError;
 };
 
-inline constexpr uint32_t kJournalVersion = 1;
-inline constexpr std::size_t kLongestJournal = 1 << 20;
-inline constexpr uint32_t kMostRegions = 1 << 15;
-
 // Where an overwrite step's untouched start ends: its first stretch, or the old end.
 int64_t UntouchedLength(const TJournalStep& step);
+// How many old bytes an overwrite step saves: its stretches' lengths together.
+int64_t SavedLength(const TJournalStep& step);
 
-std::string EncodeJournal(const TJournal& journal);
+// Fills `buffer` with up to `count` bytes of the journal from `offset`;
+// returns how many there were (fewer only at its end). May raise TIoError.
+using TJournalRead = std::function<int64_t(int64_t offset, void* buffer, int64_t count)>;
+
+// Decodes the journal of `size` bytes that `read` gives, of either version,
+// and checks every byte recovery relies on, the saved bytes included, in
+// bounded memory: TJournalDamaged for anything else than what this program
+// writes. Each overwrite step's SavedAt says where its saved bytes lie.
+TJournal DecodeJournal(int64_t size, const TJournalRead& read);
+// The same for a journal held whole.
 TJournal DecodeJournal(std::string_view bytes);
 
+// The journal's bytes in its own version: for version 2 with each overwrite
+// step's `saved` bytes after the header (the checksums and SavedAt are
+// computed here), for version 1 the whole journal. For tests and seeds; the
+// program writes its journals with WriteJournal.
+std::string EncodeJournal(TJournal journal, const std::vector<std::string>& saved = {});
+
 // Writes the journal whole under a temporary name, flushes it and renames it
-// into place, then flushes the folder: a journal that exists is complete. A
-// failure leaves no journal, and nothing of the change has been done yet.
-void WriteJournal(const std::string& path, const TJournal& journal);
+// into place, then flushes the folder: a journal that exists is complete.
+// The old bytes of each overwrite step are copied into it from
+// `savedFrom[k]` (the k-th step's bank file, still as it was), block by
+// block, and the steps' SavedAt and SavedChecksum filled in. A failure
+// leaves no journal, and nothing of the change has been done yet.
+void WriteJournal(const std::string& path, TJournal& journal, const std::vector<TFile*>& savedFrom = {});

@@ -1,7 +1,5 @@
 #include "transactions/JournaledChange.h"
 
-#include <algorithm>
-
 #include "bank/BankError.h"
 #include "transactions/BankRecovery.h"
 
@@ -17,31 +15,27 @@ TJournaledChange::~TJournaledChange()
     }
 }
 
-void TJournaledChange::Begin(TJournal journal)
+void TJournaledChange::Begin(TJournal journal, const std::vector<TFile*>& savedFrom)
 {
     journal_ = std::move(journal);
-    // The saved old bytes of a change in place are flushed already, but their
-    // name may not be: on a filesystem that does not keep name changes in
-    // order, a power cut could keep the journal's name and lose theirs, and
-    // leave a journal that cannot be followed. (A rewrite's journal needs no
-    // such flush: recovery finds every old file whether or not the new
-    // ones' names were kept.)
-    const bool savesOldBytes = std::any_of(journal_.Steps.begin(), journal_.Steps.end(), [](const TJournalStep& step) {
-        return step.Kind == TJournalStep::TKind::Overwrite;
-    });
-    if (savesOldBytes)
-        SyncFolder(files_.JournalPath());
-    WriteJournal(files_.JournalPath(), journal_);
+    // A change in place saves its old bytes inside the journal itself, so
+    // nothing but the journal needs its name on the disk before the change.
+    WriteJournal(files_.JournalPath(), journal_, savedFrom);
     begun_ = true;
 }
 
-void TJournaledChange::Commit(const std::vector<TFile*>& changed, const std::function<void()>& handOver)
+void TJournaledChange::Commit(const std::vector<TFile*>& changed, const std::function<void()>& handOver,
+                              const std::string& keepJournalAs)
 {
     for (TFile* file : changed) {
         file->Flush();
         file->Close();
     }
-    RemoveFile(files_.JournalPath());  // the commit point
+    // The commit point: the journal's name goes, removed or renamed to where its saved bytes are kept.
+    if (keepJournalAs.empty())
+        RemoveFile(files_.JournalPath());
+    else
+        RenameFile(files_.JournalPath(), keepJournalAs);
     committed_ = true;
     std::exception_ptr unconfirmed;
     try {

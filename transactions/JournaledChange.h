@@ -10,21 +10,22 @@
 //                     recovered what a killed change left (BankTransaction.h).
 //                     Nothing of this change is on the disk but temporary
 //                     files, which any later command may remove.
-//   2. Journaled.     Begin(): for a change in place the folder is flushed,
-//                     so that the saved old bytes have their name on the disk
-//                     before the journal naming them does; the
-//                     journal is written under a temporary name, flushed,
-//                     renamed into place, and the folder flushed again
-//                     (WriteJournal). From here a failure in this process
+//   2. Journaled.     Begin(): the journal, with the old bytes a change in
+//                     place is about to write over inside it, is written
+//                     under a temporary name, flushed, renamed into place,
+//                     and the folder flushed, so that its name is on the
+//                     disk before any bank byte changes (WriteJournal). From here a failure in this process
 //                     (the destructor) or a kill (the next command,
 //                     BankRecovery.h) takes the change back by the journal.
 //   3. Written.       The caller's own work: new versions renamed or swapped
-//                     into place (rewrite), bytes appended (append), or old
-//                     bytes saved and new ones written over them (in place).
+//                     into place (rewrite), bytes appended (append), or new
+//                     bytes written over the saved ones (in place).
 //   4. Flushed.       Commit(): every changed file is flushed and closed, and
-//                     the folder too where names moved.
-//   5. Committed.     Commit() removes the journal: the commit point. A
-//                     failure to remove it is a failure before the commit.
+//                     the folder too where names moved. A file the change
+//                     did not write needs no flush.
+//   5. Committed.     Commit() removes the journal, or renames it to where
+//                     an undo history keeps its saved bytes: the commit
+//                     point. A failure to do so is a failure before the commit.
 //   6. Confirmed.     The folder is flushed once more, so that the journal's
 //                     removal is on the disk; a failure here leaves the change
 //                     standing and is reported once the rest is done.
@@ -35,6 +36,10 @@
 //   - A journal that exists is whole: it appears only by a rename after its
 //     bytes are flushed, and carries a checksum (a torn or planted one is
 //     refused, never half-followed).
+//   - The old bytes it would write back are checked against their checksum,
+//     block by block, before any is written back, and the journal must be
+//     exactly as long as its header says: saved bytes torn or changed on
+//     the disk are refused like a damaged journal.
 //   - A journal is obeyed only when its own user left it (HiddenFileTrust.h):
 //     a checksum anyone can compute proves nothing about who wrote it.
 //   - Every file a journal names is one of the bank's own, by name in its
@@ -48,6 +53,7 @@
 //     reader that finds a journal waits for that lock instead.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "bank/BankFiles.h"
@@ -63,16 +69,19 @@ public:
     // A journal whose undo cannot be done stays for the next command.
     ~TJournaledChange();
 
-    // Writes the journal (state 2); nothing of the change is done yet.
-    void Begin(TJournal journal);
+    // Writes the journal (state 2), the old bytes of each overwrite step
+    // copied into it from `savedFrom[k]`; nothing of the change is done yet.
+    void Begin(TJournal journal, const std::vector<TFile*>& savedFrom = {});
     const TJournal& Journal() const { return journal_; }
     const TBankFiles& Files() const { return files_; }
 
-    // States 4 to 7: flushes and closes `changed`, removes the journal,
-    // flushes the folder, then runs `handOver`. Raises, with the change
-    // taken back, for a failure before the commit point; raises, with the
-    // change standing, when only the last folder flush failed.
-    void Commit(const std::vector<TFile*>& changed, const std::function<void()>& handOver = {});
+    // States 4 to 7: flushes and closes `changed`, removes the journal (or
+    // renames it to `keepJournalAs`, a hidden name of the bank), flushes the
+    // folder, then runs `handOver`. Raises, with the change taken back, for a
+    // failure before the commit point; raises, with the change standing,
+    // when only the last folder flush failed.
+    void Commit(const std::vector<TFile*>& changed, const std::function<void()>& handOver = {},
+                const std::string& keepJournalAs = {});
 
 private:
     TBankFiles files_;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "bank/BankError.h"
 #include "transactions/BankRecovery.h"
@@ -73,7 +74,7 @@ int64_t TUndoHistory::BytesKept() const
     return total;
 }
 
-std::string TUndoHistory::Adopt(const std::string& path)
+std::string TUndoHistory::NewKeptName()
 {
     if (!mark_) {
         try {
@@ -82,10 +83,24 @@ std::string TUndoHistory::Adopt(const std::string& path)
             return {};  // nowhere to keep it: the history ends
         }
     }
-    const std::string kept = files_->PathOf(files_->HistoryName(mark_->Owner(), nextKept++));
-    if (Native::Rename(path, kept) != 0)
+    return files_->PathOf(files_->HistoryName(mark_->Owner(), nextKept++));
+}
+
+std::string TUndoHistory::Adopt(const std::string& path)
+{
+    const std::string kept = NewKeptName();
+    if (kept.empty() || Native::Rename(path, kept) != 0)
         return {};
     return kept;
+}
+
+std::string TUndoHistory::NameForSavedBytes(const TBankFiles& files)
+{
+    if (!collecting_ || files.DataPath() != files_->DataPath() || !named_.empty())
+        return {};
+    markMadeForNamed_ = !mark_;
+    named_ = NewKeptName();
+    return named_;
 }
 
 bool TUndoHistory::OfThisBank(const std::string& target)
@@ -100,7 +115,7 @@ void TUndoHistory::KeepOldFile(const std::string& target, const std::string& old
 {
     if (!collecting_ || !OfThisBank(target))
         return;
-    TImage image{target, true, {}, {}, 0, 0};
+    TImage image{target, true, {}, {}, 0, 0, 0};
     if (!oldPath.empty())
         image.Kept = Adopt(oldPath);
     if (image.Kept.empty()) {
@@ -112,22 +127,41 @@ void TUndoHistory::KeepOldFile(const std::string& target, const std::string& old
 }
 
 void TUndoHistory::KeepOldBytes(const std::string& target, const std::vector<TByteRange>& regions, int64_t oldLength,
-                                const std::string& savedPath)
+                                const std::string& savedPath, int64_t savedAt)
 {
     if (!collecting_ || !OfThisBank(target))
         return;
-    TImage image{target, false, {}, regions, oldLength, 0};
+    TImage image{target, false, savedPath, regions, oldLength, 0, savedAt};
+    for (const TByteRange& region : regions)
+        image.KeptBytes += region.Length;
     if (image.Regions.empty() || image.Regions.back().Offset + image.Regions.back().Length != oldLength)
         image.Regions.push_back({oldLength, 0});
-    if (!savedPath.empty()) {
-        image.Kept = Adopt(savedPath);
-        if (image.Kept.empty()) {
-            incomplete_ = true;
-            return;
-        }
-        image.KeptBytes = SizeOf(image.Kept);
+    if (image.KeptBytes > 0 && savedPath.empty()) {
+        incomplete_ = true;  // its bytes were not kept
+        return;
     }
     collecting_->push_back(std::move(image));
+}
+
+void TUndoHistory::DropUnclaimed(const TStep& step)
+{
+    const std::string named = std::exchange(named_, {});
+    if (named.empty())
+        return;
+    for (const TImage& image : step.Images)
+        if (image.Kept == named)
+            return;
+    RemoveFileQuietly(named);  // a change's journal that no image of the step uses
+    // A mark made for it alone goes too: a change that failed leaves nothing beside the bank.
+    bool keepsFiles = false;
+    for (const TImage& image : step.Images)
+        keepsFiles = keepsFiles || !image.Kept.empty();
+    for (const auto* steps : {&undo_, &redo_})
+        for (const TStep& kept : *steps)
+            for (const TImage& image : kept.Images)
+                keepsFiles = keepsFiles || !image.Kept.empty();
+    if (markMadeForNamed_ && !keepsFiles)
+        mark_.reset();
 }
 
 void TUndoHistory::StampNow(TStep& step) const
@@ -158,6 +192,7 @@ void TUndoHistory::Record(const std::string& label, const std::function<void(IBe
     incomplete_ = false;
     const auto finish = [&] {
         collecting_ = nullptr;
+        DropUnclaimed(step);
         if (step.Images.empty() && !incomplete_)
             return;  // nothing was changed
         Discard(redo_);
@@ -223,7 +258,7 @@ void TUndoHistory::PutBackInPlace(const TBankChange& change, const TStep& step)
         TFile& file = inPlace.File(k);
         if (!image.Kept.empty()) {
             TFile kept = TFile::OpenExisting(image.Kept, TFileAccess::ReadOnly);
-            int64_t at = 0;
+            int64_t at = image.KeptAt;
             for (const TByteRange& region : image.Regions) {
                 if (region.Length == 0)
                     continue;
@@ -263,6 +298,7 @@ TUndoHistory::TStep TUndoHistory::Take(TStep& step, TStep* below)
             PutBackInPlace(change, step);
     } catch (...) {
         collecting_ = nullptr;
+        DropUnclaimed(back);
         Discard(back);
         // Our own rollback put the bytes back but moved the files' times.
         try {
@@ -273,6 +309,7 @@ TUndoHistory::TStep TUndoHistory::Take(TStep& step, TStep* below)
         throw;
     }
     collecting_ = nullptr;
+    DropUnclaimed(back);
     if (!KeptBothFiles(back)) {
         // Taken, but it cannot be taken back in turn.
         Discard(back);

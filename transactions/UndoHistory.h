@@ -5,7 +5,7 @@
 // A change run through Record() is given this history as its keeper and hands
 // over what it replaced (BeforeImageKeeper.h)
 // instead of deleting it: a rewrite's old files whole, an in-place change's
-// saved bytes, an append's old lengths. They are kept beside the bank under
+// journal with the old bytes it saved, an append's old lengths. They are kept beside the bank under
 // its own hidden names ("<stem>.<owner>.<n>.undo", the owner
 // a mark this history holds locked while it lives, OwnerMark.h), on the same filesystem, so
 // that taking a whole-file step back is a few renames. Undo and Redo are
@@ -76,10 +76,12 @@ private:
         bool Whole = false;  // the whole file lies at Kept
         std::string Kept;    // empty: no bytes to put back
         // Not whole: the stretches, in that version, whose bytes lie back to
-        // back in Kept, the last one running to the file's end; and its length.
+        // back in Kept from KeptAt (a change's journal, which may hold both
+        // files' bytes), the last one running to the file's end; and its length.
         std::vector<TByteRange> Regions;
         int64_t Length = 0;
         int64_t KeptBytes = 0;
+        int64_t KeptAt = 0;
     };
     // A bank file as this process last left it: its identity (length and
     // first and last 64 KiB) and its stamp (inode, length, modification and
@@ -98,9 +100,12 @@ private:
     };
 
     void KeepOldFile(const std::string& target, const std::string& oldPath) override;
+    std::string NameForSavedBytes(const TBankFiles& files) override;
     void KeepOldBytes(const std::string& target, const std::vector<TByteRange>& regions, int64_t oldLength,
-                      const std::string& savedPath) override;
+                      const std::string& savedPath, int64_t savedAt) override;
     bool OfThisBank(const std::string& target);
+    // A new name for a kept file, under this history's owner mark; empty when there is nowhere to keep it.
+    std::string NewKeptName();
     std::string Adopt(const std::string& path);
     // Takes `step` under the bank's lock; returns the step that takes it
     // back, and stamps `below` (the step to be taken after it) as it leaves the bank.
@@ -112,6 +117,8 @@ private:
     // Whether the change handed over both bank files, of one kind, and
     // nothing else: only then can it be taken back whole.
     bool KeptBothFiles(const TStep& step) const;
+    // Removes the name NameForSavedBytes gave, unless an image of `step` keeps it.
+    void DropUnclaimed(const TStep& step);
     void StampNow(TStep& step) const;
     void Trim();
     static void Discard(TStep& step);
@@ -124,4 +131,7 @@ private:
     std::vector<TStep> redo_;  // newest last
     std::vector<TImage>* collecting_ = nullptr;
     bool incomplete_ = false;
+    std::string named_;  // the name NameForSavedBytes gave the change being collected
+    bool markMadeForNamed_ = false;
+
 };

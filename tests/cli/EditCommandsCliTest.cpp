@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ChildProcess.h"
 #include "TestFiles.h"
 
@@ -73,4 +75,48 @@ TEST_F(EditCommandsCli, DeletingEverySampleLeavesAnEmptyBankThatInsertFills)
     WriteBytes(wav, CanonicalWav(Pattern(4, 100), 16000));
     ExpectDone({"insert", bank, "1", wav});
     EXPECT_EQ(List(), kHeader + "Sound 1.wav\t4\t0\t16000\t0\t1\n");
+}
+
+// Every sound file is read and checked before the bank is touched, yet none
+// is held open meanwhile: 1,200 files go in under a limit of 64 open files,
+// written in place, rewritten, or inserted.
+TEST_F(EditCommandsCli, ThousandsOfSoundFilesGoInUnderALowLimitOnOpenFiles)
+{
+    constexpr int kFiles = 1200;
+    std::vector<TBytes> samples;
+    for (int k = 0; k < kFiles; ++k)
+        samples.push_back(Pattern(4, static_cast<uint8_t>(k)));
+    const struct {
+        const char* Name;
+        int Bytes;  // of each file's audio: 4 writes in place, 6 rewrites
+    } cases[] = {{"in place", 4}, {"rewritten", 6}};
+    std::vector<std::string> inserted = {"insert", bank, "1"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteBank(bank, samples, 8000);
+        const std::string folder = dir / c.Name;
+        std::filesystem::create_directory(folder);
+        for (int k = 0; k < kFiles; ++k) {
+            const std::string path = folder + "/Sound " + std::to_string(k + 1) + ".wav";
+            WriteBytes(path, CanonicalWav(Pattern(static_cast<std::size_t>(c.Bytes), static_cast<uint8_t>(k + 7)), 8000));
+            if (c.Bytes == 4)
+                inserted.push_back(path);
+        }
+        const TRunResult result = RunProcess("/bin/sh", {"-c", "ulimit -n 64 && exec \"$0\" \"$@\"",
+                                                         SOUNDBANK_EXECUTABLE, "replace-all", bank, folder});
+        ASSERT_EQ(result.ExitStatus, 0) << result.Err;
+        const TBytes data = ReadBytes(bank);
+        ASSERT_EQ(data.size(), std::size_t(kFiles * c.Bytes));
+        for (int k = 0; k < kFiles; k += 299)
+            EXPECT_EQ(TBytes(data.begin() + k * c.Bytes, data.begin() + (k + 1) * c.Bytes),
+                      Pattern(static_cast<std::size_t>(c.Bytes), static_cast<uint8_t>(k + 7)));
+        EXPECT_EQ(Run({"check", bank}).ExitStatus, 0);
+    }
+    WriteBank(bank, {Pattern(2, 1)}, 8000);
+    inserted[1] = bank;
+    std::vector<std::string> command = {"-c", "ulimit -n 64 && exec \"$0\" \"$@\"", SOUNDBANK_EXECUTABLE};
+    command.insert(command.end(), inserted.begin(), inserted.end());
+    const TRunResult result = RunProcess("/bin/sh", command);
+    ASSERT_EQ(result.ExitStatus, 0) << result.Err;
+    EXPECT_EQ(ReadBytes(bank).size(), std::size_t(kFiles * 4 + 2));
 }
