@@ -454,11 +454,6 @@ bool CutAndFlushQuietly(const TFile& file, int64_t length, int& error)
     return error == 0;
 }
 
-bool StillNamedBy(const TFile& file, const std::string& path)
-{
-    return StillNamedBy(file.fd_, path);
-}
-
 bool StillNamedBy(Native::THandle fd, const std::string& path)
 {
     Native::TFileFacts held, named;

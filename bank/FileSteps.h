@@ -106,7 +106,6 @@ private:
     friend TFile OpenQuietly(const std::string&, TFileAccess, int&);
     friend bool CopyRangeQuietly(const TFile&, int64_t, const TFile&, int64_t, int64_t, int&);
     friend bool CutAndFlushQuietly(const TFile&, int64_t, int&);
-    friend bool StillNamedBy(const TFile&, const std::string&);
     TFile(Native::THandle fd, std::string path) : fd_(fd), path_(std::move(path)) {}
     [[noreturn]] void Fail(int err) const;
 
@@ -147,7 +146,6 @@ void SyncFolder(const std::string& path);
 
 // Whether the open file is still the file `path` names (not removed or
 // replaced since it was opened).
-bool StillNamedBy(const TFile& file, const std::string& path);
 bool StillNamedBy(Native::THandle file, const std::string& path);
 
 // Quiet steps, for taking a change back: unchecked (false, with the system's

@@ -28,14 +28,6 @@ void CopyStandardInput(TFile& to)
 
 }  // namespace
 
-TStandardInputSound::~TStandardInputSound()
-{
-    if (namedScratch_.empty())
-        return;
-    scratch_.reset();
-    RemoveFileQuietly(namedScratch_);
-}
-
 TStandardInputSound::TStandardInputSound(const std::string& bank, std::vector<std::string>& paths)
 {
     const auto dashes = std::count(paths.begin(), paths.end(), kStandardStream);
@@ -43,16 +35,18 @@ TStandardInputSound::TStandardInputSound(const std::string& bank, std::vector<st
         return;
     if (dashes > 1)
         throw TUsageError("- (standard input) can be given only once: it can be read only once");
-    // Where the system can open a file without a name afresh (/proc/self/fd), the scratch file has none;
-    // elsewhere it keeps its hidden name until the command ends (a killed command's is a leftover the
-    // next command removes).
-    TFile scratch = TFile::CreateTemporaryBeside(ResolvedPath(bank));
-    std::string path = Native::PathOfOpenFile(scratch.Handle());
-    if (path.empty())
-        namedScratch_ = path = scratch.Path();
-    else
-        RemoveFileQuietly(scratch.Path());
-    scratch_ = std::move(scratch);
+    // A scratch file without a name beside the bank, opened afresh through /proc/self/fd; where the system
+    // has no such path (Windows), one in its temporary folder that it removes with the last handle. (A
+    // named one beside the bank would be taken for a killed command's leftover and removed.)
+    std::string path;
+    Native::THandle selfRemoving = Native::kNoHandle;
+    if (Native::CreateSelfRemovingTemporary(selfRemoving, path) == 0) {
+        scratch_ = TFile::FromHandle(selfRemoving, path, false);
+    } else {
+        scratch_ = TFile::CreateTemporaryBeside(ResolvedPath(bank));
+        path = Native::PathOfOpenFile(scratch_->Handle());
+        RemoveFileQuietly(scratch_->Path());
+    }
     CopyStandardInput(*scratch_);
     RememberTypedPath(path, kStandardStream);
     RememberTypedPath(kStandardInputName, kStandardStream);

@@ -1,8 +1,8 @@
 #pragma once
 // A sound file given as "-": standard input, copied in blocks to a nameless
-// scratch file beside the bank (nameless where the system allows) before anything reads it, because decoders
-// seek. Memory stays one block whatever the length; the copy goes with the
-// process.
+// scratch file beside the bank (on Windows to one in the system's temporary
+// folder) before anything reads it, because decoders seek. Memory stays one
+// block whatever the length; the copy goes with the process.
 
 #include <optional>
 #include <string>
@@ -17,11 +17,7 @@ public:
     // Replaces a "-" among `paths` by a path that reads the copy; TUsageError
     // for more than one "-", as standard input can be read only once.
     TStandardInputSound(const std::string& bank, std::vector<std::string>& paths);
-    ~TStandardInputSound();
-    TStandardInputSound(const TStandardInputSound&) = delete;
-    TStandardInputSound& operator=(const TStandardInputSound&) = delete;
 
 private:
     std::optional<TFile> scratch_;
-    std::string namedScratch_;  // where the copy cannot go without a name
 };

@@ -163,5 +163,9 @@ std::string RealPath(const std::string& path);
 // A path that opens the open file afresh while it has no name of its own (/proc/self/fd/N); empty
 // where the system has none.
 std::string PathOfOpenFile(THandle file);
+// Where there is no such path (Windows): a new file in the system's temporary folder, for reading and
+// writing, that the system removes once its last handle is closed, the process's end included; its
+// path opens it afresh meanwhile. Unsupported on POSIX, which uses a nameless file and the path above.
+TError CreateSelfRemovingTemporary(THandle& opened, std::string& path);
 
 }  // namespace Native

@@ -366,6 +366,13 @@ std::string PathOfOpenFile(THandle file)
     return "/proc/self/fd/" + std::to_string(Fd(file));
 }
 
+TError CreateSelfRemovingTemporary(THandle& opened, std::string& path)
+{
+    opened = kNoHandle;
+    path.clear();
+    return ENOTSUP;
+}
+
 std::filesystem::path FsPath(const std::string& utf8)
 {
     return std::filesystem::path(utf8);

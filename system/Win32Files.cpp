@@ -512,6 +512,31 @@ std::string PathOfOpenFile(THandle)
     return {};
 }
 
+TError CreateSelfRemovingTemporary(THandle& opened, std::string& path)
+{
+    opened = kNoHandle;
+    std::wstring folder(MAX_PATH + 1, L'\0');
+    const DWORD length = ::GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+    if (length == 0 || length > folder.size())
+        return static_cast<TError>(::GetLastError());
+    folder.resize(length);
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring name = folder + L"soundbank-" + std::to_wstring(random() % 1000000000) + L".tmp";
+        const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            opened = T(file);
+            path = Utf8FromWide(name);
+            std::replace(path.begin(), path.end(), '\\', '/');
+            return 0;
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS)
+            return static_cast<TError>(::GetLastError());
+    }
+    return ERROR_FILE_EXISTS;
+}
+
 std::filesystem::path FsPath(const std::string& utf8)
 {
     return std::filesystem::path(WideFromUtf8(utf8));

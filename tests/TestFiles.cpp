@@ -31,6 +31,11 @@ TTempDir::TTempDir()
 TTempDir::~TTempDir()
 {
     std::error_code ignored;
+    // Windows removes no read-only file: each gets its write permission back first.
+    for (fs::recursive_directory_iterator entry(path_, ignored), end; !ignored && entry != end; entry.increment(ignored))
+        fs::permissions(entry->path(), fs::perms::owner_write, fs::perm_options::add | fs::perm_options::nofollow,
+                        ignored);
+    ignored.clear();
     fs::remove_all(path_, ignored);
 }
 

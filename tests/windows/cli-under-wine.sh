@@ -145,8 +145,9 @@ killed_before_each_step() {
     "$wine" "$driver" replace "$bank/demo.raw" "$bank/$wav" "$row" --die-before-step "$step" >/dev/null 2>&1
     local status=$?
     [ "$status" -eq 137 ] || problem "step $step: the driver ended with status $status, not killed (137)"
-    "$wine" "$exe" -q list "$bank/demo.raw" >/dev/null 2>"$work/err" ||
-      problem "step $step: list after the kill failed: $(cat "$work/err")"
+    "$wine" "$exe" -q list "$bank/demo.raw" >/dev/null 2>"$work/err"
+    status=$?
+    [ "$status" -eq 0 ] || problem "step $step: list after the kill ended with status $status: $(cat "$work/err")"
     cat "$bank/demo.raw" "$bank/demo.sdt" >"$work/now"
     if cmp -s "$work/now" "$work/old"; then
       old=$((old + 1))
