@@ -32,8 +32,8 @@
 #include "operations/ReplaceWave.h"
 #include "operations/SampleTable.h"
 #include "operations/SetSampleValues.h"
-#include "system/NativeFiles.h"
 #include "system/FilesystemPath.h"
+#include "system/NativeFiles.h"
 
 namespace fs = std::filesystem;
 

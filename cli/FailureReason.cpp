@@ -6,8 +6,8 @@
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
 #include "cli/TypedPaths.h"
-#include "system/NativeFiles.h"
 #include "system/FilesystemPath.h"
+#include "system/NativeFiles.h"
 
 namespace fs = std::filesystem;
 

@@ -19,12 +19,12 @@
 #include "cli/HelpLayout.h"
 #include "cli/Notes.h"
 #include "cli/SampleNumber.h"
-#include "system/NativeProcess.h"
 #include "cli/UsageError.h"
 #include "platform/SystemSoundOutput.h"
 #include "soundfiles/Resampler.h"
 #include "soundfiles/SoundFileEncoder.h"
 #include "soundfiles/WaveOnlyBuild.h"
+#include "system/NativeProcess.h"
 #include "transactions/BankLock.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "operations/ExtractToWave.h"
 #include "operations/OpenBank.h"
 #include "operations/SampleTable.h"
-#include "transactions/OutputFolder.h"
 #include "system/FilesystemPath.h"
+#include "transactions/OutputFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,4 @@
 #include "system/NativeFiles.h"
-#include "system/FilesystemPath.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "system/FilesystemPath.h"
 
 namespace Native {
 namespace {

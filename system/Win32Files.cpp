@@ -1,5 +1,4 @@
 #include "system/NativeFiles.h"
-#include "system/FilesystemPath.h"
 
 #include <windows.h>
 
@@ -8,6 +7,7 @@
 #include <climits>
 #include <random>
 
+#include "system/FilesystemPath.h"
 #include "system/Utf16Path.h"
 
 namespace Native {

@@ -7,9 +7,9 @@
 
 #include "bank/BankError.h"
 #include "bank/FileSteps.h"
+#include "system/NativeFiles.h"
 #include "transactions/HiddenFileTrust.h"
 #include "transactions/OwnerMark.h"
-#include "system/NativeFiles.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "bank/BankFiles.h"
 #include "bank/FileStepSeam.h"
 #include "bank/HiddenNames.h"
-#include "transactions/OutputFolder.h"
 #include "system/NativeFiles.h"
 #include "system/NativeProcess.h"
+#include "transactions/OutputFolder.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "bank/BankError.h"
-#include "transactions/BankLock.h"
 #include "system/NativeFiles.h"
+#include "transactions/BankLock.h"
 
 void ShareForReading(TFile& data, const TBankFiles& files)
 {

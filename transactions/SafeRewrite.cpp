@@ -1,9 +1,9 @@
 #include "transactions/SafeRewrite.h"
 
 #include "bank/BankError.h"
+#include "system/NativeFiles.h"
 #include "transactions/BeforeImageKeeper.h"
 #include "transactions/JournaledChange.h"
-#include "system/NativeFiles.h"
 
 namespace {
 

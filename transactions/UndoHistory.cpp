@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "bank/BankError.h"
+#include "system/NativeFiles.h"
 #include "transactions/BankRecovery.h"
 #include "transactions/BankTransaction.h"
 #include "transactions/InPlaceChange.h"
 #include "transactions/SafeRewrite.h"
-#include "system/NativeFiles.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "operations/OperationCancelled.h"
 #include "operations/PlayPosition.h"
 #include "operations/SoundOutputError.h"
+#include "system/NativeFiles.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/CommandProgress.h"
 #include "ui/ErrorBox.h"
@@ -39,7 +40,6 @@
 #include "ui/SoundPanel.h"
 #include "ui/TransientNote.h"
 #include "ui/UndoStepWording.h"
-#include "system/NativeFiles.h"
 
 namespace {
 

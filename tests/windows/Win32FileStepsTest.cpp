@@ -15,11 +15,11 @@
 #include "bank/BankFiles.h"
 #include "bank/BankPath.h"
 #include "bank/FileSteps.h"
-#include "system/NativeFiles.h"
 #include "operations/AppendWave.h"
 #include "operations/NewBank.h"
 #include "operations/ReadIndex.h"
 #include "operations/ReplaceWave.h"
+#include "system/NativeFiles.h"
 #include "transactions/BankLock.h"
 #include "transactions/ReaderShare.h"
 
