@@ -177,7 +177,7 @@ for n in $(seq 1 12); do
 done
 wait
 cat "$work"/add.* "$work"/insert.* | sed 's/^/    /'
-rows=$(("$wine" "$exe" list "$bank/demo.raw"; echo) | grep -c '^Sound')
+rows=$( ("$wine" "$exe" list "$bank/demo.raw"; echo) | grep -c "^Sound")
 [ "$rows" -eq 28 ] || problem "$rows samples after 12 adds and 12 inserts on 4, not 28"
 "$wine" "$exe" check "$bank/demo.raw" >/dev/null 2>&1 || problem "check found the bank inconsistent"
 hidden=$(cd "$bank" && ls -A | grep '^\.' | tr '\n' ' ')
