@@ -145,8 +145,10 @@ TError Open(const std::string& path, const TOpenRequest& request, THandle& opene
     case TCreate::Truncate: flags |= O_CREAT | O_TRUNC; break;
     case TCreate::New: flags |= O_CREAT | O_EXCL; break;
     }
-    // Opening a FIFO must not wait for its other end unless asked to; the flag goes once it is open.
-    const bool nonBlocking = !request.WaitForPeer && request.Create != TCreate::Truncate;
+    // Opening a FIFO that is already there must not wait for its other end unless asked to (the flag goes
+    // once it is open), as the file steps that open existing files have always asked.
+    const bool nonBlocking =
+        !request.WaitForPeer && (request.Create == TCreate::No || request.Create == TCreate::IfMissing);
     if (nonBlocking)
         flags |= O_NONBLOCK;
     const int fd = RetryOnInterrupt([&] { return ::open(path.c_str(), flags, static_cast<mode_t>(request.Mode)); });
