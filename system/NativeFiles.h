@@ -51,8 +51,6 @@ TErrorKind ErrorKindOf(TError error, const std::string& path = {});
 bool IsMissing(TError error);
 // The system's own words for the code ("No such file or directory", "The system cannot find the file specified.").
 std::string ErrorText(TError error);
-// The code of the last failed call where the caller made it itself (errno, GetLastError()).
-TError LastError();
 // A code of that kind, for a fault the program finds itself (a folder where a file was asked for,
 // a name that stays taken, saved bytes that end early).
 TError ErrorOfKind(TErrorKind kind);
@@ -151,6 +149,7 @@ TError Rename(const std::string& from, const std::string& to);
 // Swaps two names in one step; Unsupported where the filesystem (or the system) cannot.
 TError Exchange(const std::string& a, const std::string& b);
 TError Link(const std::string& existing, const std::string& newPath);
+// Removes the name, at once even while others hold the file open (on Windows too, see Win32Files.cpp).
 TError Remove(const std::string& path);
 // Whether this process may write the file (AccessDenied when not); a missing file is FileNotFound.
 TError CheckWritable(const std::string& path);
@@ -158,7 +157,7 @@ TError CheckWritable(const std::string& path);
 TError FlushFolder(const std::string& folder);
 // The names in a folder, without "." and "..".
 TError ListFolder(const std::string& folder, std::vector<std::string>& names);
-// The real file a path names, links followed; empty when it does not exist.
+// The real file a path names, links followed (on Windows spelled with '/'); empty when it does not exist.
 std::string RealPath(const std::string& path);
 // A path that opens the open file afresh while it has no name of its own (/proc/self/fd/N); empty
 // where the system has none.

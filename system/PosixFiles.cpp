@@ -107,11 +107,6 @@ std::string ErrorText(TError error)
     return std::strerror(error);
 }
 
-TError LastError()
-{
-    return errno;
-}
-
 TError ErrorOfKind(TErrorKind kind)
 {
     switch (kind) {

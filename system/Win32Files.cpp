@@ -134,11 +134,6 @@ std::string ErrorText(TError error)
     return message.empty() ? "Windows error " + std::to_string(static_cast<DWORD>(error)) : message;
 }
 
-TError LastError()
-{
-    return static_cast<TError>(::GetLastError());
-}
-
 TError ErrorOfKind(TErrorKind kind)
 {
     switch (kind) {
