@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # soundbank.exe under Wine, driven from outside:
-#   differential  list, extract, extract-all, add (from files and standard input), new, insert, replace (in place and rewritten),
-#                 replace-all, delete, move, set and check, each run by the Linux build and by
-#                 soundbank.exe on copies of the same bank and WAV files: the bank files, the
+#   differential  list, extract, extract-all, add (from files and from standard input), new, insert, replace
+#                 (in place and rewritten), replace-all, delete, move, set and check, each run by the Linux
+#                 build and by soundbank.exe on copies of the same bank and WAV files: the bank files, the
 #                 extracted WAVs, every output and exit status byte for byte the same;
-#   killed        bank_driver.exe replace (in place, and rewritten) killed through TerminateProcess
-#                 just before each file step in turn: after the next soundbank.exe command the bank
-#                 is wholly old or wholly new, with nothing hidden left beside it;
-#   concurrent    many soundbank.exe adds and inserts at once lose nothing, and extracts running
-#                 beside replaces give the sample wholly old or wholly new;
+#   killed        bank_driver.exe replace (in place, and rewritten), add and delete, killed through
+#                 TerminateProcess just before each file step in turn: after the next soundbank.exe command
+#                 the bank is wholly old or wholly new, with nothing hidden left beside it;
+#   concurrent    many soundbank.exe adds and inserts at once lose nothing, and extracts running beside
+#                 replaces give the sample wholly old or wholly new;
 #   refusals      what the Windows build does not do is refused by name, with nothing written.
 #
 #   cli-under-wine.sh WINDOWS_BUILD LINUX_SOUNDBANK MAKE_DEMO_BANK
@@ -125,24 +125,27 @@ fi
 report "differential: 24 commands give byte-identical banks, WAVs, outputs and statuses"
 
 # --- killed -------------------------------------------------------------------------------------------
-# Kills bank_driver.exe replace ROW WAV before each file step; after `soundbank.exe list` the bank must
-# be the old or the new one, byte for byte, with no hidden file beside it.
+# Kills `bank_driver.exe COMMAND DATA WAV ARGUMENTS...` before each file step; after `soundbank.exe list`
+# the bank must be the old or the new one, byte for byte, with no hidden file beside it.
 killed_before_each_step() {
-  local label=$1 row=$2 wav=$3
+  local label=$1 command=$2 wav=$3
+  shift 3
+  local arguments=("$@")
   ok=true
   local bank="$work/killed"
   fresh "$bank"
   cat "$bank/demo.raw" "$bank/demo.sdt" >"$work/old"
   local steps
-  steps=$("$wine" "$driver" replace "$bank/demo.raw" "$bank/$wav" "$row" 2>"$work/err") ||
+  steps=$("$wine" "$driver" "$command" "$bank/demo.raw" "$bank/$wav" "${arguments[@]}" 2>"$work/err") ||
     problem "the driver failed without a kill: $(cat "$work/err")"
   steps=${steps%$'\r'}  # the driver's line ends as Windows ends lines
   cat "$bank/demo.raw" "$bank/demo.sdt" >"$work/new"
-  cmp -s "$work/old" "$work/new" && problem "the replace changed nothing"
+  cmp -s "$work/old" "$work/new" && problem "the $command changed nothing"
   local old=0 new=0
   for ((step = 1; step <= ${steps:-0}; step++)); do
     fresh "$bank"
-    "$wine" "$driver" replace "$bank/demo.raw" "$bank/$wav" "$row" --die-before-step "$step" >/dev/null 2>&1
+    "$wine" "$driver" "$command" "$bank/demo.raw" "$bank/$wav" "${arguments[@]}" --die-before-step "$step" \
+      >/dev/null 2>&1
     local status=$?
     [ "$status" -eq 137 ] || problem "step $step: the driver ended with status $status, not killed (137)"
     "$wine" "$exe" -q list "$bank/demo.raw" >/dev/null 2>"$work/err"
@@ -164,8 +167,10 @@ killed_before_each_step() {
   [ $((old + new)) -eq "${steps:-0}" ] || problem "$old old and $new new of $steps kills"
   report "killed: $label killed before each of ${steps:-0} file steps: $old old, $new new"
 }
-killed_before_each_step "replace in place" 0 tone-660.wav
-killed_before_each_step "replace rewritten" 1 drum.wav
+killed_before_each_step "replace in place" replace tone-660.wav 0
+killed_before_each_step "replace rewritten" replace drum.wav 1
+killed_before_each_step "add" add odd8.wav
+killed_before_each_step "delete" delete drum.wav 1 2
 
 # --- concurrent ---------------------------------------------------------------------------------------
 ok=true
