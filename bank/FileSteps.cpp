@@ -338,9 +338,9 @@ void CopyBytes(TFile& from, int64_t fromOffset, TFile& to, int64_t count, const 
             while (written < n) {
                 const auto size = static_cast<size_t>(n - written);
                 std::size_t w = 0;
-                const Native::TError err =
-                    to.stream_ ? Native::WriteStream(to.fd_, block.get() + written, size, w)
-                               : Native::WriteAt(to.fd_, block.get() + written, size, to.Position() + done + written, w);
+                const int64_t at = to.Position() + done + written;
+                const Native::TError err = to.stream_ ? Native::WriteStream(to.fd_, block.get() + written, size, w)
+                                                      : Native::WriteAt(to.fd_, block.get() + written, size, at, w);
                 if (err != 0)
                     throw IoErrorFromErrno(err, to.NamedInErrors());
                 if (w == 0)

@@ -162,9 +162,11 @@ int ReplaceAllCommand(std::ostream& out, std::ostream& err, const std::string& b
     // A folder that is not there is a mistyped name, not a folder without files.
     std::error_code error;
     if (!fs::is_directory(Native::FsPath(folder), error))
-        throw TIoError::FromSystem(IoCode::PathNotFound, fs::exists(Native::FsPath(folder), error) ? Native::ErrorOfKind(Native::TErrorKind::PathNotFound)
-                                                                            : Native::ErrorOfKind(Native::TErrorKind::FileNotFound),
-                                       folder);
+        throw TIoError::FromSystem(IoCode::PathNotFound,
+                                   Native::ErrorOfKind(fs::exists(Native::FsPath(folder), error)
+                                                           ? Native::TErrorKind::PathNotFound
+                                                           : Native::TErrorKind::FileNotFound),
+                                   folder);
 
     const TReplaceAllFiles files = FindReplaceAllFiles(folder, static_cast<int>(samples));
     for (const TSkippedWave& skipped : files.Skipped)

@@ -54,7 +54,8 @@ std::string FailureReasonFor(const std::exception& failure, const std::string& b
     if (!io)
         return typed + ": " + FailureText(failure);
     if (!bank.empty() && typed == IndexPathOf(bank) &&
-        (io->Code() == IoCode::FileNotFound || (io->Code() == IoCode::PathNotFound && Native::IsMissing(io->SystemError()))))
+        (io->Code() == IoCode::FileNotFound ||
+         (io->Code() == IoCode::PathNotFound && Native::IsMissing(io->SystemError()))))
         return MissingIndexText(bank);
     return typed + ": " + ReasonOf(*io, typed);
 }

@@ -99,7 +99,9 @@ void TWaveOutSoundOutput::Play(ISampleStream& sample, TPlaybackControl& control)
     } closer{done};
 
     TWaveOut out(rate, done);
-    const auto bufferBytes = static_cast<std::size_t>(std::max<int64_t>(int64_t{rate} * 2 * kBufferMs / 1000, 2)) & ~std::size_t{1};
+    // Whole frames, at least one.
+    const auto bufferBytes =
+        static_cast<std::size_t>(std::max<int64_t>(int64_t{rate} * 2 * kBufferMs / 1000, 2)) & ~std::size_t{1};
     std::vector<std::vector<char>> blocks(kBuffers, std::vector<char>(bufferBytes));
     int64_t queued = 0;
     bool ended = false;
@@ -116,7 +118,8 @@ void TWaveOutSoundOutput::Play(ISampleStream& sample, TPlaybackControl& control)
                 ::waveOutUnprepareHeader(out.Device(), &header, sizeof header);
             if (ended || queued >= size)
                 continue;
-            const auto want = static_cast<std::size_t>(std::min<int64_t>(static_cast<int64_t>(bufferBytes), size - queued));
+            const auto want =
+                static_cast<std::size_t>(std::min<int64_t>(static_cast<int64_t>(bufferBytes), size - queued));
             const std::size_t got = sample.Read(reinterpret_cast<uint8_t*>(blocks[k].data()), want);
             if (got < 2) {
                 ended = true;

@@ -32,9 +32,12 @@ TTempDir::~TTempDir()
 {
     std::error_code ignored;
     // Windows removes no read-only file: each gets its write permission back first.
-    for (fs::recursive_directory_iterator entry(path_, ignored), end; !ignored && entry != end; entry.increment(ignored))
-        fs::permissions(entry->path(), fs::perms::owner_write, fs::perm_options::add | fs::perm_options::nofollow,
-                        ignored);
+    fs::recursive_directory_iterator entry(path_, ignored);
+    for (const fs::recursive_directory_iterator end; !ignored && entry != end; entry.increment(ignored)) {
+        std::error_code unchanged;
+        if (!entry->is_symlink(unchanged))
+            fs::permissions(entry->path(), fs::perms::owner_write, fs::perm_options::add, unchanged);
+    }
     ignored.clear();
     fs::remove_all(path_, ignored);
 }

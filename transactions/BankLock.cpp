@@ -133,7 +133,8 @@ TBankLock::~TBankLock()
 
 bool TBankLock::TryExclusive() noexcept
 {
-    if (fd_ != Native::kNoHandle && mode_ == TLockMode::Shared && Native::TryLock(fd_, Native::TLockKind::Exclusive) == 0)
+    if (fd_ != Native::kNoHandle && mode_ == TLockMode::Shared &&
+        Native::TryLock(fd_, Native::TLockKind::Exclusive) == 0)
         mode_ = TLockMode::Exclusive;
     return fd_ != Native::kNoHandle && mode_ == TLockMode::Exclusive;
 }

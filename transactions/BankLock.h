@@ -6,10 +6,11 @@
 // the index to after its commit; a reader holds the shared lock just long
 // enough to take a consistent view (read the index, open the data file: an
 // open file keeps its bytes even when a commit puts a new one in its place).
-// The lock is an flock (on Windows a byte-range lock, NativeFiles.h) on the bank's own lock file (see TBankFiles), so banks
-// side by side never wait for each other, and a killed holder's lock dies
-// with it. The exclusive holder removes the lock file when it lets go, so no
-// lock file stays beside a bank after a change.
+// The lock is an flock (on Windows a byte-range lock, NativeFiles.h) on the
+// bank's own lock file (see TBankFiles), so banks side by side never wait
+// for each other, and a killed holder's lock dies with it. The exclusive
+// holder removes the lock file when it lets go, so no lock file stays beside
+// a bank after a change.
 //
 // Waiting has a bound: past it the lock fails with a message that says which
 // bank it waited for. A lock file that cannot be made or opened is an error,

@@ -99,7 +99,8 @@ TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>
         for (int attempt = 0; fd == Native::kNoHandle; ++attempt) {
             tempPath_ = NewTemporaryName(folder, name);
             const Native::TError err = Native::Open(tempPath_, request, fd);
-            if (err != 0 && (Native::ErrorKindOf(err, tempPath_) != Native::TErrorKind::AlreadyExists || attempt == 100))
+            const bool taken = Native::ErrorKindOf(err, tempPath_) == Native::TErrorKind::AlreadyExists;
+            if (err != 0 && (!taken || attempt == 100))
                 throw IoErrorFromErrno(err, path);
             if (err != 0)
                 continue;
