@@ -1,8 +1,8 @@
 #include "bank/BankError.h"
 
 #include "bank/WaveError.h"
+#include "system/NativeFiles.h"
 
-#include <cstring>
 #include <new>
 
 TIoError::TIoError(TIoCode code, std::string path) : TIoError(code, 0, std::move(path), IoErrorText(code)) {}
@@ -14,7 +14,7 @@ TIoError::TIoError(TIoCode code, int systemError, std::string path, const std::s
 
 TIoError TIoError::FromSystem(int err, std::string path)
 {
-    return TIoError(IoCode::System, err, std::move(path), std::strerror(err));
+    return TIoError(IoCode::System, err, std::move(path), Native::ErrorText(err));
 }
 
 TIoError TIoError::FromSystem(TIoCode code, int err, std::string path)

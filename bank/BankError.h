@@ -20,8 +20,8 @@ public:
 
 // What a failed file step is known by. The numbered codes are the ones
 // other programs that read these banks report, with the same texts; System
-// is an operating-system error with no code of its own, which keeps its
-// errno and is shown with the system's text.
+// is an operating-system error with no code of its own, which keeps the
+// system's code (errno, or a Windows error) and is shown with the system's text.
 enum class TIoCode : int {
     FileNotFound = 2,
     PathNotFound = 3,
@@ -52,7 +52,8 @@ public:
     static TIoError FromSystem(TIoCode code, int err, std::string path);
 
     TIoCode Code() const noexcept { return code_; }
-    // The errno the system refused the step with; 0 when the program itself found the fault.
+    // The code the system refused the step with (errno, or a Windows error); 0 when the program itself
+    // found the fault.
     int SystemError() const noexcept { return systemError_; }
     const std::string& Path() const noexcept { return path_; }
 

@@ -18,7 +18,7 @@ std::string RealPathOf(const std::string& path)
 
 std::string FileNameOf(const std::string& path)
 {
-    const auto slash = path.find_last_of('/');
+    const auto slash = path.find_last_of(Native::kPathSeparators);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

@@ -1,13 +1,7 @@
 #include "bank/FileSteps.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <memory>
 #include <random>
 #include <utility>
@@ -16,56 +10,36 @@
 #include "bank/BankError.h"
 #include "bank/FileStepSeam.h"
 #include "bank/HiddenNames.h"
+#include "system/NativeFiles.h"
 
 using FileStepSeam::TStepKind;
 using FileStepSeam::Enter;
+using Native::TErrorKind;
 
 namespace {
 
 constexpr int64_t kCopyBlock = 1 << 20;
 
-bool FolderExists(const std::string& path)
-{
-    struct stat st {};
-    const std::string folder = FolderOf(path);
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // Starts writing bytes just written to the disk without waiting for them;
 // only a hint, so a failure is no failure.
-void StartWriteback(int fd, int64_t offset, int64_t count)
+void StartWriteback(Native::THandle file, int64_t offset, int64_t count)
 {
     if (count > 0)
-        ::sync_file_range(fd, offset, count, SYNC_FILE_RANGE_WRITE);
-}
-
-template <typename Call>
-auto RetryOnInterrupt(Call call)
-{
-    decltype(call()) result;
-    do {
-        result = call();
-    } while (result < 0 && errno == EINTR);
-    return result;
+        Native::StartWriteback(file, offset, count);
 }
 
 }  // namespace
 
 TIoCode IoCodeFromErrno(int err, const std::string& path)
 {
-    switch (err) {
-    case ENOENT: return FolderExists(path) ? IoCode::FileNotFound : IoCode::PathNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG: return IoCode::PathNotFound;
-    case EMFILE:
-    case ENFILE: return IoCode::TooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR: return IoCode::AccessDenied;
-    case ENOSPC:
-    case EDQUOT: return IoCode::NoSpace;
-    case EIO: return IoCode::DeviceError;
+    switch (Native::ErrorKindOf(err, path)) {
+    case TErrorKind::FileNotFound: return IoCode::FileNotFound;
+    case TErrorKind::PathNotFound: return IoCode::PathNotFound;
+    case TErrorKind::TooManyOpenFiles: return IoCode::TooManyOpenFiles;
+    case TErrorKind::AccessDenied:
+    case TErrorKind::IsFolder: return IoCode::AccessDenied;
+    case TErrorKind::NoSpace: return IoCode::NoSpace;
+    case TErrorKind::DeviceError: return IoCode::DeviceError;
     default: return IoCode::System;
     }
 }
@@ -77,16 +51,19 @@ TIoError IoErrorFromErrno(int err, const std::string& path)
 
 std::string FolderOf(const std::string& path)
 {
-    const auto slash = path.find_last_of('/');
+    const auto slash = path.find_last_of(Native::kPathSeparators);
     if (slash == std::string::npos)
         return ".";
     if (slash == 0)
-        return "/";
+        return path.substr(0, 1);
+    // "C:/x" is in "C:/", not in "C:" (the current folder of drive C).
+    if (Native::kPathSeparators[1] != '\0' && slash == 2 && path[1] == ':')
+        return path.substr(0, 3);
     return path.substr(0, slash);
 }
 
 TFile::TFile(TFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
+    : fd_(std::exchange(other.fd_, Native::kNoHandle)),
       path_(std::move(other.path_)),
       namedInErrors_(std::move(other.namedInErrors_)),
       position_(other.position_),
@@ -98,9 +75,8 @@ TFile::TFile(TFile&& other) noexcept
 TFile& TFile::operator=(TFile&& other) noexcept
 {
     if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
+        Native::Close(fd_);
+        fd_ = std::exchange(other.fd_, Native::kNoHandle);
         path_ = std::move(other.path_);
         namedInErrors_ = std::move(other.namedInErrors_);
         position_ = other.position_;
@@ -112,8 +88,7 @@ TFile& TFile::operator=(TFile&& other) noexcept
 
 TFile::~TFile()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    Native::Close(fd_);
 }
 
 void TFile::Fail(int err) const
@@ -124,28 +99,30 @@ void TFile::Fail(int err) const
 TFile TFile::OpenExisting(const std::string& path, TFileAccess access)
 {
     Enter(TStepKind::Other);
-    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
-    const int flags = (access == TFileAccess::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK;
-    const int fd = RetryOnInterrupt([&] { return ::open(path.c_str(), flags); });
-    if (fd < 0)
-        throw IoErrorFromErrno(errno, path);
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        if (S_ISDIR(st.st_mode))
-            throw TIoError::FromSystem(IoCode::AccessDenied, EISDIR, path);
+    Native::TOpenRequest request;
+    request.Access = access == TFileAccess::ReadOnly ? Native::TAccess::Read : Native::TAccess::ReadWrite;
+    Native::THandle fd = Native::kNoHandle;
+    if (const Native::TError err = Native::Open(path, request, fd))
+        throw IoErrorFromErrno(err, path);
+    Native::TFileFacts facts;
+    if (Native::FactsOf(fd, facts) == 0 && facts.Kind != Native::TFileKind::Regular) {
+        Native::Close(fd);
+        if (facts.Kind == Native::TFileKind::Folder)
+            throw TIoError::FromSystem(IoCode::AccessDenied, Native::ErrorOfKind(TErrorKind::IsFolder), path);
         throw TNotRegularFile(path);
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return TFile(fd, path);
 }
 
 TFile TFile::Create(const std::string& path)
 {
     Enter(TStepKind::Other);
-    const int fd = RetryOnInterrupt([&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); });
-    if (fd < 0)
-        throw IoErrorFromErrno(errno, path);
+    Native::TOpenRequest request;
+    request.Access = Native::TAccess::ReadWrite;
+    request.Create = Native::TCreate::Truncate;
+    Native::THandle fd = Native::kNoHandle;
+    if (const Native::TError err = Native::Open(path, request, fd))
+        throw IoErrorFromErrno(err, path);
     return TFile(fd, path);
 }
 
@@ -153,43 +130,45 @@ TFile TFile::CreateTemporaryBeside(const std::string& target, unsigned mode)
 {
     Enter(TStepKind::Other);
     const std::string folder = FolderOf(target);
-    const std::string stem = HiddenStem(target.substr(target.find_last_of('/') + 1));
+    const std::string stem = HiddenStem(target.substr(target.find_last_of(Native::kPathSeparators) + 1));
     static thread_local std::mt19937_64 random{std::random_device{}()};
+    Native::TOpenRequest request;
+    request.Access = Native::TAccess::ReadWrite;
+    request.Create = Native::TCreate::New;
+    request.Mode = mode;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string path = folder + "/" + stem + "." + std::to_string(random() % 1000000000) + ".tmp";
-        const int fd = RetryOnInterrupt(
-            [&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode)); });
-        if (fd >= 0) {
+        Native::THandle fd = Native::kNoHandle;
+        const Native::TError err = Native::Open(path, request, fd);
+        if (err == 0) {
             TFile file(fd, path);
             file.writeBehind_ = true;
             // A failure names the file this one becomes: the temporary name means nothing to a user.
             file.namedInErrors_ = target;
             return file;
         }
-        if (errno != EEXIST)
-            throw IoErrorFromErrno(errno, path);
+        if (Native::ErrorKindOf(err, path) != TErrorKind::AlreadyExists)
+            throw IoErrorFromErrno(err, path);
     }
-    throw TIoError::FromSystem(EEXIST, target);
+    throw TIoError::FromSystem(Native::ErrorOfKind(TErrorKind::AlreadyExists), target);
 }
 
 int64_t TFile::Size()
 {
     Enter(TStepKind::Other);
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0)
-        Fail(errno);
-    return st.st_size;
+    Native::TFileFacts facts;
+    if (const Native::TError err = Native::FactsOf(fd_, facts))
+        Fail(err);
+    return facts.Size;
 }
 
 TFileVersion TFile::Version()
 {
     Enter(TStepKind::Other);
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0)
-        Fail(errno);
-    const auto ns = [](const auto& t) { return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
-    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), st.st_size, ns(st.st_mtim),
-            ns(st.st_ctim)};
+    Native::TFileFacts facts;
+    if (const Native::TError err = Native::FactsOf(fd_, facts))
+        Fail(err);
+    return {facts.Device, facts.Id, facts.Size, facts.ModifiedNs, facts.ChangedNs};
 }
 
 bool TFile::AtEnd()
@@ -214,12 +193,12 @@ void TFile::ReadExactly(void* buffer, int64_t count)
     int64_t done = 0;
     while (done < count) {
         const auto chunk = static_cast<size_t>(std::min<int64_t>(count - done, INT_MAX / 2));
-        const ssize_t n = RetryOnInterrupt([&] { return ::pread(fd_, out + done, chunk, position_ + done); });
-        if (n < 0)
-            Fail(errno);
+        std::size_t n = 0;
+        if (const Native::TError err = Native::ReadAt(fd_, out + done, chunk, position_ + done, n))
+            Fail(err);
         if (n == 0)
             break;
-        done += n;
+        done += static_cast<int64_t>(n);
     }
     position_ += done;
     if (done < count)
@@ -234,14 +213,14 @@ void TFile::WriteExactly(const void* buffer, int64_t count)
     int64_t done = 0;
     while (done < wanted) {
         const auto chunk = static_cast<size_t>(std::min<int64_t>(wanted - done, INT_MAX / 2));
-        const ssize_t n = RetryOnInterrupt([&] {
-            return stream_ ? ::write(fd_, in + done, chunk) : ::pwrite(fd_, in + done, chunk, position_ + done);
-        });
-        if (n < 0)
-            Fail(errno);
+        std::size_t n = 0;
+        const Native::TError err = stream_ ? Native::WriteStream(fd_, in + done, chunk, n)
+                                           : Native::WriteAt(fd_, in + done, chunk, position_ + done, n);
+        if (err != 0)
+            Fail(err);
         if (n == 0)
             break;
-        done += n;
+        done += static_cast<int64_t>(n);
     }
     if (writeBehind_ && !stream_)
         StartWriteback(fd_, position_, done);
@@ -253,44 +232,44 @@ void TFile::WriteExactly(const void* buffer, int64_t count)
 void TFile::Truncate(int64_t length)
 {
     Enter(TStepKind::Other);
-    if (RetryOnInterrupt([&] { return ::ftruncate(fd_, length); }) != 0)
-        Fail(errno);
+    if (const Native::TError err = Native::Truncate(fd_, length))
+        Fail(err);
 }
 
 void TFile::Reserve(int64_t length)
 {
-    if (fd_ >= 0 && !stream_ && length > 0)
-        RetryOnInterrupt([&] { return ::fallocate(fd_, 0, 0, length); });
+    if (fd_ != Native::kNoHandle && !stream_ && length > 0)
+        Native::Reserve(fd_, length);
 }
 
 void TFile::StartWritingOut()
 {
-    if (fd_ >= 0 && !stream_)
-        ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (fd_ != Native::kNoHandle && !stream_)
+        Native::StartWriteback(fd_, 0, 0);
 }
 
 void TFile::FlushFilesystem()
 {
     Enter(TStepKind::Other);
-    if (RetryOnInterrupt([&] { return ::syncfs(fd_); }) != 0)
-        Fail(errno);
+    if (const Native::TError err = Native::FlushFilesystem(fd_))
+        Fail(err);
 }
 
 void TFile::Flush()
 {
     Enter(TStepKind::Other);
-    if (RetryOnInterrupt([&] { return ::fsync(fd_); }) != 0)
-        Fail(errno);
+    if (const Native::TError err = Native::Flush(fd_))
+        Fail(err);
 }
 
 void TFile::FlushData()
 {
     Enter(TStepKind::Other);
-    if (RetryOnInterrupt([&] { return ::fdatasync(fd_); }) != 0)
-        Fail(errno);
+    if (const Native::TError err = Native::FlushData(fd_))
+        Fail(err);
 }
 
-TFile TFile::FromDescriptor(int fd, std::string path, bool stream)
+TFile TFile::FromHandle(Native::THandle fd, std::string path, bool stream)
 {
     TFile file(fd, std::move(path));
     file.stream_ = stream;
@@ -300,23 +279,23 @@ TFile TFile::FromDescriptor(int fd, std::string path, bool stream)
 void TFile::SetMode(unsigned mode)
 {
     Enter(TStepKind::Other);
-    if (::fchmod(fd_, static_cast<mode_t>(mode)) != 0)
-        Fail(errno);
+    if (const Native::TError err = Native::SetMode(fd_, mode))
+        Fail(err);
 }
 
 void TFile::Close()
 {
-    const int fd = std::exchange(fd_, -1);
-    if (fd < 0)
+    const Native::THandle fd = std::exchange(fd_, Native::kNoHandle);
+    if (fd == Native::kNoHandle)
         return;
     try {
         Enter(TStepKind::Other);
     } catch (...) {
-        ::close(fd);
+        Native::Close(fd);
         throw;
     }
-    if (::close(fd) != 0 && errno != EINTR)
-        Fail(errno);
+    if (const Native::TError err = Native::CloseChecked(fd))
+        Fail(err);
 }
 
 void CopyBytes(TFile& from, int64_t fromOffset, TFile& to, int64_t count, const TProgressFn& progress)
@@ -331,48 +310,46 @@ void CopyBytes(TFile& from, int64_t fromOffset, TFile& to, int64_t count, const 
     std::unique_ptr<uint8_t[]> block;
     while (done < wanted) {
         const int64_t chunk = std::min<int64_t>(wanted - done, inKernel ? (64 << 20) : kCopyBlock);
-        ssize_t n = -1;
+        int64_t n = 0;
         if (inKernel) {
-            loff_t in = fromOffset + done;
-            loff_t out = to.Position() + done;
-            n = RetryOnInterrupt([&] {
-                return ::copy_file_range(from.Descriptor(), &in, to.Descriptor(), &out, static_cast<size_t>(chunk), 0);
-            });
-            if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
-                          errno == EBADF || errno == ETXTBSY)) {
+            std::size_t copied = 0;
+            const Native::TError err = Native::CopyInSystem(from.fd_, fromOffset + done, to.fd_, to.Position() + done,
+                                                            static_cast<std::size_t>(chunk), copied);
+            if (Native::ErrorKindOf(err) == TErrorKind::Unsupported) {
                 inKernel = false;
                 continue;
             }
-            if (n < 0)
-                throw IoErrorFromErrno(errno, to.NamedInErrors());
-            if (n == 0)
+            if (err != 0)
+                throw IoErrorFromErrno(err, to.NamedInErrors());
+            if (copied == 0)
                 break;  // the source ended
+            n = static_cast<int64_t>(copied);
         } else {
             if (!block)
                 block = std::make_unique<uint8_t[]>(kCopyBlock);
-            n = RetryOnInterrupt(
-                [&] { return ::pread(from.Descriptor(), block.get(), static_cast<size_t>(chunk), fromOffset + done); });
-            if (n < 0)
-                throw IoErrorFromErrno(errno, from.NamedInErrors());
-            if (n == 0)
+            std::size_t got = 0;
+            if (const Native::TError err =
+                    Native::ReadAt(from.fd_, block.get(), static_cast<size_t>(chunk), fromOffset + done, got))
+                throw IoErrorFromErrno(err, from.NamedInErrors());
+            if (got == 0)
                 break;
+            n = static_cast<int64_t>(got);
             int64_t written = 0;
             while (written < n) {
-                const ssize_t w = RetryOnInterrupt([&] {
-                    const auto size = static_cast<size_t>(n - written);
-                    return to.stream_ ? ::write(to.Descriptor(), block.get() + written, size)
-                                      : ::pwrite(to.Descriptor(), block.get() + written, size,
-                                                 to.Position() + done + written);
-                });
-                if (w < 0)
-                    throw IoErrorFromErrno(errno, to.NamedInErrors());
+                const auto size = static_cast<size_t>(n - written);
+                std::size_t w = 0;
+                const int64_t at = to.Position() + done + written;
+                const Native::TError err = to.stream_ ? Native::WriteStream(to.fd_, block.get() + written, size, w)
+                                                      : Native::WriteAt(to.fd_, block.get() + written, size, at, w);
+                if (err != 0)
+                    throw IoErrorFromErrno(err, to.NamedInErrors());
                 if (w == 0)
                     throw TIoError(IoCode::DiskFull, to.NamedInErrors());
-                written += w;
+                written += static_cast<int64_t>(w);
             }
         }
         if (to.writeBehind_ && !to.stream_)
-            StartWriteback(to.Descriptor(), to.Position() + done, n);
+            StartWriteback(to.fd_, to.Position() + done, n);
         done += n;
         if (progress)
             progress(done);
@@ -386,129 +363,123 @@ void CopyBytes(TFile& from, int64_t fromOffset, TFile& to, int64_t count, const 
 
 bool FileExists(const std::string& path)
 {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
+    Native::TFileFacts facts;
+    return Native::FactsOfPath(path, false, facts) == 0;
 }
 
 void RenameFile(const std::string& from, const std::string& to)
 {
     Enter(TStepKind::Other);
-    if (::rename(from.c_str(), to.c_str()) != 0)
-        throw IoErrorFromErrno(errno, to);
+    if (const Native::TError err = Native::Rename(from, to))
+        throw IoErrorFromErrno(err, to);
 }
 
 bool ExchangeFiles(const std::string& a, const std::string& b)
 {
     Enter(TStepKind::Other);
-    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0)
+    const Native::TError err = Native::Exchange(a, b);
+    if (err == 0)
         return true;
-    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == ENOTSUP)
+    if (Native::ErrorKindOf(err) == TErrorKind::Unsupported)
         return false;
-    throw IoErrorFromErrno(errno, b);
+    throw IoErrorFromErrno(err, b);
 }
 
 void LinkFile(const std::string& existing, const std::string& newPath)
 {
     Enter(TStepKind::Other);
-    if (::link(existing.c_str(), newPath.c_str()) != 0)
-        throw IoErrorFromErrno(errno, newPath);
+    if (const Native::TError err = Native::Link(existing, newPath))
+        throw IoErrorFromErrno(err, newPath);
 }
 
 void RemoveFile(const std::string& path)
 {
     Enter(TStepKind::Other);
-    if (::unlink(path.c_str()) != 0)
-        throw IoErrorFromErrno(errno, path);
+    if (const Native::TError err = Native::Remove(path))
+        throw IoErrorFromErrno(err, path);
 }
 
 void CheckWritable(const std::string& path)
 {
     Enter(TStepKind::Other);
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
-        throw IoErrorFromErrno(errno, path);
+    const Native::TError err = Native::CheckWritable(path);
+    if (err != 0 && !Native::IsMissing(err))
+        throw IoErrorFromErrno(err, path);
 }
 
-TFile OpenQuietly(const std::string& path, TFileAccess access)
+TFile OpenQuietly(const std::string& path, TFileAccess access, int& error)
 {
-    const int flags = (access == TFileAccess::ReadOnly ? O_RDONLY : O_WRONLY) | O_CLOEXEC | O_NOFOLLOW;
-    return TFile(RetryOnInterrupt([&] { return ::open(path.c_str(), flags); }), path);
+    Native::TOpenRequest request;
+    request.Access = access == TFileAccess::ReadOnly ? Native::TAccess::Read : Native::TAccess::Write;
+    request.NoFollow = true;
+    Native::THandle fd = Native::kNoHandle;
+    error = Native::Open(path, request, fd);
+    return TFile(fd, path);
 }
 
-bool CopyRangeQuietly(const TFile& from, int64_t fromOffset, const TFile& to, int64_t toOffset, int64_t count)
+bool CopyRangeQuietly(const TFile& from, int64_t fromOffset, const TFile& to, int64_t toOffset, int64_t count,
+                      int& error)
 {
     std::vector<uint8_t> block(static_cast<std::size_t>(std::min(count, kCopyBlock)));
     for (int64_t done = 0; done < count;) {
         const auto want = static_cast<std::size_t>(std::min<int64_t>(count - done, kCopyBlock));
-        const ssize_t n =
-            RetryOnInterrupt([&] { return ::pread(from.Descriptor(), block.data(), want, fromOffset + done); });
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;  // the saved bytes end early
+        std::size_t n = 0;
+        if ((error = Native::ReadAt(from.fd_, block.data(), want, fromOffset + done, n)) != 0)
+            return false;
+        if (n == 0) {
+            error = Native::ErrorOfKind(TErrorKind::DeviceError);  // the saved bytes end early
             return false;
         }
-        for (ssize_t written = 0; written < n;) {
-            const ssize_t w = RetryOnInterrupt([&] {
-                return ::pwrite(to.Descriptor(), block.data() + written, static_cast<std::size_t>(n - written),
-                                toOffset + done + written);
-            });
-            if (w <= 0) {
-                if (w == 0)
-                    errno = ENOSPC;
+        for (std::size_t written = 0; written < n;) {
+            std::size_t w = 0;
+            if ((error = Native::WriteAt(to.fd_, block.data() + written, n - written,
+                                         toOffset + done + static_cast<int64_t>(written), w)) != 0)
+                return false;
+            if (w == 0) {
+                error = Native::ErrorOfKind(TErrorKind::NoSpace);
                 return false;
             }
             written += w;
         }
-        done += n;
+        done += static_cast<int64_t>(n);
     }
     return true;
 }
 
-bool CutAndFlushQuietly(const TFile& file, int64_t length)
+bool CutAndFlushQuietly(const TFile& file, int64_t length, int& error)
 {
-    return RetryOnInterrupt([&] { return ::ftruncate(file.Descriptor(), length); }) == 0 &&
-           RetryOnInterrupt([&] { return ::fsync(file.Descriptor()); }) == 0;
+    error = Native::Truncate(file.fd_, length);
+    if (error == 0)
+        error = Native::Flush(file.fd_);
+    return error == 0;
 }
 
-bool StillNamedBy(int fd, const std::string& path)
+bool StillNamedBy(Native::THandle fd, const std::string& path)
 {
-    struct stat held {}, named {};
-    return ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
-           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    Native::TFileFacts held, named;
+    return Native::FactsOf(fd, held) == 0 && held.Named && Native::FactsOfPath(path, false, named) == 0 &&
+           held.Device == named.Device && held.Id == named.Id;
 }
 
 void RemoveFileQuietly(const std::string& path)
 {
-    ::unlink(path.c_str());
+    Native::Remove(path);
 }
 
 void SyncFolder(const std::string& path)
 {
     const std::string folder = FolderOf(path);
-    const int fd = RetryOnInterrupt([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-    if (fd < 0)
-        throw IoErrorFromErrno(errno, folder);
-    if (RetryOnInterrupt([&] { return ::fsync(fd); }) != 0) {
-        const int err = errno;
-        ::close(fd);
-        // A folder on a filesystem that cannot flush folders holds its names already.
-        if (err == EINVAL || err == EROFS)
-            return;
+    if (const Native::TError err = Native::FlushFolder(folder))
         throw IoErrorFromErrno(err, folder);
-    }
-    ::close(fd);
 }
 
 void SyncFolderQuietly(const std::string& path)
 {
-    const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    Native::FlushFolder(FolderOf(path));
 }
 
 std::string ResolvedPath(const std::string& path)
 {
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : path;
+    std::string real = Native::RealPath(path);
+    return real.empty() ? path : real;
 }

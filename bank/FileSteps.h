@@ -1,12 +1,16 @@
 #pragma once
-// The file steps every command is built from, over POSIX. Each step checks its
-// result at once and raises TIoError, naming the file, with a code chosen as
-// follows:
+// The file steps every command is built from, over the system's own calls
+// (system/NativeFiles.h: POSIX or Win32). Each step checks its result at once
+// and raises TIoError, naming the file, with a code chosen as follows:
 //   ENOENT: 2, or 3 when the file's folder does not exist; ENOTDIR,
 //   ENAMETOOLONG: 3; EMFILE, ENFILE: 4; EACCES, EPERM, EROFS, EISDIR: 5;
-//   ENOSPC, EDQUOT: 112; EIO: 1117; a negative seek: 131; a short read: 100;
-//   a short write: 101; any other errno: IoCode::System with that errno and
-//   the system's text. Interrupted calls are retried.
+//   ENOSPC, EDQUOT: 112; EIO: 1117; on Windows ERROR_FILE_NOT_FOUND: 2,
+//   ERROR_PATH_NOT_FOUND (and names it cannot take): 3,
+//   ERROR_TOO_MANY_OPEN_FILES: 4, ERROR_ACCESS_DENIED, ERROR_WRITE_PROTECT: 5,
+//   ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL: 112, ERROR_IO_DEVICE: 1117;
+//   a negative seek: 131; a short read: 100; a short write: 101; any other
+//   code (a sharing or lock violation among them): IoCode::System with that
+//   code and the system's text. Interrupted calls are retried.
 // Nothing is buffered between steps.
 
 #include <cstdint>
@@ -14,6 +18,7 @@
 #include <string>
 
 #include "bank/BankError.h"
+#include "system/NativeFiles.h"
 
 // Called as bytes are copied, with the bytes done so far.
 using TProgressFn = std::function<void(int64_t done)>;
@@ -45,9 +50,9 @@ public:
     // FIFO without waiting for a writer); a file that is only read is opened
     // read-only.
     static TFile OpenExisting(const std::string& path, TFileAccess access);
-    // Takes over an open descriptor. A stream (pipe, terminal, device) is
+    // Takes over an open handle. A stream (pipe, terminal, device) is
     // written in order, never at an offset.
-    static TFile FromDescriptor(int fd, std::string path, bool stream);
+    static TFile FromHandle(Native::THandle handle, std::string path, bool stream);
     // Creates the file, or empties an existing one, for reading and writing.
     static TFile Create(const std::string& path);
     // Creates a new, empty file named "<stem>.<number>.tmp" in the folder of
@@ -88,19 +93,23 @@ public:
     // that their writes go out together. Never fails.
     void StartWritingOut();
 
-    bool IsOpen() const { return fd_ >= 0; }
-    int Descriptor() const { return fd_; }
+    bool IsOpen() const { return fd_ != Native::kNoHandle; }
+    Native::THandle Handle() const { return fd_; }
+    // The POSIX descriptor, for libraries that take one (libsndfile).
+    int Descriptor() const { return static_cast<int>(fd_); }
     const std::string& Path() const { return path_; }
     // The file a failure names: for a temporary file, the file it is written for.
     const std::string& NamedInErrors() const { return namedInErrors_.empty() ? path_ : namedInErrors_; }
 
 private:
     friend void CopyBytes(TFile&, int64_t, TFile&, int64_t, const TProgressFn&);
-    friend TFile OpenQuietly(const std::string&, TFileAccess);
-    TFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    friend TFile OpenQuietly(const std::string&, TFileAccess, int&);
+    friend bool CopyRangeQuietly(const TFile&, int64_t, const TFile&, int64_t, int64_t, int&);
+    friend bool CutAndFlushQuietly(const TFile&, int64_t, int&);
+    TFile(Native::THandle fd, std::string path) : fd_(fd), path_(std::move(path)) {}
     [[noreturn]] void Fail(int err) const;
 
-    int fd_ = -1;
+    Native::THandle fd_ = Native::kNoHandle;
     std::string path_;
     std::string namedInErrors_;
     int64_t position_ = 0;
@@ -115,9 +124,10 @@ private:
 // Memory stays bounded whatever the count. A source that ends early is 100.
 void CopyBytes(TFile& from, int64_t fromOffset, TFile& to, int64_t count, const TProgressFn& progress = {});
 
-// The I/O error code for an errno from an operation on `path`.
+// The I/O error code for the system's error code (errno, or a Windows error)
+// from an operation on `path`.
 TIoCode IoCodeFromErrno(int err, const std::string& path);
-// The error to raise for that errno, naming `path`.
+// The error to raise for that code, naming `path`.
 TIoError IoErrorFromErrno(int err, const std::string& path);
 
 // Steps on paths.
@@ -134,16 +144,18 @@ void CheckWritable(const std::string& path);
 // a failure raises TIoError naming the folder. Not counted as a file step.
 void SyncFolder(const std::string& path);
 
-// Whether the open file `fd` is still the file `path` names (not removed or
+// Whether the open file is still the file `path` names (not removed or
 // replaced since it was opened).
-bool StillNamedBy(int fd, const std::string& path);
+bool StillNamedBy(Native::THandle file, const std::string& path);
 
-// Quiet steps, for taking a change back: unchecked (false, with errno set,
-// on failure) and never counted or armed by the fault seam, since they run
-// while a failure unwinds and must try every stretch whatever fails.
-TFile OpenQuietly(const std::string& path, TFileAccess access);  // not IsOpen() on failure
-bool CopyRangeQuietly(const TFile& from, int64_t fromOffset, const TFile& to, int64_t toOffset, int64_t count);
-bool CutAndFlushQuietly(const TFile& file, int64_t length);
+// Quiet steps, for taking a change back: unchecked (false, with the system's
+// code in `error`, on failure) and never counted or armed by the fault seam,
+// since they run while a failure unwinds and must try every stretch whatever
+// fails.
+TFile OpenQuietly(const std::string& path, TFileAccess access, int& error);  // not IsOpen() on failure
+bool CopyRangeQuietly(const TFile& from, int64_t fromOffset, const TFile& to, int64_t toOffset, int64_t count,
+                      int& error);
+bool CutAndFlushQuietly(const TFile& file, int64_t length, int& error);
 
 // Unchecked clean-up, never counted and never failing.
 void RemoveFileQuietly(const std::string& path);

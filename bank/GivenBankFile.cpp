@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bank/BankPath.h"
+#include "system/FilesystemPath.h"
 
 namespace fs = std::filesystem;
 
@@ -24,7 +25,7 @@ bool EndsInIndexExtension(const std::string& path)
 bool IsFile(const std::string& path)
 {
     std::error_code error;
-    return fs::is_regular_file(path, error);
+    return fs::is_regular_file(Native::FsPath(path), error);
 }
 
 }  // namespace
@@ -40,13 +41,13 @@ std::string DataPathOfGivenFile(const std::string& path)
 
     // Any other data file whose index this is: "b.dat" for "b.sdt".
     const std::string index = IndexPathOf(path);
-    const fs::path folder = fs::path(path).parent_path();
+    const fs::path folder = Native::FsPath(path).parent_path();
     std::vector<std::string> candidates;
     std::error_code error;
     for (fs::directory_iterator entry(folder.empty() ? fs::path(".") : folder, error), end; !error && entry != end;
          entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
-        const std::string candidate = folder.empty() ? name : (folder / name).string();
+        const std::string name = Native::Utf8Of(entry->path().filename());
+        const std::string candidate = folder.empty() ? name : Native::Utf8Of(folder / Native::FsPath(name));
         if (!EndsInIndexExtension(candidate) && IndexPathOf(candidate) == index && IsFile(candidate))
             candidates.push_back(candidate);
     }

@@ -1,8 +1,8 @@
 #include "bank/HugePages.h"
 
-#include <sys/mman.h>
-
 #include <cstdint>
+
+#include "system/NativeProcess.h"
 
 namespace {
 // Below this a buffer spans no whole huge page worth asking for.
@@ -16,5 +16,5 @@ void AskForHugePages(void* start, std::size_t bytes)
         return;
     const auto first = (reinterpret_cast<std::uintptr_t>(start) + kPage - 1) & ~(kPage - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(kPage - 1);
-    ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    Native::AdviseHugePages(reinterpret_cast<void*>(first), end - first);
 }

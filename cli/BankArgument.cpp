@@ -8,6 +8,7 @@
 #include "bank/BankPath.h"
 #include "cli/FailureReport.h"
 #include "cli/TypedPaths.h"
+#include "system/FilesystemPath.h"
 
 void PrepareBankArgument(const std::string& typed)
 {
@@ -15,7 +16,7 @@ void PrepareBankArgument(const std::string& typed)
         if (typed == "-")
             throw TBankError("a bank is a data file with its index beside it, and cannot be standard input");
         std::error_code error;
-        if (std::filesystem::is_directory(typed, error))
+        if (std::filesystem::is_directory(Native::FsPath(typed), error))
             throw TBankError("is a folder, not a bank data file");
     });
     try {

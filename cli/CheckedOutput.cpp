@@ -1,13 +1,9 @@
 #include "cli/CheckedOutput.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "bank/BankError.h"
+#include "system/NativeFiles.h"
 
-TCheckedOutputBuffer::TCheckedOutputBuffer(int fd) : fd_(fd)
+TCheckedOutputBuffer::TCheckedOutputBuffer(Native::THandle output) : fd_(output)
 {
     setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
@@ -18,11 +14,9 @@ bool TCheckedOutputBuffer::Drain()
     const char* end = pptr();
     // After a failure the rest is dropped: what was lost cannot be made good.
     while (error_ == 0 && next < end) {
-        const ssize_t written = ::write(fd_, next, static_cast<std::size_t>(end - next));
-        if (written >= 0)
-            next += written;
-        else if (errno != EINTR)
-            error_ = errno;
+        std::size_t written = 0;
+        error_ = Native::WriteStream(fd_, next, static_cast<std::size_t>(end - next), written);
+        next += written;
     }
     setp(buffer_.data(), buffer_.data() + buffer_.size());
     return error_ == 0;
@@ -50,6 +44,7 @@ std::string OutputFailure(TCheckedOutputBuffer& buffer)
     const int error = buffer.Error();
     if (error == 0)
         return {};
-    const std::string text = error == ENOSPC || error == EDQUOT ? IoErrorText(IoCode::DiskFull) : std::strerror(error);
+    const std::string text = Native::ErrorKindOf(error) == Native::TErrorKind::NoSpace ? IoErrorText(IoCode::DiskFull)
+                                                                                       : Native::ErrorText(error);
     return "standard output: " + text;
 }

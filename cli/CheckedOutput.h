@@ -8,13 +8,15 @@
 #include <streambuf>
 #include <string>
 
+#include "system/NativeFiles.h"
+
 class TCheckedOutputBuffer : public std::streambuf {
 public:
-    explicit TCheckedOutputBuffer(int fd);
+    explicit TCheckedOutputBuffer(Native::THandle output);
     TCheckedOutputBuffer(const TCheckedOutputBuffer&) = delete;
     TCheckedOutputBuffer& operator=(const TCheckedOutputBuffer&) = delete;
 
-    // The errno of the first write that failed; 0 while all went well.
+    // The system's code for the first write that failed; 0 while all went well.
     int Error() const noexcept { return error_; }
 
 protected:
@@ -24,7 +26,7 @@ protected:
 private:
     bool Drain();
 
-    int fd_;
+    Native::THandle fd_;
     int error_ = 0;
     std::array<char, 1 << 16> buffer_;
 };

@@ -1,6 +1,5 @@
 #include "cli/Commands.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -33,6 +32,8 @@
 #include "operations/ReplaceWave.h"
 #include "operations/SampleTable.h"
 #include "operations/SetSampleValues.h"
+#include "system/FilesystemPath.h"
+#include "system/NativeFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -54,7 +55,7 @@ void RequireFolderName(const std::string& folder)
 
 std::string FileNameOf(const std::string& path)
 {
-    return fs::path(path).filename().string();
+    return Native::Utf8Of(Native::FsPath(path).filename());
 }
 
 // What a progress bar calls the file it reads or writes.
@@ -160,8 +161,12 @@ int ReplaceAllCommand(std::ostream& out, std::ostream& err, const std::string& b
     const int64_t samples = CountBankSamples(bank);
     // A folder that is not there is a mistyped name, not a folder without files.
     std::error_code error;
-    if (!fs::is_directory(folder, error))
-        throw TIoError::FromSystem(IoCode::PathNotFound, fs::exists(folder, error) ? ENOTDIR : ENOENT, folder);
+    if (!fs::is_directory(Native::FsPath(folder), error))
+        throw TIoError::FromSystem(IoCode::PathNotFound,
+                                   Native::ErrorOfKind(fs::exists(Native::FsPath(folder), error)
+                                                           ? Native::TErrorKind::PathNotFound
+                                                           : Native::TErrorKind::FileNotFound),
+                                   folder);
 
     const TReplaceAllFiles files = FindReplaceAllFiles(folder, static_cast<int>(samples));
     for (const TSkippedWave& skipped : files.Skipped)

@@ -1,13 +1,13 @@
 #include "cli/FailureReason.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
 #include "cli/TypedPaths.h"
+#include "system/FilesystemPath.h"
+#include "system/NativeFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -15,15 +15,15 @@ namespace {
 
 std::string NameOf(const std::string& path)
 {
-    return fs::path(path).filename().string();
+    return Native::Utf8Of(Native::FsPath(path).filename());
 }
 
 // "b.raw: no index file b.sdt beside b.raw", or the data file's own absence.
 std::string MissingIndexText(const std::string& bank)
 {
     std::error_code error;
-    if (!fs::exists(bank, error))
-        return bank + ": " + std::strerror(ENOENT);
+    if (!fs::exists(Native::FsPath(bank), error))
+        return bank + ": " + Native::ErrorText(Native::ErrorOfKind(Native::TErrorKind::FileNotFound));
     return bank + ": no index file " + NameOf(IndexPathOf(bank)) + " beside " + NameOf(bank);
 }
 
@@ -33,13 +33,13 @@ std::string ReasonOf(const TIoError& failure, const std::string& typedPath)
     if (err == 0)
         return FailureText(failure);
     // "No such file or directory" would blame the file a command is about to write, not its folder.
-    if (failure.Code() == IoCode::PathNotFound && err == ENOENT) {
-        const std::string folder = fs::path(typedPath).parent_path().string();
+    if (failure.Code() == IoCode::PathNotFound && Native::IsMissing(err)) {
+        const std::string folder = Native::Utf8Of(Native::FsPath(typedPath).parent_path());
         std::error_code error;
-        if (!folder.empty() && !fs::exists(folder, error))
+        if (!folder.empty() && !fs::exists(Native::FsPath(folder), error))
             return "there is no folder " + folder;
     }
-    return std::strerror(err);
+    return Native::ErrorText(err);
 }
 
 }  // namespace
@@ -54,7 +54,8 @@ std::string FailureReasonFor(const std::exception& failure, const std::string& b
     if (!io)
         return typed + ": " + FailureText(failure);
     if (!bank.empty() && typed == IndexPathOf(bank) &&
-        (io->Code() == IoCode::FileNotFound || (io->Code() == IoCode::PathNotFound && io->SystemError() == ENOENT)))
+        (io->Code() == IoCode::FileNotFound ||
+         (io->Code() == IoCode::PathNotFound && Native::IsMissing(io->SystemError()))))
         return MissingIndexText(bank);
     return typed + ": " + ReasonOf(*io, typed);
 }

@@ -1,13 +1,11 @@
 #include "cli/ProgressBar.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <iostream>
 
 #include "cli/DisplayWidth.h"
 #include "cli/Notes.h"
-#include "cli/TerminalColumns.h"
+#include "system/NativeProcess.h"
 
 namespace {
 
@@ -25,8 +23,8 @@ std::size_t LabelColumnsFor(std::size_t columns)
 }  // namespace
 
 TProgressBar::TProgressBar(std::string label)
-    : TProgressBar(std::cerr, ::isatty(STDERR_FILENO) == 1 && !NotesSilenced(), std::move(label),
-                   TerminalColumns(STDERR_FILENO))
+    : TProgressBar(std::cerr, Native::IsTerminal(Native::TStandardStream::Error) && !NotesSilenced(),
+                   std::move(label), Native::TerminalColumns(Native::TStandardStream::Error))
 {
 }
 

@@ -1,14 +1,11 @@
 #include "cli/StandardInputSound.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "bank/BankError.h"
 #include "cli/TypedPaths.h"
 #include "cli/UsageError.h"
-#include "soundfiles/ScratchFile.h"
+#include "system/NativeProcess.h"
 
 namespace {
 
@@ -19,15 +16,13 @@ void CopyStandardInput(TFile& to)
 {
     std::vector<char> block(kBlockBytes);
     for (;;) {
-        const ssize_t got = ::read(STDIN_FILENO, block.data(), block.size());
+        std::size_t got = 0;
+        if (const Native::TError err = Native::ReadStream(Native::StandardHandle(Native::TStandardStream::Input),
+                                                          block.data(), block.size(), got))
+            throw TIoError::FromSystem(err, kStandardInputName);
         if (got == 0)
             return;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw TIoError::FromSystem(errno, kStandardInputName);
-        }
-        to.WriteExactly(block.data(), got);
+        to.WriteExactly(block.data(), static_cast<int64_t>(got));
     }
 }
 
@@ -40,10 +35,19 @@ TStandardInputSound::TStandardInputSound(const std::string& bank, std::vector<st
         return;
     if (dashes > 1)
         throw TUsageError("- (standard input) can be given only once: it can be read only once");
-    scratch_ = CreateScratchBeside(bank);
+    // A scratch file without a name beside the bank, opened afresh through /proc/self/fd; where the system
+    // has no such path (Windows), one in its temporary folder that it removes with the last handle. (A
+    // named one beside the bank would be taken for a killed command's leftover and removed.)
+    std::string path;
+    Native::THandle selfRemoving = Native::kNoHandle;
+    if (Native::CreateSelfRemovingTemporary(selfRemoving, path) == 0) {
+        scratch_ = TFile::FromHandle(selfRemoving, path, false);
+    } else {
+        scratch_ = TFile::CreateTemporaryBeside(ResolvedPath(bank));
+        path = Native::PathOfOpenFile(scratch_->Handle());
+        RemoveFileQuietly(scratch_->Path());
+    }
     CopyStandardInput(*scratch_);
-    // The scratch file has no name left; the descriptor's own path opens it afresh, from its start.
-    const std::string path = "/proc/self/fd/" + std::to_string(scratch_->Descriptor());
     RememberTypedPath(path, kStandardStream);
     RememberTypedPath(kStandardInputName, kStandardStream);
     std::replace(paths.begin(), paths.end(), std::string(kStandardStream), path);

@@ -1,8 +1,8 @@
 #pragma once
 // A sound file given as "-": standard input, copied in blocks to a nameless
-// scratch file beside the bank before anything reads it, because decoders
-// seek. Memory stays one block whatever the length; the copy goes with the
-// process.
+// scratch file beside the bank (on Windows to one in the system's temporary
+// folder) before anything reads it, because decoders seek. Memory stays one
+// block whatever the length; the copy goes with the process.
 
 #include <optional>
 #include <string>

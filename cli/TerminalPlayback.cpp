@@ -1,9 +1,6 @@
 #include "cli/TerminalPlayback.h"
 #include "cli/Notes.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <iostream>
 #include <string>
@@ -11,6 +8,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/UsageError.h"
 #include "operations/PlayPosition.h"
+#include "system/NativeProcess.h"
 
 namespace {
 
@@ -18,30 +16,26 @@ std::atomic<TPlaybackControl*> gPlaying{nullptr};
 std::atomic<bool> gInterrupted{false};
 static_assert(std::atomic<TPlaybackControl*>::is_always_lock_free);
 
-extern "C" void StopOnSignal(int)
+void StopOnInterrupt()
 {
     gInterrupted.store(true);
     if (TPlaybackControl* control = gPlaying.load())
         control->RequestStop();
 }
 
-// SIGINT stops `control` for as long as this lives, then does what it did before.
+// Ctrl+C (SIGINT, or the console's Ctrl+C event) stops `control` for as long as this lives, then does
+// what it did before.
 class TStopOnInterrupt {
 public:
     explicit TStopOnInterrupt(TPlaybackControl& control)
     {
         gInterrupted.store(false);
         gPlaying.store(&control);
-        struct sigaction action{};
-        action.sa_handler = StopOnSignal;
-        action.sa_flags = SA_RESTART;  // reads of the data file go on undisturbed
-        sigemptyset(&action.sa_mask);
-        installed_ = ::sigaction(SIGINT, &action, &previous_) == 0;
+        Native::CatchInterrupt(StopOnInterrupt);
     }
     ~TStopOnInterrupt()
     {
-        if (installed_)
-            ::sigaction(SIGINT, &previous_, nullptr);
+        Native::RestoreInterrupt();
         gPlaying.store(nullptr);
     }
     TStopOnInterrupt(const TStopOnInterrupt&) = delete;
@@ -49,9 +43,6 @@ public:
 
     bool Interrupted() const { return gInterrupted.load(); }
 
-private:
-    struct sigaction previous_{};
-    bool installed_ = false;
 };
 
 // One line that is redrawn in place and blanked when it goes.
@@ -102,5 +93,6 @@ int PlayUntilInterrupted(ISampleStream& sample, ISoundOutput& sound, std::ostrea
 
 int PlayUntilInterrupted(ISampleStream& sample, ISoundOutput& sound)
 {
-    return PlayUntilInterrupted(sample, sound, std::cerr, ::isatty(STDERR_FILENO) == 1 && !NotesSilenced());
+    return PlayUntilInterrupted(sample, sound, std::cerr,
+                                Native::IsTerminal(Native::TStandardStream::Error) && !NotesSilenced());
 }

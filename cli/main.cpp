@@ -2,7 +2,6 @@
 // operations as the window.
 
 #include <CLI/CLI.hpp>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -20,11 +19,12 @@
 #include "cli/HelpLayout.h"
 #include "cli/Notes.h"
 #include "cli/SampleNumber.h"
-#include "cli/TerminalColumns.h"
 #include "cli/UsageError.h"
-#include "platform/PulseSoundOutput.h"
+#include "platform/SystemSoundOutput.h"
 #include "soundfiles/Resampler.h"
 #include "soundfiles/SoundFileEncoder.h"
+#include "soundfiles/WaveOnlyBuild.h"
+#include "system/NativeProcess.h"
 #include "transactions/BankLock.h"
 
 namespace {
@@ -54,6 +54,11 @@ const CLI::Validator kSoundFileKind(
     },
     "", "SoundFileKind");
 
+// --rate in a build that cannot convert rates: refused before anything is read.
+const CLI::Validator kRateConversionAvailable(
+    [](std::string&) -> std::string { return ConvertsSampleRates() ? std::string() : kNoRateConversionText; }, "",
+    "RateConversion");
+
 // A required argument, shown in help by name alone.
 void AddArgument(CLI::App* command, const TArgumentRow& row, TCommandValues& values)
 {
@@ -78,6 +83,7 @@ void AddOption(CLI::App* command, ECommandOption option, TCommandValues& values)
     case ECommandOption::Rate:
         command->add_option(name, values.Rate, help)
             ->type_name(std::string(row.ValueName))
+            ->check(kRateConversionAvailable)
             ->check(CLI::Range(kMinResampleRate, kMaxResampleRate));
         break;
     case ECommandOption::Type:
@@ -151,6 +157,8 @@ void DescribeProgram(CLI::App& app, bool& quiet)
     app.add_flag("-q,--quiet", quiet, "print no progress and no notes, only results and failures");
     // Options of the program are taken after the command's name too: "soundbank list -q b.raw".
     app.fallthrough();
+    // A path such as /tmp/b.raw is a path on every system, never a Windows-style option.
+    app.allow_windows_style_options(false);
     app.require_subcommand(1);
     app.failure_message(UsageMessage);
     app.get_formatter()->label("SUBCOMMAND", "COMMAND");
@@ -182,9 +190,9 @@ std::vector<std::string> WithHelpCommandAsOption(std::vector<std::string> argume
 }
 
 // Help (of the program or of the command asked about) laid out for the terminal it goes to.
-std::string HelpFor(const CLI::App& app, int fd)
+std::string HelpFor(const CLI::App& app, Native::TStandardStream stream)
 {
-    const std::size_t columns = TerminalColumns(fd);
+    const std::size_t columns = Native::TerminalColumns(stream);
     return FitHelpToWidth(app.help(), columns == 0 ? kHelpColumnsOffTerminal : columns);
 }
 
@@ -199,8 +207,8 @@ int RunCommand(const TCommandRow& command, const TCommandValues& values)
     try {
         if (!typedBank.empty())
             PrepareBankArgument(typedBank);
-        TPulseSoundOutput sound;
-        return command.Run(values, sound);
+        const std::unique_ptr<ISoundOutput> sound = MakeSystemSoundOutput();
+        return command.Run(values, *sound);
     } catch (const TUsageError& error) {
         std::cout.flush();
         std::cerr << kProgramName << ": " << error.what() << '\n';
@@ -228,7 +236,7 @@ int WithOutputChecked(TCheckedOutputBuffer& output, int status)
 int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
-    TCheckedOutputBuffer output(STDOUT_FILENO);
+    TCheckedOutputBuffer output(Native::StandardHandle(Native::TStandardStream::Output));
     // std::cout outlives main(): it must not be left with a buffer that is gone.
     struct TRestore {
         std::streambuf* Buffer;
@@ -242,18 +250,20 @@ int main(int argc, char** argv)
     DefineCommands(app, values);
 
     // Alone, the program says what it can do, and that a command is wanted.
-    if (argc < 2) {
-        std::cerr << HelpFor(app, STDERR_FILENO);
+    Native::ShowUtf8OnConsole();
+    const std::vector<std::string> commandLine = Native::CommandLineArguments(argc, argv);
+    if (commandLine.size() < 2) {
+        std::cerr << HelpFor(app, Native::TStandardStream::Error);
         return ExitStatus::Usage;
     }
     try {
-        std::vector<std::string> arguments = WithHelpCommandAsOption(std::vector<std::string>(argv, argv + argc));
+        std::vector<std::string> arguments = WithHelpCommandAsOption(commandLine);
         // CLI11 takes the arguments without the program's name, last first.
         arguments.erase(arguments.begin());
         std::reverse(arguments.begin(), arguments.end());
         app.parse(arguments);
     } catch (const CLI::CallForHelp&) {
-        std::cout << HelpFor(app, STDOUT_FILENO);
+        std::cout << HelpFor(app, Native::TStandardStream::Output);
         return WithOutputChecked(output, ExitStatus::Success);
     } catch (const CLI::Success& done) {
         return WithOutputChecked(output, app.exit(done));  // --version

@@ -14,6 +14,7 @@
 #include "operations/NewBank.h"
 #include "operations/OpenBank.h"
 #include "operations/StaleBank.h"
+#include "system/FilesystemPath.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ namespace {
 int SamplesIn(const std::string& dataPath)
 {
     std::error_code error;
-    if (!std::filesystem::exists(dataPath, error))
+    if (!std::filesystem::exists(Native::FsPath(dataPath), error))
         return 0;
-    const auto indexSize = std::filesystem::file_size(IndexPathOf(dataPath), error);
+    const auto indexSize = std::filesystem::file_size(Native::FsPath(IndexPathOf(dataPath)), error);
     if (error)
         return 0;
     return static_cast<int>(std::min<std::uintmax_t>(indexSize / kIndexRecordSize, INT32_MAX));

@@ -9,13 +9,14 @@
 #include "operations/ExtractToWave.h"
 #include "operations/OpenBank.h"
 #include "operations/SampleTable.h"
+#include "system/FilesystemPath.h"
 #include "transactions/OutputFolder.h"
 
 namespace fs = std::filesystem;
 
 std::string SampleFileIn(const std::string& folder, int row)
 {
-    return (fs::path(folder) / SampleCaption(row + 1)).string();
+    return Native::Utf8Of(Native::FsPath(folder) / SampleCaption(row + 1));
 }
 
 int ExtractAllSamples(const std::string& dataPath, const std::string& folder, const TOperationProgress& progress,
@@ -24,9 +25,9 @@ int ExtractAllSamples(const std::string& dataPath, const std::string& folder, co
     std::vector<TIndexRecord> records;
     TOpenSample sample = OpenAllSamples(dataPath, records);
     std::error_code error;
-    fs::create_directories(folder, error);
+    fs::create_directories(Native::FsPath(folder), error);
     if (error)
-        throw IoErrorFromErrno(error.value(), folder);
+        throw IoErrorFromErrno(Native::ErrorOf(error), folder);
     // The folder's own work once, not once for every sample: the files take
     // time in proportion to their number, not to its square; and they are
     // flushed in groups, not one journal commit each.

@@ -11,6 +11,7 @@
 #include "bank/BankError.h"
 #include "bank/FileSteps.h"
 #include "operations/SampleTable.h"
+#include "system/FilesystemPath.h"
 
 namespace fs = std::filesystem;
 
@@ -79,22 +80,22 @@ TReplaceAllFiles FindReplaceAllFiles(const std::string& folder, int sampleCount)
 {
     std::vector<std::string> names;
     std::error_code error;
-    fs::directory_iterator entries(folder, error);
+    fs::directory_iterator entries(Native::FsPath(folder), error);
     for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
         std::error_code statusError;
         if (!entries->is_regular_file(statusError))
             continue;
-        const std::string name = entries->path().filename().string();
+        const std::string name = Native::Utf8Of(entries->path().filename());
         if (Lowered(name).ends_with(kExtension))
             names.push_back(name);
     }
     if (error)
-        throw IoErrorFromErrno(error.value(), folder);
+        throw IoErrorFromErrno(Native::ErrorOf(error), folder);
     std::sort(names.begin(), names.end());
 
     TReplaceAllFiles files;
     for (const std::string& name : names) {
-        std::string path = (fs::path(folder) / name).string();
+        std::string path = Native::Utf8Of(Native::FsPath(folder) / Native::FsPath(name));
         const auto number = CaptionNumber(name);
         if (number && *number >= 1 && *number <= sampleCount)
             files.Replacements.emplace(*number - 1, std::move(path));

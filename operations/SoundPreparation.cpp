@@ -1,4 +1,5 @@
 #include "operations/SoundPreparation.h"
+#include "system/FilesystemPath.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -19,7 +20,7 @@ TSoundPreparation::TSoundPreparation(TOperationProgress progress, const std::vec
     for (const std::string& path : paths_) {
         // Read from the file system's listing, not the file: opening it is the command's own first step.
         std::error_code error;
-        const auto size = std::filesystem::file_size(path, error);
+        const auto size = std::filesystem::file_size(Native::FsPath(path), error);
         const int64_t weight = error ? 1 : std::max<int64_t>(1, static_cast<int64_t>(size));
         before_.push_back(totalWeight_);
         weight_.push_back(weight);

@@ -94,3 +94,8 @@ int64_t ResampleMono16(TFile& from, int64_t offset, int64_t bytes, int32_t fromR
     }
     return written;
 }
+
+bool ConvertsSampleRates()
+{
+    return true;
+}

@@ -10,6 +10,9 @@
 inline constexpr int32_t kMinResampleRate = 1000;
 inline constexpr int32_t kMaxResampleRate = 768000;
 
+// False in a build without libsoxr (WaveOnlyBuild.h), whose ResampleMono16 refuses.
+bool ConvertsSampleRates();
+
 // Reads `bytes` of 16-bit mono at `offset` of `from`, played at `fromRate`,
 // and writes the same sound at `toRate` at to's position; returns the bytes
 // written, which fails with a TBankError past `maxBytes`. The output has

@@ -238,3 +238,8 @@ int64_t TSoundFileDecoder::DecodeTo(TFile& out, int64_t maxBytes,
     }
     return written;
 }
+
+bool ReadsOtherSoundFiles()
+{
+    return true;
+}

@@ -19,6 +19,9 @@
 #include "bank/WaveError.h"
 #include "soundfiles/Mp3Decoder.h"
 
+// False in a build that reads WAV files only (WaveOnlyBuild.h), whose Open refuses every file.
+bool ReadsOtherSoundFiles();
+
 // libsndfile's refusal of a file in no format it reads.
 class TUnsupportedSoundFile : public TWaveError {
 public:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include <filesystem>
 
 #include "FakePorts.h"
 #include "TestFiles.h"
@@ -8,6 +9,8 @@
 #include "bank/FileSteps.h"
 #include "operations/AppendWave.h"
 #include "operations/NewBank.h"
+#include "soundfiles/SoundFileDecoder.h"
+#include "soundfiles/WaveOnlyBuild.h"
 
 namespace {
 
@@ -112,7 +115,8 @@ TEST_F(AddNewTest, FailedNewLeavesTheOldBankTableAndPath)
     const TBankSnapshot before = SnapshotBank(dir / "b.raw");
     WriteBytes(dir / "bad.wav", {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e', '!', '!'});
     const std::pair<std::string, std::string> cases[] = {
-        {dir / "bad.wav", "Unsupported sound file: Format not recognised"},
+        // libsndfile's reason, or the refusal of a build that reads WAV files only.
+        {dir / "bad.wav", ReadsOtherSoundFiles() ? "Unsupported sound file: Format not recognised" : kWaveOnlyText},
         {dir / "missing.wav", "File not found"},
     };
     for (const auto& [wav, text] : cases) {
@@ -160,7 +164,7 @@ TEST_F(AddNewTest, CancellingEitherQuestionOfNewChangesNothing)
 TEST_F(AddNewTest, AudioThatWouldPassTheTwoGigabyteLimitIsRefusedBeforeWriting)
 {
     WriteBank(dir / "b.raw", {Pattern(4, 0)});
-    ASSERT_EQ(::truncate((dir / "b.raw").c_str(), 2147483647 - 3), 0);  // sparse
+    std::filesystem::resize_file(dir / "b.raw", 2147483647 - 3);  // sparse
     const TBankSnapshot index{{}, ReadBytes(dir / "b.sdt")};
     WriteBytes(dir / "w.wav", CanonicalWav(Pattern(4, 0), 8000));
     try {

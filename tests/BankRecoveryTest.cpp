@@ -2,9 +2,8 @@
 // everything checks out, and otherwise touches nothing and says why.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "TestFiles.h"
@@ -24,7 +23,7 @@ TFileIdentity IdentityOfBytes(const TTempDir& dir, const TBytes& bytes)
 {
     WriteBytes(dir / "probe", bytes);
     const TFileIdentity id = *IdentityOf(dir / "probe");
-    ::unlink((dir / "probe").c_str());
+    std::filesystem::remove(dir / "probe");
     return id;
 }
 
@@ -65,7 +64,7 @@ void PlantJournal(const TTempDir& dir, TJournal journal)
             if (step.Kind == TJournalStep::TKind::Overwrite && !step.Saved.empty()) {
                 const TBytes file = ReadBytes(dir / step.Saved);
                 bytes.assign(file.begin(), file.end());
-                ::unlink((dir / step.Saved).c_str());
+                std::filesystem::remove(dir / step.Saved);
                 step.Saved.clear();
                 step.SavedIdentity = {};
             }
@@ -85,9 +84,8 @@ std::vector<std::pair<std::string, TBytes>> Everything(const TTempDir& dir)
 {
     std::vector<std::pair<std::string, TBytes>> all;
     for (const std::string& name : dir.Names()) {
-        struct stat st {};
-        ::lstat((dir / name).c_str(), &st);
-        all.emplace_back(name, S_ISREG(st.st_mode) ? ReadBytes(dir / name) : TBytes{});
+        const bool regular = std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / name));
+        all.emplace_back(name, regular ? ReadBytes(dir / name) : TBytes{});
     }
     return all;
 }
@@ -112,7 +110,7 @@ TJournalStep Overwrite(const TTempDir& dir, const std::string& target, const TBy
     step.SavedIdentity = *IdentityOf(dir / step.Saved);
     WriteBytes(dir / "probe", oldBytes);
     step.OldFingerprint = IdentityOf(dir / "probe", UntouchedLength(step))->Fingerprint;
-    ::unlink((dir / "probe").c_str());
+    std::filesystem::remove(dir / "probe");
     return step;
 }
 
@@ -121,7 +119,7 @@ TJournalStep Overwrite(const TTempDir& dir, const std::string& target, const TBy
 std::string InPlaceJournal(const TTempDir& dir)
 {
     TJournalStep step = Overwrite(dir, "b.raw", kOldData, {{2, 2}}, 4);
-    ::unlink((dir / step.Saved).c_str());
+    std::filesystem::remove(dir / step.Saved);
     step.Saved.clear();
     step.SavedIdentity = {};
     return EncodeJournal({"b.raw", {step}}, {std::string("\x03\x04", 2)});
@@ -384,9 +382,12 @@ TEST(BankRecovery, RefusesJournalsItCannotTrustAndTouchesNothing)
              PlantJournal(dir, {"b.raw", {Overwrite(dir, "c.raw", {8}, {{0, 1}}, 1)}});
          },
          "it names c.raw, which is not a file of this bank"},
-        {"a link in its place",
+        {"a link in its place (a folder where links cannot be made)",
          [](const TTempDir& dir, const TTempDir& outside) {
-             ASSERT_EQ(::symlink((outside / "victim").c_str(), (dir / ".b.raw.commit").c_str()), 0);
+             std::error_code unsupported;
+             std::filesystem::create_symlink(outside / "victim", dir / ".b.raw.commit", unsupported);
+             if (unsupported)
+                 std::filesystem::create_directory(dir / ".b.raw.commit");
          },
          "is not a regular file"},
     };
@@ -424,7 +425,7 @@ TEST(BankRecovery, RefusesJournalsItCannotTrustAndTouchesNothing)
 TEST(BankFiles, NamesThatABankCannotSafelyHaveAreRefused)
 {
     TTempDir dir;
-    ::mkdir((dir / "sub").c_str(), 0755);
+    std::filesystem::create_directory(dir / "sub");
     const std::string noExtension = "A bank's data file name must end in an extension such as .raw";
     const struct {
         std::string Data;

@@ -4,7 +4,6 @@
 // leaves both files as they were.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <functional>
 #include <optional>
@@ -20,6 +19,7 @@
 #include "operations/MoveSample.h"
 #include "operations/SetSampleValues.h"
 #include "operations/StaleBank.h"
+#include "transactions/FileStamp.h"
 
 namespace {
 
@@ -264,11 +264,11 @@ TEST(EditBank, TheEndCutOffAndASetRecordAreWrittenWhereTheFilesLie)
         SCOPED_TRACE(c.Name);
         TTempDir dir;
         WriteLayout(dir / "b.raw", ELayout::BackToBack);
-        struct stat before {};
-        ASSERT_EQ(::stat((dir / "b.raw").c_str(), &before), 0);
+        const auto before = StampOf(dir / "b.raw");
+        ASSERT_TRUE(before);
         c.Run(dir / "b.raw");
-        struct stat after {};
-        ASSERT_EQ(::stat((dir / "b.raw").c_str(), &after), 0);
-        EXPECT_EQ(after.st_ino == before.st_ino, c.InPlace);
+        const auto after = StampOf(dir / "b.raw");
+        ASSERT_TRUE(after);
+        EXPECT_EQ(after->Inode == before->Inode, c.InPlace);
     }
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "FakePorts.h"
+#include "ReadOnlyFile.h"
 #include "TestFiles.h"
 #include "bank/BankError.h"
 #include "bank/BankPath.h"

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <sys/stat.h>
 
 #include "TestFiles.h"
 #include "bank/BankError.h"
@@ -42,7 +41,7 @@ TEST_F(FileStepsTest, OpenFailuresCarryTheirCodes)
 TEST_F(FileStepsTest, ReadOnlyFileOpensForReading)
 {
     WriteBytes(dir / "ro", {1, 2, 3});
-    ::chmod((dir / "ro").c_str(), 0444);
+    MakeReadOnly(dir / "ro");
     TFile file = TFile::OpenExisting(dir / "ro", TFileAccess::ReadOnly);
     uint8_t bytes[3];
     file.ReadExactly(bytes, 3);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <sys/stat.h>
 
 #include "TestFiles.h"
 #include "bank/BankError.h"
@@ -56,6 +55,6 @@ TEST(ReadIndex, ReadsAReadOnlyIndex)
 {
     TTempDir dir;
     WriteBytes(dir / "b.sdt", EncodeRecords({{0, 2, 8000, 0, 1}}));
-    ::chmod((dir / "b.sdt").c_str(), 0444);
+    MakeReadOnly(dir / "b.sdt");
     EXPECT_EQ(ReadIndex(dir / "b.sdt").size(), 1u);
 }

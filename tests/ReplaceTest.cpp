@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <map>
 #include <memory>
 
 #include "FakePorts.h"
+#include "ReadOnlyFile.h"
 #include "TestFiles.h"
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
 #include "operations/ReplaceWave.h"
+#include "transactions/FileStamp.h"
 
 namespace {
 
@@ -216,16 +217,14 @@ TEST_F(ReplaceTest, InPlaceOrRewrittenTheBankComesOutTheSame)
             expectedSamples.push_back(bytes);
             expectedRecords.push_back(record);
         }
-        struct stat before {};
-        ::stat((dir / "b.raw").c_str(), &before);
+        const auto before = StampOf(dir / "b.raw");
         const std::vector<std::string> names = dir.Names();
 
         EXPECT_EQ(ReplaceSamples(dir / "b.raw", replacements, {}, &records), expectedRecords);
         EXPECT_EQ(ReadBytes(dir / "b.raw"), Concat(expectedSamples));
         EXPECT_EQ(ReadBytes(dir / "b.sdt"), EncodeRecords(expectedRecords));
-        struct stat after {};
-        ::stat((dir / "b.raw").c_str(), &after);
-        EXPECT_EQ(after.st_ino == before.st_ino, c.InPlace);
+        const auto after = StampOf(dir / "b.raw");
+        EXPECT_EQ(after->Inode == before->Inode, c.InPlace);
         EXPECT_EQ(dir.Names(), names);
     }
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "SafeRewriteFixture.h"
 #include "TestFiles.h"
 #include "bank/BankError.h"
 #include "support/FaultInjection.h"
@@ -12,29 +11,6 @@
 #include "transactions/SafeRewrite.h"
 
 namespace {
-
-class SafeRewriteTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        FaultInjection::Reset();
-        SetLongestLockWait(std::chrono::seconds(30));
-    }
-
-    // Rewrites a.raw and a.sdt with new contents.
-    void RewritePair(const std::string& dataPath)
-    {
-        const TBankChange change(dataPath);
-        TReplacement data(change.Files().DataPath());
-        TReplacement index(change.Files().IndexPath());
-        data.File().WriteExactly("new data", 8);
-        index.File().WriteExactly("new index", 9);
-        CommitRewrite(change, {&data, &index});
-    }
-    void RewritePair() { RewritePair(dir / "a.raw"); }
-
-    TTempDir dir;
-};
 
 TBytes Text(const std::string& s)
 {
@@ -77,33 +53,6 @@ TEST_F(SafeRewriteTest, EveryFailingStepLeavesBothFilesAsTheyWere)
         EXPECT_EQ(ReadBytes(dir / "a.sdt"), TBytes({4, 5})) << "step " << step;
         EXPECT_EQ(dir.Names(), std::vector<std::string>({"a.raw", "a.sdt"})) << "step " << step;
     }
-}
-
-TEST_F(SafeRewriteTest, KeepsPermissionsAndSymbolicLinks)
-{
-    ::mkdir((dir / "real").c_str(), 0755);
-    WriteBytes(dir / "real/a.raw", {1});
-    WriteBytes(dir / "real/a.sdt", {2});
-    ::chmod((dir / "real/a.sdt").c_str(), 0640);
-    ASSERT_EQ(::symlink((dir / "real/a.raw").c_str(), (dir / "a.raw").c_str()), 0);
-    ASSERT_EQ(::symlink((dir / "real/a.sdt").c_str(), (dir / "a.sdt").c_str()), 0);
-    RewritePair();
-    struct stat st {};
-    ASSERT_EQ(::lstat((dir / "a.raw").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(ReadBytes(dir / "real/a.raw").size(), 8u);
-    ASSERT_EQ(::stat((dir / "real/a.sdt").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-}
-
-TEST_F(SafeRewriteTest, AChangeRefusesAnIndexOutsideItsFolder)
-{
-    ::mkdir((dir / "real").c_str(), 0755);
-    WriteBytes(dir / "real/a.raw", {1});
-    WriteBytes(dir / "a.sdt", {2});
-    ASSERT_EQ(::symlink((dir / "real/a.raw").c_str(), (dir / "a.raw").c_str()), 0);
-    EXPECT_THROW(RewritePair(), TBankError);
-    EXPECT_EQ(ReadBytes(dir / "real/a.raw"), TBytes({1}));
 }
 
 TEST_F(SafeRewriteTest, ALockedBankMakesOthersWaitAndThenSaysWhy)

@@ -1,15 +1,10 @@
 #include "TestFiles.h"
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 
 #include "bank/BankPath.h"
@@ -19,15 +14,31 @@ namespace fs = std::filesystem;
 
 TTempDir::TTempDir()
 {
-    std::string pattern = (fs::temp_directory_path() / "soundbank-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    // As mkdtemp does, on every system: a new name, made by this call alone, open to its owner only.
+    static std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+        const fs::path folder = fs::temp_directory_path() / ("soundbank-test-" + std::to_string(random() % 1000000000));
+        std::error_code error;
+        if (fs::create_directory(folder, error)) {
+            fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+            path_ = folder.generic_string();  // "/" between names, as the program joins them
+        }
+    }
+    if (path_.empty())
+        throw std::runtime_error("no fresh temporary folder");
 }
 
 TTempDir::~TTempDir()
 {
     std::error_code ignored;
+    // Windows removes no read-only file: each gets its write permission back first.
+    fs::recursive_directory_iterator entry(path_, ignored);
+    for (const fs::recursive_directory_iterator end; !ignored && entry != end; entry.increment(ignored)) {
+        std::error_code unchanged;
+        if (!entry->is_symlink(unchanged))
+            fs::permissions(entry->path(), fs::perms::owner_write, fs::perm_options::add, unchanged);
+    }
+    ignored.clear();
     fs::remove_all(path_, ignored);
 }
 
@@ -113,45 +124,10 @@ TBankSnapshot SnapshotBank(const std::string& dataPath)
     return snapshot;
 }
 
-namespace {
-
-bool SetImmutable(const std::string& path, bool on)
+void MakeReadOnly(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return done;
-}
-
-}  // namespace
-
-TReadOnlyFile::TReadOnlyFile(std::string path) : path_(std::move(path))
-{
-    ::chmod(path_.c_str(), 0444);
-    if (::access(path_.c_str(), W_OK) == 0)
-        immutable_ = SetImmutable(path_, true);
-}
-
-TReadOnlyFile::~TReadOnlyFile()
-{
-    if (immutable_)
-        SetImmutable(path_, false);
-    ::chmod(path_.c_str(), 0644);
-}
-
-bool TReadOnlyFile::Usable() const
-{
-    const int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd >= 0)
-        ::close(fd);
-    return fd < 0;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
 }
 
 int64_t FileSize(const std::string& path)

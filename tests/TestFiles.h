@@ -51,20 +51,8 @@ struct TBankSnapshot {
 };
 TBankSnapshot SnapshotBank(const std::string& dataPath);
 
-// Makes a file unwritable even for root (immutable flag where the filesystem
-// has one, plus mode 0444) until destroyed. Usable() says whether it worked.
-class TReadOnlyFile {
-public:
-    explicit TReadOnlyFile(std::string path);
-    ~TReadOnlyFile();
-    TReadOnlyFile(const TReadOnlyFile&) = delete;
-    TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;
-    bool Usable() const;
-
-private:
-    std::string path_;
-    bool immutable_ = false;
-};
+// Mode 0444 (the read-only attribute on Windows), as chmod would set it.
+void MakeReadOnly(const std::string& path);
 
 int64_t FileSize(const std::string& path);
 // The last record of an index file.

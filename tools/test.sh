@@ -2,8 +2,10 @@
 # Installs what is missing, builds, and runs every test:
 #   1. the whole suite (unit, command, window, CLI, real-audio tests);
 #   2. the Debian package, made from that build and checked (tools/check-package.sh);
-#   3. the whole suite again built with AddressSanitizer, UndefinedBehaviorSanitizer and leak checks;
-#   4. each fuzzer for a bounded time.
+#   3. the Windows build: soundbank.exe and its tests cross-built with MinGW-w64 and run under Wine
+#      (tools/test-windows.sh);
+#   4. the whole suite again built with AddressSanitizer, UndefinedBehaviorSanitizer and leak checks;
+#   5. each fuzzer for a bounded time.
 # Fails as soon as a stage fails. `--quick` runs stage 1 only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,6 +40,15 @@ case $package_status in
   0) passed=$((passed + 1)) ;;
   77) ;;  # skipped: the script said why
   *) exit "$package_status" ;;
+esac
+
+stage "Windows build under Wine"
+windows_status=0
+JOBS=$jobs bash tools/test-windows.sh build | tee "$log" || windows_status=$?
+case $windows_status in
+  0) passed=$((passed + $(sed -n 's/^\([0-9]*\) passed, 0 failed$/\1/p' "$log" | tail -n 1))) ;;
+  77) ;;  # skipped: the script said why
+  *) exit "$windows_status" ;;
 esac
 
 stage "build with sanitizers"

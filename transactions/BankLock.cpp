@@ -1,68 +1,66 @@
 #include "transactions/BankLock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
 #include <thread>
 #include <utility>
 
 #include "bank/BankError.h"
 #include "bank/FileSteps.h"
+#include "system/NativeFiles.h"
 
 namespace {
+
+using Native::TErrorKind;
 
 std::atomic<long long> longestWaitMs{30'000};
 std::atomic<TLockWaitNotice> waitNotice{nullptr};
 constexpr auto kNoticeAfter = std::chrono::seconds(1);
 
-bool CannotWriteFolder(int err)
-{
-    return err == EACCES || err == EPERM || err == EROFS;
-}
-
-// The lock file, opened for locking; -1 when the folder cannot hold one and
-// a reader may go on without it.
 // A lock file this program did not make (a link, a folder, a FIFO) is named, not taken.
-void RefuseOddLockFile(const std::string& path, const std::string& dataPath, int fd)
+void RefuseOddLockFile(const std::string& path, const std::string& dataPath, Native::THandle fd)
 {
-    struct stat st {};
-    if ((fd >= 0 ? ::fstat(fd, &st) : ::lstat(path.c_str(), &st)) != 0 || S_ISREG(st.st_mode))
+    Native::TFileFacts st;
+    if ((fd != Native::kNoHandle ? Native::FactsOf(fd, st) : Native::FactsOfPath(path, false, st)) != 0 ||
+        st.Kind == Native::TFileKind::Regular)
         return;
-    if (fd >= 0)
-        ::close(fd);
+    Native::Close(fd);
     throw TBankError("The lock file " + path + " of the bank " + dataPath + " is " +
-                     (S_ISLNK(st.st_mode)       ? "a symbolic link"
-                          : S_ISDIR(st.st_mode) ? "a folder"
-                                                : "not a regular file") +
+                     (st.Kind == Native::TFileKind::Link     ? "a symbolic link"
+                          : st.Kind == Native::TFileKind::Folder ? "a folder"
+                                                                 : "not a regular file") +
                      ", which this program never makes; remove it, then try again");
 }
 
-int OpenLockFile(const std::string& path, TLockMode mode, const std::string& dataPath)
+// The lock file, opened for locking; kNoHandle when the folder cannot hold one and
+// a reader may go on without it.
+Native::THandle OpenLockFile(const std::string& path, TLockMode mode, const std::string& dataPath)
 {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
-    if (fd >= 0) {
+    Native::TOpenRequest request;
+    request.Access = Native::TAccess::ReadWrite;
+    request.Create = Native::TCreate::IfMissing;
+    request.NoFollow = true;
+    Native::THandle fd = Native::kNoHandle;
+    const Native::TError createError = Native::Open(path, request, fd);
+    if (createError == 0) {
         RefuseOddLockFile(path, dataPath, fd);
         return fd;
     }
-    const int createError = errno;
-    if (CannotWriteFolder(createError)) {
-        // Someone else's lock file may still be opened for reading; flock needs no more.
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd >= 0) {
+    if (Native::ErrorKindOf(createError, path) == TErrorKind::AccessDenied) {
+        // Someone else's lock file may still be opened for reading; a lock needs no more.
+        request.Access = Native::TAccess::Read;
+        request.Create = Native::TCreate::No;
+        const Native::TError openError = Native::Open(path, request, fd);
+        if (openError == 0) {
             RefuseOddLockFile(path, dataPath, fd);
             return fd;
         }
-        if (errno == ENOENT && mode == TLockMode::Shared)
-            return -1;
+        if (Native::IsMissing(openError) && mode == TLockMode::Shared)
+            return Native::kNoHandle;
     }
     // A missing folder is the bank's problem, not its lock file's.
-    if (createError == ENOENT || createError == ENOTDIR)
+    if (Native::IsMissing(createError) || createError == Native::ErrorOfKind(TErrorKind::PathNotFound))
         throw IoErrorFromErrno(createError, dataPath);
-    RefuseOddLockFile(path, dataPath, -1);
+    RefuseOddLockFile(path, dataPath, Native::kNoHandle);
     throw IoErrorFromErrno(createError, path);
 }
 
@@ -94,19 +92,18 @@ TBankLock::TBankLock(const TBankFiles& files, TLockMode mode) : path_(files.Lock
     const auto start = std::chrono::steady_clock::now();
     const auto giveUp = start + LongestLockWait();
     bool noticed = false;
-    const int operation = (mode == TLockMode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+    const Native::TLockKind kind = mode == TLockMode::Shared ? Native::TLockKind::Shared : Native::TLockKind::Exclusive;
     for (;;) {
-        const int fd = OpenLockFile(path_, mode, files.DataPath());
-        if (fd < 0)
+        const Native::THandle fd = OpenLockFile(path_, mode, files.DataPath());
+        if (fd == Native::kNoHandle)
             return;  // a reader in a folder no one can change
-        while (::flock(fd, operation) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR) {
-                const int err = errno;
-                ::close(fd);
+        while (const Native::TError err = Native::TryLock(fd, kind)) {
+            if (Native::ErrorKindOf(err) != TErrorKind::LockHeld) {
+                Native::Close(fd);
                 throw IoErrorFromErrno(err, path_);
             }
             if (std::chrono::steady_clock::now() > giveUp) {
-                ::close(fd);
+                Native::Close(fd);
                 throw WaitedTooLong(files);
             }
             if (!noticed && std::chrono::steady_clock::now() > start + kNoticeAfter) {
@@ -120,12 +117,12 @@ TBankLock::TBankLock(const TBankFiles& files, TLockMode mode) : path_(files.Lock
             fd_ = fd;
             return;
         }
-        ::close(fd);
+        Native::Close(fd);
     }
 }
 
 TBankLock::TBankLock(TBankLock&& other) noexcept
-    : path_(std::move(other.path_)), mode_(other.mode_), fd_(std::exchange(other.fd_, -1))
+    : path_(std::move(other.path_)), mode_(other.mode_), fd_(std::exchange(other.fd_, Native::kNoHandle))
 {
 }
 
@@ -136,17 +133,18 @@ TBankLock::~TBankLock()
 
 bool TBankLock::TryExclusive() noexcept
 {
-    if (fd_ >= 0 && mode_ == TLockMode::Shared && ::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+    if (fd_ != Native::kNoHandle && mode_ == TLockMode::Shared &&
+        Native::TryLock(fd_, Native::TLockKind::Exclusive) == 0)
         mode_ = TLockMode::Exclusive;
-    return fd_ >= 0 && mode_ == TLockMode::Exclusive;
+    return fd_ != Native::kNoHandle && mode_ == TLockMode::Exclusive;
 }
 
 void TBankLock::Release() noexcept
 {
-    if (fd_ < 0)
+    if (fd_ == Native::kNoHandle)
         return;
     // Only a sole holder may remove the file: a reader tries to become one.
     if (TryExclusive())
-        ::unlink(path_.c_str());
-    ::close(std::exchange(fd_, -1));
+        Native::Remove(path_);
+    Native::Close(std::exchange(fd_, Native::kNoHandle));
 }

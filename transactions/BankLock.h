@@ -6,10 +6,11 @@
 // the index to after its commit; a reader holds the shared lock just long
 // enough to take a consistent view (read the index, open the data file: an
 // open file keeps its bytes even when a commit puts a new one in its place).
-// The lock is an flock on the bank's own lock file (see TBankFiles), so banks
-// side by side never wait for each other, and a killed holder's lock dies
-// with it. The exclusive holder removes the lock file when it lets go, so no
-// lock file stays beside a bank after a change.
+// The lock is an flock (on Windows a byte-range lock, NativeFiles.h) on the
+// bank's own lock file (see TBankFiles), so banks side by side never wait
+// for each other, and a killed holder's lock dies with it. The exclusive
+// holder removes the lock file when it lets go, so no lock file stays beside
+// a bank after a change.
 //
 // Waiting has a bound: past it the lock fails with a message that says which
 // bank it waited for. A lock file that cannot be made or opened is an error,
@@ -22,6 +23,7 @@
 
 #include "bank/BankError.h"
 #include "bank/BankFiles.h"
+#include "system/NativeFiles.h"
 
 enum class TLockMode { Shared, Exclusive };
 
@@ -37,7 +39,7 @@ public:
     TLockMode Mode() const { return mode_; }
     // False for a reader in a folder it cannot write, where no lock file
     // was there to take: it must check what it read (ReadBank).
-    bool Held() const { return fd_ >= 0; }
+    bool Held() const { return fd_ != Native::kNoHandle; }
     // Turns a shared lock exclusive if no one else holds the bank, without
     // waiting. On false the lock may be lost: call only when done reading.
     bool TryExclusive() noexcept;
@@ -47,7 +49,7 @@ public:
 private:
     std::string path_;
     TLockMode mode_;
-    int fd_ = -1;
+    Native::THandle fd_ = Native::kNoHandle;
 };
 
 // How long a lock is waited for; tests shorten it.

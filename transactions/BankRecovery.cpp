@@ -1,22 +1,23 @@
 #include "transactions/BankRecovery.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <map>
 #include <optional>
 #include <set>
 
 #include "bank/BankError.h"
 #include "bank/FileSteps.h"
+#include "system/NativeFiles.h"
 #include "transactions/HiddenFileTrust.h"
 #include "transactions/OwnerMark.h"
 
 namespace {
+
+// The facts of the name itself (a link is not followed); false when there is nothing there.
+bool RegularFileFacts(const std::string& path, Native::TFileFacts& facts)
+{
+    return Native::FactsOfPath(path, false, facts) == 0 && facts.Kind == Native::TFileKind::Regular;
+}
 
 // One planned undo step; nothing is done until every step is planned.
 struct TUndo {
@@ -59,9 +60,8 @@ TUndo PlanRewrite(const TBankFiles& files, const TJournalStep& step)
 TUndo PlanAppend(const TBankFiles& files, const TJournalStep& step)
 {
     const std::string target = files.PathOf(step.Target);
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < step.OldLength ||
-        st.st_size > step.NewLength)
+    Native::TFileFacts st;
+    if (!RegularFileFacts(target, st) || st.Size < step.OldLength || st.Size > step.NewLength)
         RefuseRecovery(files, "it does not match the files: " + step.Target + " is not the length it left");
     const std::optional<TFileIdentity> before = IdentityOf(target, step.OldLength);
     if (!before || before->Fingerprint != step.OldFingerprint)
@@ -72,9 +72,9 @@ TUndo PlanAppend(const TBankFiles& files, const TJournalStep& step)
 TUndo PlanOverwrite(const TBankFiles& files, const TJournalStep& step, const std::string& journalPath)
 {
     const std::string target = files.PathOf(step.Target);
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_size < std::min(step.OldLength, step.NewLength) || st.st_size > std::max(step.OldLength, step.NewLength))
+    Native::TFileFacts st;
+    if (!RegularFileFacts(target, st) || st.Size < std::min(step.OldLength, step.NewLength) ||
+        st.Size > std::max(step.OldLength, step.NewLength))
         RefuseRecovery(files, "it does not match the files: " + step.Target + " is not the length it left");
     const std::optional<TFileIdentity> untouched = IdentityOf(target, UntouchedLength(step));
     if (!untouched || untouched->Fingerprint != step.OldFingerprint)
@@ -93,17 +93,19 @@ TUndo PlanOverwrite(const TBankFiles& files, const TJournalStep& step, const std
 // Writes the saved bytes back over their stretches, gives the file its old
 // length and flushes it; true when all of that was done. Quiet steps: this
 // runs while a failure unwinds, and must not be stopped or counted by it.
-bool WriteBack(const TUndo& undo)
+bool WriteBack(const TUndo& undo, int& error)
 {
-    const TFile from = OpenQuietly(undo.From, TFileAccess::ReadOnly);
-    const TFile to = OpenQuietly(undo.Target, TFileAccess::ReadWrite);
-    bool ok = from.IsOpen() && to.IsOpen();
+    const TFile from = OpenQuietly(undo.From, TFileAccess::ReadOnly, error);
+    if (!from.IsOpen())
+        return false;
+    const TFile to = OpenQuietly(undo.Target, TFileAccess::ReadWrite, error);
+    bool ok = to.IsOpen();
     int64_t at = undo.FromAt;
     for (const TByteRange& region : undo.Regions) {
-        ok = ok && CopyRangeQuietly(from, at, to, region.Offset, region.Length);
+        ok = ok && CopyRangeQuietly(from, at, to, region.Offset, region.Length, error);
         at += region.Length;
     }
-    return ok && CutAndFlushQuietly(to, undo.Length);
+    return ok && CutAndFlushQuietly(to, undo.Length, error);
 }
 
 // Runs the planned steps; a failure is raised after trying them all.
@@ -111,28 +113,33 @@ void RunUndo(const std::vector<TUndo>& plan)
 {
     int failure = 0;
     std::string failedOn;
-    const auto note = [&](bool ok, const std::string& path) {
-        if (!ok && failure == 0) {
-            failure = errno;
+    const auto note = [&](int error, const std::string& path) {
+        if (error != 0 && failure == 0) {
+            failure = error;
             failedOn = path;
         }
     };
     for (auto undo = plan.rbegin(); undo != plan.rend(); ++undo) {
+        int error = 0;
         switch (undo->Kind) {
         case TUndo::TKind::Restore:
             if (!undo->From.empty())
-                note(::rename(undo->From.c_str(), undo->Target.c_str()) == 0, undo->Target);
+                note(Native::Rename(undo->From, undo->Target), undo->Target);
             break;
         case TUndo::TKind::Remove:
-            note(::unlink(undo->Target.c_str()) == 0 || errno == ENOENT, undo->Target);
+            error = Native::Remove(undo->Target);
+            note(Native::IsMissing(error) ? 0 : error, undo->Target);
             break;
         case TUndo::TKind::Truncate: {
-            const TFile file = OpenQuietly(undo->Target, TFileAccess::ReadWrite);
-            note(file.IsOpen() && CutAndFlushQuietly(file, undo->Length), undo->Target);
+            const TFile file = OpenQuietly(undo->Target, TFileAccess::ReadWrite, error);
+            if (file.IsOpen())
+                CutAndFlushQuietly(file, undo->Length, error);
+            note(error, undo->Target);
             break;
         }
         case TUndo::TKind::WriteBack:
-            note(WriteBack(*undo), undo->Target);
+            WriteBack(*undo, error);
+            note(error, undo->Target);
             break;
         }
     }
@@ -151,32 +158,32 @@ void RunUndo(const std::vector<TUndo>& plan)
 TJournal ReadJournal(const TBankFiles& files)
 {
     const std::string path = files.JournalPath();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        throw IoErrorFromErrno(errno, path);
-    const TFile journal = TFile::FromDescriptor(fd, path, false);
-    struct stat st {};
-    if (::fstat(journal.Descriptor(), &st) != 0)
-        throw IoErrorFromErrno(errno, path);
-    if (!S_ISREG(st.st_mode))
+    Native::TOpenRequest request;
+    request.NoFollow = true;
+    Native::THandle fd = Native::kNoHandle;
+    if (const Native::TError err = Native::Open(path, request, fd))
+        throw IoErrorFromErrno(err, path);
+    const TFile journal = TFile::FromHandle(fd, path, false);
+    Native::TFileFacts st;
+    if (const Native::TError err = Native::FactsOf(fd, st))
+        throw IoErrorFromErrno(err, path);
+    if (st.Kind != Native::TFileKind::Regular)
         RefuseRecovery(files, "is not a regular file");
     const auto read = [&](int64_t offset, void* buffer, int64_t count) {
         int64_t done = 0;
         while (done < count) {
-            const ssize_t n = ::pread(journal.Descriptor(), static_cast<char*>(buffer) + done,
-                                      static_cast<std::size_t>(count - done), offset + done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                throw IoErrorFromErrno(errno, path);
+            std::size_t n = 0;
+            if (const Native::TError err = Native::ReadAt(fd, static_cast<char*>(buffer) + done,
+                                                          static_cast<std::size_t>(count - done), offset + done, n))
+                throw IoErrorFromErrno(err, path);
             if (n == 0)
                 break;
-            done += n;
+            done += static_cast<int64_t>(n);
         }
         return done;
     };
     try {
-        return DecodeJournal(st.st_size, read);
+        return DecodeJournal(st.Size, read);
     } catch (const TJournalDamaged& damage) {
         RefuseRecovery(files, std::string("it is damaged (") + damage.what() + ")");
     }
@@ -195,9 +202,9 @@ void RemoveBankLeftovers(const TBankFiles& files)
             stale.push_back(files.PathOf(TBankFiles::AsideName(target)));
     std::map<std::string, bool> ownerAlive;  // a history has many files and one mark: look at it once
     // A folder that may be searched but not listed has nothing more to find.
-    if (DIR* folder = ::opendir(files.Folder().c_str())) {
-        while (const dirent* entry = ::readdir(folder)) {
-            const std::string name = entry->d_name;
+    std::vector<std::string> names;
+    if (Native::ListFolder(files.Folder(), names) == 0) {
+        for (const std::string& name : names) {
             for (const std::string& target : targets)
                 if (TBankFiles::IsTemporaryOf(name, target))
                     stale.push_back(files.PathOf(name));
@@ -211,7 +218,6 @@ void RemoveBankLeftovers(const TBankFiles& files)
             if (!known->second)
                 stale.push_back(files.PathOf(name));
         }
-        ::closedir(folder);
     }
     for (const std::string& path : stale)
         RequireTrusted(files, path);
@@ -249,12 +255,13 @@ void CheckJournalNames(const TBankFiles& files, const TJournal& journal)
 
 bool JournalPresent(const TBankFiles& files)
 {
-    struct stat st {};
-    if (::lstat(files.JournalPath().c_str(), &st) == 0)
+    Native::TFileFacts facts;
+    const Native::TError err = Native::FactsOfPath(files.JournalPath(), false, facts);
+    if (err == 0)
         return true;
-    if (errno == ENOENT)
+    if (Native::IsMissing(err))
         return false;
-    throw IoErrorFromErrno(errno, files.JournalPath());
+    throw IoErrorFromErrno(err, files.JournalPath());
 }
 
 void UndoChange(const TBankFiles& files, const TJournal& journal)
@@ -275,8 +282,8 @@ void UndoChange(const TBankFiles& files, const TJournal& journal)
 void RecoverBankLocked(const TBankFiles& files)
 {
     if (JournalPresent(files)) {
-        struct stat st {};
-        if (::lstat(files.JournalPath().c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        Native::TFileFacts facts;
+        if (Native::FactsOfPath(files.JournalPath(), false, facts) == 0 && facts.Kind != Native::TFileKind::Regular)
             RefuseRecovery(files, "is not a regular file");
         RequireTrusted(files, files.JournalPath());
         UndoChange(files, ReadJournal(files));

@@ -1,53 +1,36 @@
 #include "transactions/FileIdentity.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <memory>
 
 #include "bank/FileSteps.h"
+#include "system/NativeFiles.h"
 
 namespace {
 
 constexpr int64_t kWindow = 64 * 1024;
 
-class TDescriptor {
-public:
-    explicit TDescriptor(int fd) : fd_(fd) {}
-    ~TDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    TDescriptor(const TDescriptor&) = delete;
-    TDescriptor& operator=(const TDescriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 }  // namespace
 
 std::optional<TFileIdentity> IdentityOf(const std::string& path, int64_t length)
 {
-    const TDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (file.Get() < 0) {
-        if (errno == ENOENT)
+    Native::TOpenRequest request;
+    request.NoFollow = true;
+    Native::THandle fd = Native::kNoHandle;
+    if (const Native::TError err = Native::Open(path, request, fd)) {
+        if (Native::IsMissing(err))
             return std::nullopt;
-        throw IoErrorFromErrno(errno, path);
+        throw IoErrorFromErrno(err, path);
     }
-    struct stat st {};
-    if (::fstat(file.Get(), &st) != 0)
-        throw IoErrorFromErrno(errno, path);
-    if (!S_ISREG(st.st_mode))
+    const TFile file = TFile::FromHandle(fd, path, false);  // closes it
+    Native::TFileFacts st;
+    if (const Native::TError err = Native::FactsOf(fd, st))
+        throw IoErrorFromErrno(err, path);
+    if (st.Kind != Native::TFileKind::Regular)
         return std::nullopt;
     if (length < 0)
-        length = st.st_size;
-    if (st.st_size < length)
+        length = st.Size;
+    if (st.Size < length)
         return std::nullopt;
 
     TFileIdentity identity{length, Fnv1a(&length, sizeof length)};
@@ -56,15 +39,14 @@ std::optional<TFileIdentity> IdentityOf(const std::string& path, int64_t length)
     const auto hashRange = [&](int64_t from, int64_t count) {
         int64_t done = 0;
         while (done < count) {
-            const ssize_t n = ::pread(file.Get(), block.get(), static_cast<std::size_t>(count - done), from + done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                throw IoErrorFromErrno(errno, path);
+            std::size_t n = 0;
+            if (const Native::TError err =
+                    Native::ReadAt(fd, block.get(), static_cast<std::size_t>(count - done), from + done, n))
+                throw IoErrorFromErrno(err, path);
             if (n == 0)
                 throw TIoError(IoCode::ReadBeyondEnd, path);
-            identity.Fingerprint = Fnv1a(block.get(), static_cast<std::size_t>(n), identity.Fingerprint);
-            done += n;
+            identity.Fingerprint = Fnv1a(block.get(), n, identity.Fingerprint);
+            done += static_cast<int64_t>(n);
         }
     };
     const int64_t head = std::min(length, kWindow);

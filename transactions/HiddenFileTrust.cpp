@@ -1,41 +1,28 @@
 #include "transactions/HiddenFileTrust.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <vector>
-
 #include "bank/BankError.h"
 #include "bank/FileSteps.h"
+#include "system/NativeFiles.h"
+#include "system/NativeProcess.h"
 
 namespace {
 
-std::string UserName(uid_t uid)
-{
-    std::vector<char> buffer(16384);
-    passwd entry {};
-    passwd* found = nullptr;
-    const std::string number = "uid " + std::to_string(uid);
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
-        return std::string("user ") + found->pw_name + " (" + number + ")";
-    return number;
-}
+constexpr unsigned kGroupOrOthersWrite = 0022;
+constexpr unsigned kSticky = 01000;
 
-bool OwnedByUs(uid_t owner, const TBankFiles& files)
+bool OwnedByUs(uint32_t owner, const TBankFiles& files)
 {
-    const uid_t us = ::geteuid();
+    const uint32_t us = Native::EffectiveUser();
     if (owner == us)
         return true;
     // Root acting on someone's bank trusts what that user left too.
-    struct stat data {};
-    return us == 0 && ::stat(files.DataPath().c_str(), &data) == 0 && data.st_uid == owner;
+    Native::TFileFacts data;
+    return us == 0 && Native::FactsOfPath(files.DataPath(), true, data) == 0 && data.Owner == owner;
 }
 
-bool OthersMayWrite(const struct stat& st)
+bool OthersMayWrite(const Native::TFileFacts& st)
 {
-    return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    return (st.Mode & kGroupOrOthersWrite) != 0;
 }
 
 [[noreturn]] void Refuse(const TBankFiles& files, const std::string& path, const std::string& what)
@@ -49,24 +36,30 @@ bool OthersMayWrite(const struct stat& st)
 
 void RequireTrusted(const TBankFiles& files, const std::string& path)
 {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT)
+    Native::TFileFacts st;
+    if (const Native::TError err = Native::FactsOfPath(path, false, st)) {
+        if (Native::IsMissing(err))
             return;
-        throw IoErrorFromErrno(errno, path);
+        throw IoErrorFromErrno(err, path);
     }
-    if (!S_ISREG(st.st_mode))
-        Refuse(files, path, "is not a regular file (it belongs to " + UserName(st.st_uid) + ")");
-    if (!OwnedByUs(st.st_uid, files))
-        Refuse(files, path, "belongs to " + UserName(st.st_uid));
-    struct stat folder {};
-    if (::stat(files.Folder().c_str(), &folder) != 0)
-        throw IoErrorFromErrno(errno, files.Folder());
+    if (!Native::FilesHaveOwners()) {
+        // Where files carry no owner (Windows), whoever may write the folder is trusted, as on FAT.
+        if (st.Kind != Native::TFileKind::Regular)
+            Refuse(files, path, "is not a regular file");
+        return;
+    }
+    if (st.Kind != Native::TFileKind::Regular)
+        Refuse(files, path, "is not a regular file (it belongs to " + Native::UserNameOf(st.Owner) + ")");
+    if (!OwnedByUs(st.Owner, files))
+        Refuse(files, path, "belongs to " + Native::UserNameOf(st.Owner));
+    Native::TFileFacts folder;
+    if (const Native::TError err = Native::FactsOfPath(files.Folder(), true, folder))
+        throw IoErrorFromErrno(err, files.Folder());
     // Only a sticky folder keeps others from replacing what is in it; in one
     // without, they could as well replace the bank, and on filesystems that
     // keep no permissions (FAT, exFAT) every file shows as writable by all.
-    const bool shared = OthersMayWrite(folder) && (folder.st_mode & S_ISVTX) != 0;
+    const bool shared = OthersMayWrite(folder) && (folder.Mode & kSticky) != 0;
     if (shared && OthersMayWrite(st))
         Refuse(files, path, "can be written by other users in a folder they share (it belongs to " +
-                                UserName(st.st_uid) + ")");
+                                Native::UserNameOf(st.Owner) + ")");
 }

@@ -1,12 +1,5 @@
 #include "transactions/OutputFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <sys/file.h>
-
-#include <cerrno>
 #include <random>
 #include <utility>
 
@@ -14,6 +7,8 @@
 #include "bank/BankFiles.h"
 #include "bank/FileStepSeam.h"
 #include "bank/HiddenNames.h"
+#include "system/NativeFiles.h"
+#include "system/NativeProcess.h"
 #include "transactions/OutputFolder.h"
 
 namespace {
@@ -25,19 +20,19 @@ std::string NewTemporaryName(const std::string& folder, const std::string& name)
 }
 
 // Marks the writer's file as alive; see RemoveDeadOutputWriters.
-void HoldWhileWriting(int fd)
+void HoldWhileWriting(Native::THandle fd)
 {
-    ::flock(fd, LOCK_EX | LOCK_NB);
+    Native::TryLock(fd, Native::TLockKind::Exclusive);
 }
 
 // `aNamed`: whether anything is named `a` (FileExists), known already.
 bool SameFile(const std::string& a, bool aNamed, const std::string& b)
 {
-    struct stat sa {}, sb {};
-    const bool aExists = aNamed && ::stat(a.c_str(), &sa) == 0;
-    const bool bExists = ::stat(b.c_str(), &sb) == 0;
+    Native::TFileFacts sa, sb;
+    const bool aExists = aNamed && Native::FactsOfPath(a, true, sa) == 0;
+    const bool bExists = Native::FactsOfPath(b, true, sb) == 0;
     if (aExists && bExists)
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+        return sa.Device == sb.Device && sa.Id == sb.Id;
     // A name that is not there is not a file that is (and spelling it out
     // costs a readlink for every folder of both paths, for every file of a batch).
     if (aExists != bExists)
@@ -62,21 +57,25 @@ TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>
 
     FileStepSeam::Enter(FileStepSeam::TStepKind::Other);
     if (path == "-") {
-        const int fd = ::fcntl(1, F_DUPFD_CLOEXEC, 3);
-        if (fd < 0)
-            throw IoErrorFromErrno(errno, "standard output");
-        file_ = TFile::FromDescriptor(fd, "standard output", true);
+        Native::THandle fd = Native::kNoHandle;
+        if (const Native::TError err =
+                Native::Duplicate(Native::StandardHandle(Native::TStandardStream::Output), fd))
+            throw IoErrorFromErrno(err, "standard output");
+        file_ = TFile::FromHandle(fd, "standard output", true);
         inPlace_ = true;
         return;
     }
-    struct stat st {};
-    if (named && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        if (S_ISDIR(st.st_mode))
+    Native::TFileFacts st;
+    if (named && Native::FactsOfPath(path, true, st) == 0 && st.Kind != Native::TFileKind::Regular) {
+        if (st.Kind == Native::TFileKind::Folder)
             throw TIoError(IoCode::AccessDenied, path);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0)
-            throw IoErrorFromErrno(errno, path);
-        file_ = TFile::FromDescriptor(fd, path, true);
+        Native::TOpenRequest request;
+        request.Access = Native::TAccess::Write;
+        request.WaitForPeer = true;
+        Native::THandle fd = Native::kNoHandle;
+        if (const Native::TError err = Native::Open(path, request, fd))
+            throw IoErrorFromErrno(err, path);
+        file_ = TFile::FromHandle(fd, path, true);
         inPlace_ = true;
         return;
     }
@@ -90,25 +89,29 @@ TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>
     else
         RemoveDeadOutputWriters(folder, name);
     // An unnamed file is no one's to find until it has a name (PutInPlace holds it then).
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    if (fd >= 0) {
+    Native::THandle fd = Native::kNoHandle;
+    if (Native::OpenUnnamedIn(folder, fd) == 0) {
         unnamed_ = true;
     } else {
-        for (int attempt = 0; fd < 0; ++attempt) {
+        Native::TOpenRequest request;
+        request.Access = Native::TAccess::ReadWrite;
+        request.Create = Native::TCreate::New;
+        for (int attempt = 0; fd == Native::kNoHandle; ++attempt) {
             tempPath_ = NewTemporaryName(folder, name);
-            fd = ::open(tempPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0 && (errno != EEXIST || attempt == 100))
-                throw IoErrorFromErrno(errno, path);
-            if (fd < 0)
+            const Native::TError err = Native::Open(tempPath_, request, fd);
+            const bool taken = Native::ErrorKindOf(err, tempPath_) == Native::TErrorKind::AlreadyExists;
+            if (err != 0 && (!taken || attempt == 100))
+                throw IoErrorFromErrno(err, path);
+            if (err != 0)
                 continue;
             HoldWhileWriting(fd);
             if (!StillNamedBy(fd, tempPath_)) {
-                ::close(fd);  // taken for a dead writer's before it was held
-                fd = -1;
+                Native::Close(fd);  // taken for a dead writer's before it was held
+                fd = Native::kNoHandle;
             }
         }
     }
-    file_ = TFile::FromDescriptor(fd, unnamed_ ? path : tempPath_, false);
+    file_ = TFile::FromHandle(fd, unnamed_ ? path : tempPath_, false);
     // A file flushed on its own is written out as it is written; the files of
     // a batch are started together when their group is flushed.
     if (!batch_)
@@ -126,10 +129,10 @@ void PutInPlace(TFinishedOutput& output)
     try {
         if (output.TemporaryPath.empty()) {
             FileStepSeam::Enter(FileStepSeam::TStepKind::Other);
-            const std::string self = "/proc/self/fd/" + std::to_string(output.File.Descriptor());
             // A new name: the complete file takes it in one step (most outputs, every file of a batch
             // into a new folder), without a temporary name and a rename.
-            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, output.Target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            const Native::TError err = Native::NameUnnamed(output.File.Handle(), output.Target);
+            if (err == 0) {
                 try {
                     output.File.Close();
                 } catch (...) {
@@ -138,21 +141,20 @@ void PutInPlace(TFinishedOutput& output)
                 }
                 return;
             }
-            if (errno != EEXIST)
-                throw IoErrorFromErrno(errno, output.Target);
+            if (Native::ErrorKindOf(err, output.Target) != Native::TErrorKind::AlreadyExists)
+                throw IoErrorFromErrno(err, output.Target);
         }
-        struct stat st {};
-        if (::stat(output.Target.c_str(), &st) == 0)
-            output.File.SetMode(st.st_mode & 07777);
+        Native::TFileFacts st;
+        if (Native::FactsOfPath(output.Target, true, st) == 0)
+            output.File.SetMode(st.Mode);
         if (output.TemporaryPath.empty()) {
             // An unnamed file gets a name only now, complete, for the instant before the rename; held,
             // so that no other writer takes it for a dead one's.
             FileStepSeam::Enter(FileStepSeam::TStepKind::Other);
             HoldWhileWriting(output.File.Descriptor());
             const std::string name = NewTemporaryName(FolderOf(output.Target), FileNameOf(output.Target));
-            const std::string self = "/proc/self/fd/" + std::to_string(output.File.Descriptor());
-            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
-                throw IoErrorFromErrno(errno, output.Target);
+            if (const Native::TError err = Native::NameUnnamed(output.File.Handle(), name))
+                throw IoErrorFromErrno(err, output.Target);
             output.TemporaryPath = name;
         }
         output.File.Close();

@@ -1,41 +1,40 @@
 #include "transactions/OutputFolder.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "bank/BankError.h"
 #include "bank/FileSteps.h"
 #include "bank/HiddenNames.h"
+#include "system/NativeFiles.h"
+#include "system/NativeProcess.h"
 
 void RemoveDeadOutputWriters(const std::string& folder, const std::string& name)
 {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
+    std::vector<std::string> names;
+    if (Native::ListFolder(folder, names) != 0)
         return;
     std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(dir))
-        if (name.empty() ? IsNumberedHiddenName(entry->d_name, kOutputTemporarySuffix)
-                         : IsNumberedHiddenNameOf(entry->d_name, name, kOutputTemporarySuffix))
-            stale.push_back(folder + "/" + entry->d_name);
-    ::closedir(dir);
+    for (const std::string& entry : names)
+        if (name.empty() ? IsNumberedHiddenName(entry, kOutputTemporarySuffix)
+                         : IsNumberedHiddenNameOf(entry, name, kOutputTemporarySuffix))
+            stale.push_back(folder + "/" + entry);
+    Native::TOpenRequest request;
+    request.NoFollow = true;
     for (const std::string& path : stale) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0)
+        Native::THandle fd = Native::kNoHandle;
+        if (Native::Open(path, request, fd) != 0)
             continue;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        Native::TFileFacts st;
+        if (Native::FactsOf(fd, st) == 0 && st.Kind == Native::TFileKind::Regular &&
+            st.Owner == Native::EffectiveUser() && Native::TryLock(fd, Native::TLockKind::Exclusive) == 0) {
+            // Windows removes a name only once every handle on it is closed.
+            Native::Close(std::exchange(fd, Native::kNoHandle));
             RemoveFileQuietly(path);
-        ::close(fd);
+        }
+        Native::Close(fd);
     }
 }
 
@@ -45,24 +44,23 @@ namespace {
 // already, within [kFlushFilesystemFrom, kLargestGroup].
 std::size_t GroupSizeAllowed()
 {
-    constexpr rlim_t kOtherFiles = 64;
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    constexpr std::size_t kOtherFiles = 64;
+    const std::size_t allowed = Native::OpenFilesAllowed();
+    if (allowed == 0)
         return TOutputFolder::kLargestGroup;
-    const rlim_t spare = limit.rlim_cur > kOtherFiles ? (limit.rlim_cur - kOtherFiles) / 2 : 0;
-    return static_cast<std::size_t>(
-        std::clamp<rlim_t>(spare, TOutputFolder::kFlushFilesystemFrom, TOutputFolder::kLargestGroup));
+    const std::size_t spare = allowed > kOtherFiles ? (allowed - kOtherFiles) / 2 : 0;
+    return std::clamp(spare, TOutputFolder::kFlushFilesystemFrom, TOutputFolder::kLargestGroup);
 }
 
 }  // namespace
 
 TOutputFolder::TOutputFolder(const std::string& folder) : path_(folder), groupSize_(GroupSizeAllowed())
 {
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0)
-        throw IoErrorFromErrno(errno, folder);
-    device_ = st.st_dev;
-    inode_ = st.st_ino;
+    Native::TFileFacts st;
+    if (const Native::TError err = Native::FactsOfPath(folder, true, st))
+        throw IoErrorFromErrno(err, folder);
+    device_ = st.Device;
+    inode_ = st.Id;
     RemoveDeadOutputWriters(folder, {});
 }
 
@@ -79,8 +77,8 @@ TOutputFolder::~TOutputFolder()
 
 bool TOutputFolder::Is(const std::string& folder) const
 {
-    struct stat st {};
-    return ::stat(folder.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_;
+    Native::TFileFacts st;
+    return Native::FactsOfPath(folder, true, st) == 0 && st.Device == device_ && st.Id == inode_;
 }
 
 void TOutputFolder::Hold(TFinishedOutput output)

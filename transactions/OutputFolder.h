@@ -19,8 +19,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/types.h>
-
 #include "transactions/OutputFile.h"
 
 // "<stem>.<digits>.out.tmp": an output file's temporary name while it is written.
@@ -76,8 +74,8 @@ public:
 
 private:
     std::string path_;
-    dev_t device_ = 0;
-    ino_t inode_ = 0;
+    uint64_t device_ = 0;
+    uint64_t inode_ = 0;
     std::size_t groupSize_;
     std::vector<TFinishedOutput> held_;
     int64_t heldBytes_ = 0;

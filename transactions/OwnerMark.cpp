@@ -1,15 +1,10 @@
 #include "transactions/OwnerMark.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <random>
 
 #include "bank/FileSteps.h"
+#include "system/NativeFiles.h"
 
 namespace {
 
@@ -28,32 +23,41 @@ TOwnerMark::TOwnerMark(const TBankFiles& files)
     for (int attempt = 0; attempt < 100; ++attempt) {
         owner_ = NewOwner();
         path_ = files.PathOf(files.OwnerMarkName(owner_));
-        const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0 && errno == EEXIST)
+        Native::TOpenRequest request;
+        request.Access = Native::TAccess::ReadWrite;
+        request.Create = Native::TCreate::New;
+        request.Mode = 0600;
+        request.NoFollow = true;
+        Native::THandle fd = Native::kNoHandle;
+        const Native::TError err = Native::Open(path_, request, fd);
+        if (err != 0 && Native::ErrorKindOf(err, path_) == Native::TErrorKind::AlreadyExists)
             continue;
-        if (fd < 0)
-            throw IoErrorFromErrno(errno, path_);
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamedBy(fd, path_)) {
+        if (err != 0)
+            throw IoErrorFromErrno(err, path_);
+        if (Native::TryLock(fd, Native::TLockKind::Exclusive) == 0 && StillNamedBy(fd, path_)) {
             fd_ = fd;
             return;
         }
-        ::close(fd);  // taken for a dead owner's and removed before it was locked: another name
+        Native::Close(fd);  // taken for a dead owner's and removed before it was locked: another name
     }
-    throw TIoError::FromSystem(EEXIST, path_);
+    throw TIoError::FromSystem(Native::ErrorOfKind(Native::TErrorKind::AlreadyExists), path_);
 }
 
 TOwnerMark::~TOwnerMark()
 {
-    ::unlink(path_.c_str());
-    ::close(fd_);
+    Native::Remove(path_);
+    Native::Close(fd_);
 }
 
 bool MarkHeld(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return errno != ENOENT;  // one that cannot be looked at is not taken for dead
-    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
+    Native::TOpenRequest request;
+    request.NoFollow = true;
+    Native::THandle fd = Native::kNoHandle;
+    if (const Native::TError err = Native::Open(path, request, fd))
+        return !Native::IsMissing(err);  // one that cannot be looked at is not taken for dead
+    const Native::TError err = Native::TryLock(fd, Native::TLockKind::Shared);
+    const bool held = err != 0 && Native::ErrorKindOf(err) == Native::TErrorKind::LockHeld;
+    Native::Close(fd);
     return held;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bank/BankFiles.h"
+#include "system/NativeFiles.h"
 
 class TOwnerMark {
 public:
@@ -26,7 +27,7 @@ public:
 private:
     std::string path_;
     std::string owner_;
-    int fd_ = -1;
+    Native::THandle fd_ = Native::kNoHandle;
 };
 
 // Whether the mark at `path` is held by a live process. A mark that is not

@@ -1,23 +1,21 @@
 #include "transactions/ReaderShare.h"
 
-#include <sys/file.h>
-
-#include <cerrno>
 #include <chrono>
 #include <thread>
 
 #include "bank/BankError.h"
+#include "system/NativeFiles.h"
 #include "transactions/BankLock.h"
 
 void ShareForReading(TFile& data, const TBankFiles& files)
 {
     const auto giveUp = std::chrono::steady_clock::now() + LongestLockWait();
-    while (::flock(data.Descriptor(), LOCK_SH | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR) {
+    while (const Native::TError err = Native::TryLock(data.Handle(), Native::TLockKind::Shared)) {
+        if (Native::ErrorKindOf(err) != Native::TErrorKind::LockHeld) {
             // A filesystem without locks has no one writing in place either.
-            if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)
+            if (Native::ErrorKindOf(err) == Native::TErrorKind::Unsupported)
                 return;
-            throw IoErrorFromErrno(errno, files.DataPath());
+            throw IoErrorFromErrno(err, files.DataPath());
         }
         if (std::chrono::steady_clock::now() > giveUp)
             throw WaitedTooLong(files);
@@ -27,10 +25,6 @@ void ShareForReading(TFile& data, const TBankFiles& files)
 
 bool TakeForWritingInPlace(TFile& file)
 {
-    for (;;) {
-        if (::flock(file.Descriptor(), LOCK_EX | LOCK_NB) == 0)
-            return true;
-        if (errno != EINTR)
-            return errno != EWOULDBLOCK;
-    }
+    const Native::TError err = Native::TryLock(file.Handle(), Native::TLockKind::Exclusive);
+    return err == 0 || Native::ErrorKindOf(err) != Native::TErrorKind::LockHeld;
 }

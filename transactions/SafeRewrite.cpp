@@ -1,10 +1,7 @@
 #include "transactions/SafeRewrite.h"
 
-#include <cstdio>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "bank/BankError.h"
+#include "system/NativeFiles.h"
 #include "transactions/BeforeImageKeeper.h"
 #include "transactions/JournaledChange.h"
 
@@ -34,8 +31,8 @@ TReplacement::TReplacement(const std::string& target, const std::string& existin
     placeholder.Close();
     // A second name where the filesystem has them: whatever a failed commit
     // does with the temporary name, `existing` keeps the file.
-    ::unlink(tempPath_.c_str());
-    linked_ = ::link(existing.c_str(), tempPath_.c_str()) == 0;
+    Native::Remove(tempPath_);
+    linked_ = Native::Link(existing, tempPath_) == 0;
     if (!linked_) {
         try {
             RenameFile(existing, tempPath_);
@@ -50,7 +47,7 @@ TReplacement::TReplacement(const std::string& target, const std::string& existin
         if (linked_)
             RemoveFileQuietly(tempPath_);
         else
-            ::rename(tempPath_.c_str(), existing.c_str());
+            Native::Rename(tempPath_, existing);
         throw;
     }
 }
@@ -62,15 +59,15 @@ TReplacement::~TReplacement()
     if (adoptedFrom_.empty() || linked_)
         RemoveFileQuietly(tempPath_);
     else
-        ::rename(tempPath_.c_str(), adoptedFrom_.c_str());
+        Native::Rename(tempPath_, adoptedFrom_);
 }
 
 void TReplacement::Finish()
 {
     file_.Flush();
-    struct stat st {};
-    if (::stat(target_.c_str(), &st) == 0)
-        file_.SetMode(st.st_mode & 07777);
+    Native::TFileFacts st;
+    if (Native::FactsOfPath(target_, true, st) == 0)
+        file_.SetMode(st.Mode);
     file_.Close();
 }
 

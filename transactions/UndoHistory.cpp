@@ -1,8 +1,5 @@
 #include "transactions/UndoHistory.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -10,6 +7,7 @@
 #include <utility>
 
 #include "bank/BankError.h"
+#include "system/NativeFiles.h"
 #include "transactions/BankRecovery.h"
 #include "transactions/BankTransaction.h"
 #include "transactions/InPlaceChange.h"
@@ -22,8 +20,8 @@ std::atomic<uint64_t> nextKept{0};
 
 int64_t SizeOf(const std::string& path)
 {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+    Native::TFileFacts st;
+    return Native::FactsOfPath(path, false, st) == 0 ? st.Size : 0;
 }
 
 }  // namespace
@@ -91,7 +89,7 @@ std::string TUndoHistory::NewKeptName()
 std::string TUndoHistory::Adopt(const std::string& path)
 {
     const std::string kept = NewKeptName();
-    if (kept.empty() || ::rename(path.c_str(), kept.c_str()) != 0)
+    if (kept.empty() || Native::Rename(path, kept) != 0)
         return {};
     return kept;
 }

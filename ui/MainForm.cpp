@@ -28,6 +28,7 @@
 #include "operations/OperationCancelled.h"
 #include "operations/PlayPosition.h"
 #include "operations/SoundOutputError.h"
+#include "system/NativeFiles.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/CommandProgress.h"
 #include "ui/ErrorBox.h"
@@ -408,7 +409,7 @@ void TMainForm::ShowFailure(const std::exception_ptr& thrown, const QString& wha
         std::string path = FailurePath(failure);
         const auto* refused = dynamic_cast<const TIoError*>(&failure);
         if (refused && refused->SystemError() != 0 && !path.empty())
-            path += ": " + std::string(std::strerror(refused->SystemError()));
+            path += ": " + Native::ErrorText(refused->SystemError());
         errorBox_.ShowError(ApplicationTitle(), CurrentFailureText(), below(path));
     } catch (...) {
         errorBox_.ShowError(ApplicationTitle(), CurrentFailureText(), below({}));

@@ -1,10 +1,9 @@
 #include "support/FaultInjection.h"
 
-#include <signal.h>
-
 #include <atomic>
 
 #include "bank/FileStepSeam.h"
+#include "system/NativeProcess.h"
 
 namespace FaultInjection {
 namespace {
@@ -61,8 +60,7 @@ int64_t EnterStep(FileStepSeam::TStepKind kind, int64_t bytes)
         return -1;
     switch (armedAction.load()) {
     case TAction::Kill:
-        ::raise(SIGKILL);
-        break;
+        Native::KillThisProcess();
     case TAction::ShortWrite:
         if (kind == FileStepSeam::TStepKind::Write)
             return bytes / 2;

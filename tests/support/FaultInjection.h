@@ -6,8 +6,8 @@
 //   - fail: raise TIoError with the armed code;
 //   - short write: a write or copy step does half its work and then fails
 //     with DiskFull (any other step fails with DiskFull outright);
-//   - kill: the process kills itself with SIGKILL, as a crash or kill -9
-//     would, with no unwinding and no clean-up.
+//   - kill: the process kills itself (SIGKILL, or TerminateProcess on
+//     Windows), as a crash or kill -9 would, with no unwinding and no clean-up.
 //
 // Clean-up done while a failure unwinds (closing, removing temporary files,
 // cutting an appended file back) does not count and cannot be made to fail.

@@ -1,0 +1,7 @@
+#include "platform/SystemSoundOutput.h"
+#include "platform/WaveOutSoundOutput.h"
+
+std::unique_ptr<ISoundOutput> MakeSystemSoundOutput()
+{
+    return std::make_unique<TWaveOutSoundOutput>();
+}
