@@ -165,6 +165,16 @@ void PutInPlace(TFinishedOutput& output)
     }
 }
 
+void FlushNamesIn(const std::string& folder)
+{
+    try {
+        SyncFolder(folder + "/.");
+    } catch (const TIoError& failure) {
+        if (failure.Code() != IoCode::AccessDenied)
+            throw;
+    }
+}
+
 void DropQuietly(TFinishedOutput& output)
 {
     if (!output.TemporaryPath.empty())
@@ -192,5 +202,10 @@ void TOutputFile::Commit()
         throw;
     }
     PutInPlace(finished);
-    SyncFolderQuietly(target_);
+    try {
+        FlushNamesIn(FolderOf(target_));
+    } catch (const TIoError& failure) {
+        throw TBankError("The file " + target_ + " was written, but the disk did not confirm its name (" +
+                         FailureText(failure) + "); check the disk before trusting it");
+    }
 }

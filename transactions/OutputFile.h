@@ -29,6 +29,12 @@ struct TFinishedOutput {
 void PutInPlace(TFinishedOutput& output);
 // Drops an output that will not be put in place, quietly.
 void DropQuietly(TFinishedOutput& output);
+// Flushes the folder that outputs took their names in, so that the names are
+// on the disk when the command says it is done; raises TIoError naming the
+// folder when the disk refuses (the files are complete, but may lose their
+// names at a power cut). A folder this user may not read, and so cannot
+// flush, is left as after any program's write.
+void FlushNamesIn(const std::string& folder);
 
 class TOutputFile {
 public:

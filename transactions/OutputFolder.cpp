@@ -146,8 +146,15 @@ void TOutputFolder::Sync()
         failure = std::current_exception();
     }
     if (namesUnflushed_) {
-        SyncFolderQuietly(path_ + "/.");
         namesUnflushed_ = false;
+        try {
+            FlushNamesIn(path_);
+        } catch (const TIoError& unconfirmed) {
+            if (!failure)
+                failure = std::make_exception_ptr(
+                    TBankError("The files were written to " + path_ + ", but the disk did not confirm their names (" +
+                               FailureText(unconfirmed) + "); check the disk before trusting them"));
+        }
     }
     if (failure)
         std::rethrow_exception(failure);

@@ -1,7 +1,7 @@
 // Readers racing changes, and flushes that fail: a reader gets a sample
 // wholly as it was when it started (or a clear failure), whatever a change
 // does meanwhile and whether or not it could take the lock; a change whose
-// flush fails is a failed change.
+// flush fails is a failed change, and so is an extract whose output's.
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "ChildProcess.h"
@@ -203,4 +204,60 @@ TEST_F(ReaderRace, AFailedFlushIsAFailedChange)
                                           SOUNDBANK_EXECUTABLE, {"add", bank, dir / "long.wav"});
     EXPECT_EQ(run.ExitStatus, 1);
     EXPECT_EQ(SnapshotBank(bank), old);
+}
+
+// Every flush of an extract made to fail in turn: the command fails unless no
+// flush was failed; each output is complete under its name or not there, and
+// nothing else is left beside them. When only the folder's flush fails, every
+// file is there and the failure says that their names are not confirmed.
+TEST_F(ReaderRace, AFailedFlushOfAnOutputIsAFailedExtract)
+{
+    if (!StraceInstalled())
+        GTEST_SKIP() << "strace is not installed";
+    WriteBank(bank, {Pattern(6, 0), Pattern(8, 40), Pattern(10, 80)}, 8000);
+    const std::string out = dir / "out";
+    const struct {
+        const char* Name;
+        std::vector<std::string> Args;
+        const char* Unconfirmed;
+    } commands[] = {
+        {"extract", {"extract", bank, "2", out + "/two.wav"}, "was written, but the disk did not confirm its name"},
+        {"extract-all", {"extract-all", bank, out}, "were written to"},
+    };
+    const auto emptyOutput = [&] {
+        fs::remove_all(out);
+        fs::create_directory(out);
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.Name);
+        emptyOutput();
+        ASSERT_EQ(Soundbank(command.Args).ExitStatus, 0);
+        std::map<std::string, TBytes> written;
+        for (const auto& entry : fs::directory_iterator(out))
+            written[entry.path().filename().string()] = ReadBytes(entry.path().string());
+        emptyOutput();
+        const int flushes = CountFlushes(command.Args);
+        ASSERT_GT(flushes, 1);
+        for (int flush = 1; flush <= flushes + 1; ++flush) {
+            SCOPED_TRACE("flush " + std::to_string(flush) + " of " + std::to_string(flushes) + " fails");
+            emptyOutput();
+            const TRunResult run = RunUnderStrace(
+                {"-e", "trace=fsync", "-e", "inject=fsync:error=EIO:when=" + std::to_string(flush)},
+                SOUNDBANK_EXECUTABLE, command.Args);
+            EXPECT_EQ(run.ExitStatus, flush > flushes ? 0 : 1) << run.Err;
+            std::size_t present = 0;
+            for (const auto& entry : fs::directory_iterator(out)) {
+                const std::string name = entry.path().filename().string();
+                ASSERT_TRUE(written.contains(name)) << "left in the output folder: " << name;
+                EXPECT_EQ(ReadBytes(entry.path().string()), written[name]) << name << " is not whole";
+                ++present;
+            }
+            if (flush >= flushes) {
+                EXPECT_EQ(present, written.size());
+            }
+            if (flush == flushes) {
+                EXPECT_NE(run.Err.find(command.Unconfirmed), std::string::npos) << run.Err;
+            }
+        }
+    }
 }
