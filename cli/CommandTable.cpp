@@ -5,6 +5,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Notes.h"
+#include "cli/SoundKindTexts.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ const TArgumentRow kBank{"BANK", EArgumentKind::Bank,
 const TArgumentRow kSampleNumber{"N", EArgumentKind::SampleNumber,
                                  "sample number, counting from 1 as in \"Sound N.wav\""};
 const TArgumentRow kSoundFile{"WAV", EArgumentKind::SoundFile,
-                               "the sound file (WAV, FLAC, Ogg, MP3, ...); - reads it from standard input"};
+                               "the sound file (" SOUNDBANK_READ_KINDS "); - reads it from standard input"};
 
 const TExitRow kSuccess{0, "success"};
 const TExitRow kFailed{1, "the operation failed"};
@@ -50,13 +51,10 @@ const std::vector<TCommandRow>& CommandTable()
          [](const TCommandValues& v, ISoundOutput&) { return ListCommand(std::cout, v.Word("BANK"), v.Json); },
          kUsualExits},
         {"extract",
-         "Write sample N to a sound file: WAV, FLAC, Ogg Vorbis, Opus, MP3, AIFF, CAF, W64, RF64 or AU, by OUT's "
-         "ending or --type.",
+         SOUNDBANK_EXTRACT_SUMMARY,
          {kBank,
           kSampleNumber,
-          {"OUT", EArgumentKind::OutputFile,
-           "the file to write (replaced if it exists), or - for standard output; a name ending in .flac, .ogg, "
-           ".opus, .mp3, .aiff, .caf, .w64, .rf64 or .au gets that kind of file, any other a WAV file"}},
+          {"OUT", EArgumentKind::OutputFile, SOUNDBANK_EXTRACT_OUTPUT_HELP}},
          {ECommandOption::Type},
          [](const TCommandValues& v, ISoundOutput&) {
              return ExtractCommand(v.Word("BANK"), v.Word("N"), v.Word("OUT"), v.Type);
@@ -72,7 +70,7 @@ const std::vector<TCommandRow>& CommandTable()
          "Append the audio of each sound file as a new sample at the end.",
          {kBank,
           {"WAV", EArgumentKind::SoundFiles,
-           "sound files (WAV, FLAC, Ogg, MP3, ...), added in the order given; - reads one from standard input"}},
+           "sound files (" SOUNDBANK_READ_KINDS "), added in the order given; - reads one from standard input"}},
          {ECommandOption::Rate},
          [](const TCommandValues& v, ISoundOutput&) { return AddCommand(v.Word("BANK"), v.List("WAV"), v.Rate); },
          kUsualExits},
@@ -103,7 +101,7 @@ const std::vector<TCommandRow>& CommandTable()
          {kBank,
           {"N", EArgumentKind::SampleNumber, "the sample the new ones go before, counting from 1"},
           {"WAV", EArgumentKind::SoundFiles,
-           "sound files (WAV, FLAC, Ogg, MP3, ...), inserted in the order given; - reads one from standard input"}},
+           "sound files (" SOUNDBANK_READ_KINDS "), inserted in the order given; - reads one from standard input"}},
          {ECommandOption::Rate},
          [](const TCommandValues& v, ISoundOutput&) {
              return InsertCommand(v.Word("BANK"), v.Word("N"), v.List("WAV"), v.Rate);
@@ -153,9 +151,7 @@ const std::vector<TCommandRow>& CommandTable()
 const TOptionRow& OptionRow(ECommandOption option)
 {
     static const TOptionRow json{"--json", "", "print a JSON array of objects instead, one per line"};
-    static const TOptionRow type{"--type", "KIND",
-                                 "write this kind of file whatever OUT's name: wav, flac, ogg, opus, mp3, aiff, caf, "
-                                 "w64, rf64 or au (for - above all)"};
+    static const TOptionRow type{"--type", "KIND", SOUNDBANK_TYPE_HELP};
     static const TOptionRow rate{
         "--rate", "HZ", "convert the sound to HZ (libsoxr, high quality); by default the file's own rate is kept"};
     static const TOptionRow storedRate{

@@ -9,6 +9,13 @@
 # "N passed, N failed" at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Debian's Wine starts a process without a preloader that keeps its fixed places free, so once in a few
+# hundred starts the kernel has already put something where Wine must map the shared user data, and the
+# process never starts ("failed to map the shared user data: c0000018"). Without address randomisation
+# those places stay free: the whole stage runs so.
+if [ -z "${SOUNDBANK_FIXED_ADDRESSES:-}" ] && setarch "$(uname -m)" -R true 2>/dev/null; then
+  SOUNDBANK_FIXED_ADDRESSES=1 exec setarch "$(uname -m)" -R bash "$0" "$@"
+fi
 linux_build=$(realpath "${1:-build}")
 windows_build=$PWD/build-windows
 

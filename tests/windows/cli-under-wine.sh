@@ -9,7 +9,8 @@
 #                 the bank is wholly old or wholly new, with nothing hidden left beside it;
 #   concurrent    many soundbank.exe adds and inserts at once lose nothing, and extracts running beside
 #                 replaces give the sample wholly old or wholly new;
-#   refusals      what the Windows build does not do is refused by name, with nothing written.
+#   refusals      what the Windows build does not do is refused by name, with nothing written, and its help
+#                 offers no other kind of sound file than WAV.
 #
 #   cli-under-wine.sh WINDOWS_BUILD LINUX_SOUNDBANK MAKE_DEMO_BANK
 # Wine must be set up by the caller (WINEPREFIX, WINEDEBUG; tools/test-windows.sh). Prints one line per
@@ -228,7 +229,10 @@ expect_refusal 2 "This build cannot convert sample rates" add --rate 44100 "$ban
 expect_refusal 1 "No sound output: " play "$bank/demo.raw" 1
 cmp -s "$bank/demo.raw" "$work/demo.raw" && cmp -s "$bank/demo.sdt" "$work/demo.sdt" || problem "a refusal changed the bank"
 [ ! -e "$bank/x.flac" ] || problem "the refused extract left x.flac"
-report "refusals: other kinds, --rate and play without a sound device are refused by name"
+for command in extract add insert; do
+  "$wine" "$exe" "$command" --help 2>&1 | grep -q 'FLAC\|flac' && problem "$command --help offers other kinds than WAV"
+done
+report "refusals: other kinds, --rate and play without a sound device are refused by name, and help offers WAV alone"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
