@@ -1,10 +1,8 @@
 #include "operations/ReplaceInPlace.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "bank/IndexFile.h"
-#include "bank/LittleEndian.h"
 #include "operations/BankLimits.h"
 #include "operations/StaleBank.h"
 #include "transactions/InPlaceChange.h"
@@ -42,31 +40,28 @@ TIndexLayout ScanIndex(TFile& index, int64_t dataSize, const std::map<int, TSoun
     layout.Count = length / int64_t(kIndexRecordSize);
     if (expected && static_cast<std::size_t>(layout.Count) != expected->size())
         throw TStaleBankError();
-    // A tight walk over whole blocks: the offset and size of each record
-    // against the running sum, and only the rows asked for decoded whole.
-    auto wanted = sources.lower_bound(0);
     int64_t running = 0;
-    const auto block = std::make_unique_for_overwrite<uint8_t[]>(kIndexRecordsPerBlock * kIndexRecordSize);
-    index.Seek(0);
-    for (int64_t first = 0; first < layout.Count; first += kIndexRecordsPerBlock) {
-        const int64_t inBlock = std::min(kIndexRecordsPerBlock, layout.Count - first);
-        index.ReadExactly(block.get(), inBlock * int64_t(kIndexRecordSize));
-        const uint8_t* record = block.get();
-        for (int64_t k = 0; k < inBlock; ++k, record += kIndexRecordSize) {
-            const auto offset = static_cast<int32_t>(GetLE32(record));
-            const auto size = static_cast<int32_t>(GetLE32(record + 4));
-            layout.BackToBack = layout.BackToBack && offset == running && size >= 0;
-            running += size;
-            const int64_t row = first + k;
-            if (expected && DecodeIndexRecord(record) != (*expected)[static_cast<std::size_t>(row)])
-                throw TStaleBankError();
-            if (wanted != sources.end() && wanted->first == row) {
-                layout.Replaced.emplace(wanted->first, DecodeIndexRecord(record));
-                ++wanted;
+    bool backToBack = true;
+    std::size_t first = 0;
+    auto wanted = sources.lower_bound(0);
+    ForEachIndexBlock(
+        index, TPartialRecord::Fail, [](std::size_t) {},
+        [&](std::span<const TIndexRecord> block) {
+            // Each record against the running sum, without a branch: a million
+            // of them are walked for one sample written in place.
+            bool inPlace = true;
+            for (const TIndexRecord& record : block) {
+                inPlace &= (record.Offset == running) & (record.Size >= 0);
+                running += record.Size;
             }
-        }
-    }
-    layout.BackToBack = layout.BackToBack && running == dataSize;
+            backToBack = backToBack && inPlace;
+            if (expected && !std::equal(block.begin(), block.end(), expected->begin() + std::ptrdiff_t(first)))
+                throw TStaleBankError();
+            for (; wanted != sources.end() && static_cast<std::size_t>(wanted->first) < first + block.size(); ++wanted)
+                layout.Replaced.emplace(wanted->first, block[static_cast<std::size_t>(wanted->first) - first]);
+            first += block.size();
+        });
+    layout.BackToBack = backToBack && running == dataSize;
     return layout;
 }
 
