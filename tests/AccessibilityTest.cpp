@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "EventuallyTrue.h"
 #include "FakePorts.h"
 #include "TestFiles.h"
 #include "ui/ErrorBox.h"
@@ -144,10 +145,10 @@ TEST_F(AccessibilityTest, NamesFollowWhatTheControlsShow)
         playing = false;
     };
     QTest::mouseClick(Form.PlayButton, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(Form.PlayButton->text().startsWith(QStringLiteral("Stop")), 10000);
+    ASSERT_EVENTUALLY(Form.PlayButton->text().startsWith(QStringLiteral("Stop")), 10000);
     EXPECT_EQ(AccessibleOf(Form.PlayButton).Name, "Stop");
     QTest::mouseClick(Form.PlayButton, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!playing && Form.PlayButton->text() == "&Play", 10000);
+    ASSERT_EVENTUALLY(!playing && Form.PlayButton->text() == "&Play", 10000);
     EXPECT_EQ(AccessibleOf(Form.PlayButton).Name, "Play");
 
     // The note is read as it says, and the facts line whole, its path never shortened.
@@ -155,14 +156,14 @@ TEST_F(AccessibilityTest, NamesFollowWhatTheControlsShow)
     EXPECT_EQ(AccessibleOf(Form.Note()).Name, "Undone: Replace sound 2");
     EXPECT_EQ(AccessibleOf(Form.Note()).Role, QAccessible::StaticText);
     Form.resize(900, 700);
-    QTRY_VERIFY_WITH_TIMEOUT(Form.findChild<TSoundPanel*>()->isVisible(), 10000);
+    ASSERT_EVENTUALLY(Form.findChild<TSoundPanel*>()->isVisible(), 10000);
     QLabel* facts = Form.findChild<TSoundPanel*>()->Facts();
-    QTRY_COMPARE_WITH_TIMEOUT(AccessibleOf(facts).Name,
+    ASSERT_EVENTUALLY_EQ(AccessibleOf(facts).Name,
                               QString::fromStdString(bank) +
                                   QStringLiteral(" \u2014 2 samples, 0.27 s \u00b7 Sound 2.wav: 0.18 s, 22050 Hz, at "
                                                  "byte 4000 \u00b7 Undone: Replace sound 2"),
                               10000);
     // The waveform describes the sample it shows once it is measured.
-    QTRY_COMPARE_WITH_TIMEOUT(AccessibleOf(Form.findChild<TWaveformView*>()).Description,
+    ASSERT_EVENTUALLY_EQ(AccessibleOf(Form.findChild<TWaveformView*>()).Description,
                               QStringLiteral("The waveform of Sound 2.wav"), 10000);
 }

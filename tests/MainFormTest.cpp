@@ -35,6 +35,7 @@
 #include <QUrl>
 
 #include "DemoBank.h"
+#include "EventuallyTrue.h"
 #include "FakePorts.h"
 #include "TestFiles.h"
 #include "bank/BankPath.h"
@@ -594,7 +595,7 @@ TEST_F(MainFormTest, EscAltPAndClosingTheWindowStopASound)
         Click(Form.PlayButton);
         ASSERT_NE(Form.PlayButton->text(), "&Play");
         c.Gesture(Form);
-        QTRY_VERIFY_WITH_TIMEOUT(stopped, 10000);
+        ASSERT_EVENTUALLY(stopped, 10000);
         QTest::qWait(kAnimatedClickMs);  // a key press of the button would fire by now
         EXPECT_EQ(Form.isVisible(), !c.Closes);
         EXPECT_EQ(Form.PlayButton->text(), "&Play");

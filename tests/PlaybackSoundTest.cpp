@@ -19,6 +19,7 @@
 
 #include "AudioTestSupport.h"
 #include "ChildProcess.h"
+#include "EventuallyTrue.h"
 #include "FakePorts.h"
 #include "platform/PulseSoundOutput.h"
 #include "ui/ErrorBox.h"
@@ -84,7 +85,7 @@ TEST_F(PlaybackSoundTest, TheWindowPlaysASampleWholeAndASecondClickOrClosingStop
     selectRow(0);
     QTest::mouseClick(form.PlayButton, Qt::LeftButton);
     EXPECT_TRUE(playing());
-    QTRY_VERIFY_WITH_TIMEOUT(!playing(), 10000);
+    ASSERT_EVENTUALLY(!playing(), 10000);
     QTest::qWait(300);
 
     // Stopped by a second click on Play, now Stop.

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "EventuallyTrue.h"
 #include "TestFiles.h"
 #include "operations/OperationCancelled.h"
 #include "operations/SoundOutputError.h"
@@ -253,7 +254,7 @@ TEST(BackgroundSoundPlayerTest, StartReturnsWhileTheSoundPlaysOnAnotherThreadAnd
     EXPECT_EQ(watched.Ends, 0);
 
     slow.Release = true;
-    QTRY_VERIFY_WITH_TIMEOUT(watched.Ends == 1, 10000);
+    ASSERT_EVENTUALLY(watched.Ends == 1, 10000);
     EXPECT_FALSE(player.Playing());
     EXPECT_FALSE(slow.Stopped);
     EXPECT_TRUE(watched.Failures.empty());
@@ -301,7 +302,7 @@ TEST(BackgroundSoundPlayerTest, AFailureToBeginReachesTheCallerAndALaterOneIsTol
     TBackgroundSoundPlayer player(slow, watched.Watcher());
     player.Start(TwoFrames());
     slow.Release = true;
-    QTRY_VERIFY_WITH_TIMEOUT(!watched.Failures.empty(), 10000);
+    ASSERT_EVENTUALLY(!watched.Failures.empty(), 10000);
     EXPECT_EQ(watched.Failures, std::vector<std::string>{"No sound output: Connection terminated"});
     EXPECT_EQ(watched.Ends, 1);
 }

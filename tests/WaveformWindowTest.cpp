@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "EventuallyTrue.h"
 #include "FakePorts.h"
 #include "TestFiles.h"
 #include "bank/BankFiles.h"
@@ -125,7 +126,7 @@ TEST_F(WaveformWindowTest, AnEnlargedWindowShowsTheSelectedSamplesPeaksAndFacts)
 
     Load();
     SelectRow(1);
-    QTRY_VERIFY_WITH_TIMEOUT(View()->HasPeaks(), 10000);
+    ASSERT_EVENTUALLY(View()->HasPeaks(), 10000);
     EXPECT_TRUE(Errors.Shown.isEmpty());
     const std::vector<TPeak> columns = View()->Peaks()->Columns(3);
     ASSERT_EQ(columns.size(), 3u);
@@ -145,7 +146,7 @@ TEST_F(WaveformWindowTest, AnEnlargedWindowShowsTheSelectedSamplesPeaksAndFacts)
 
     // Back to another sample and to this one: the second time it comes from the cache.
     SelectRow(0);
-    QTRY_VERIFY_WITH_TIMEOUT(View()->HasPeaks() && View()->Peaks()->FrameCount() == 3000, 10000);
+    ASSERT_EVENTUALLY(View()->HasPeaks() && View()->Peaks()->FrameCount() == 3000, 10000);
     EXPECT_EQ(PixelsOf(QColor(214, 32, 32)), 0);
     SelectRow(1);
     EXPECT_TRUE(View()->HasPeaks());
@@ -153,7 +154,7 @@ TEST_F(WaveformWindowTest, AnEnlargedWindowShowsTheSelectedSamplesPeaksAndFacts)
 
     // An empty sample says so.
     SelectRow(2);
-    QTRY_VERIFY_WITH_TIMEOUT(View()->HasPeaks(), 10000);
+    ASSERT_EVENTUALLY(View()->HasPeaks(), 10000);
     EXPECT_EQ(View()->Note(), "Sound 3.wav holds no audio");
 
     // Back at the default size the window is as designed again.
@@ -175,7 +176,7 @@ TEST_F(WaveformWindowTest, AZoomedInSoundIsOneTraceWithoutGapsBetweenColumns)
     WriteBank(Bank, {Pcm16(sine)}, 8000);
     Load();
     SelectRow(0);
-    QTRY_VERIFY_WITH_TIMEOUT(View()->HasPeaks(), 10000);
+    ASSERT_EVENTUALLY(View()->HasPeaks(), 10000);
     ASSERT_GE(View()->Peaks()->FrameCount(), View()->width());  // at least one frame per pixel
 
     // The rows of the trace in each pixel column.
@@ -215,7 +216,7 @@ TEST_F(WaveformWindowTest, TheWindowNeverWaitsForASampleBeingMeasured)
     EXPECT_TRUE(FactsText().endsWith(QStringLiteral("Sound 2.wav: 0.75 s, 8000 Hz, at byte 6000")));
 
     changing.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(View()->HasPeaks(), 10000);
+    ASSERT_EVENTUALLY(View()->HasPeaks(), 10000);
     EXPECT_EQ(View()->Note(), "");
 }
 
@@ -224,18 +225,18 @@ TEST_F(WaveformWindowTest, ReplacedAudioIsMeasuredAgainAndAddedRowsCountInTheFac
     Enlarge();
     Load();
     SelectRow(0);
-    QTRY_VERIFY_WITH_TIMEOUT(View()->HasPeaks(), 10000);
+    ASSERT_EVENTUALLY(View()->HasPeaks(), 10000);
 
     // Same length, same rate: only the audio tells the old sample from the new.
     WriteBytes(Dir / "flat.wav", CanonicalWav(Pcm16(std::vector<int16_t>(3000, 5)), 8000));
     Dialogs.Answers.push_back(Dir / "flat.wav");
     QTest::mouseClick(Form.ReplaceButton, Qt::LeftButton);
     ASSERT_TRUE(Errors.Shown.isEmpty()) << Errors.Shown.join('\n').toStdString();
-    QTRY_VERIFY_WITH_TIMEOUT(View()->HasPeaks() && View()->Peaks()->Columns(1)[0] == (TPeak{5, 5}), 10000);
+    ASSERT_EVENTUALLY(View()->HasPeaks() && View()->Peaks()->Columns(1)[0] == (TPeak{5, 5}), 10000);
 
     Dialogs.Answers.push_back(Dir / "flat.wav");
     QTest::mouseClick(Form.AddButton, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(FactsText().contains(QStringLiteral("4 samples")), 10000);
+    ASSERT_EVENTUALLY(FactsText().contains(QStringLiteral("4 samples")), 10000);
 }
 
 TEST_F(WaveformWindowTest, APlayheadFollowsTheSoundWhileItPlays)
@@ -243,7 +244,7 @@ TEST_F(WaveformWindowTest, APlayheadFollowsTheSoundWhileItPlays)
     Enlarge();
     Load();
     SelectRow(1);
-    QTRY_VERIFY_WITH_TIMEOUT(View()->HasPeaks(), 10000);
+    ASSERT_EVENTUALLY(View()->HasPeaks(), 10000);
     const QColor playhead(232, 118, 0);
     EXPECT_EQ(PixelsOf(playhead), 0);
 
@@ -275,7 +276,7 @@ TEST_F(WaveformWindowTest, ASampleThatCannotBeReadSaysWhy)
     const TBytes index = ReadBytes(IndexPathOf(Bank));
     WriteBytes(IndexPathOf(Bank), EncodeRecords({{0, 6000, 8000, 0, 1}, {6000, 400, 8000, 0, 1}}));
     SelectRow(1);
-    QTRY_VERIFY_WITH_TIMEOUT(!View()->Measuring(), 10000);
+    ASSERT_EVENTUALLY(!View()->Measuring(), 10000);
     EXPECT_FALSE(View()->HasPeaks());
     EXPECT_EQ(View()->Note(),
               "Sound 2.wav cannot be shown: the bank was changed by another program since it was loaded.");
@@ -284,7 +285,7 @@ TEST_F(WaveformWindowTest, ASampleThatCannotBeReadSaysWhy)
     WriteBytes(IndexPathOf(Bank), index);
     std::filesystem::resize_file(Bank, 100);
     SelectRow(0);
-    QTRY_VERIFY_WITH_TIMEOUT(!View()->Measuring(), 10000);
+    ASSERT_EVENTUALLY(!View()->Measuring(), 10000);
     EXPECT_FALSE(View()->HasPeaks());
     EXPECT_TRUE(View()->Note().startsWith(QStringLiteral("Sound 1.wav cannot be shown: ")))
         << View()->Note().toStdString();

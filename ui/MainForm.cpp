@@ -302,9 +302,11 @@ void TMainForm::SetUpPlayKeys()
     auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, this, &QWidget::close);
     quit->setContext(Qt::WindowShortcut);
     // Esc is the window's only while a sound plays (ShowPlaying adds it);
-    // otherwise it is left to a cell being edited, a menu or a dialog.
+    // otherwise it is left to a cell being edited, a menu or a dialog. So is
+    // the Play button's access key, which its text loses while it reads
+    // "Stop 0:12".
     stopAction_ = new QAction(this);
-    stopAction_->setShortcut(QKeySequence(Qt::Key_Escape));
+    stopAction_->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence::mnemonic(tr(kPlayCaption))});
     stopAction_->setShortcutContext(Qt::WindowShortcut);
     connect(stopAction_, &QAction::triggered, this, [this] { player_.Stop(); });
 }
