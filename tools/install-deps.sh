@@ -11,7 +11,7 @@ packages=(
   bash-completion zsh fish dpkg-dev file lintian desktop-file-utils appstream go-md2man
   shared-mime-info xdg-utils libglib2.0-bin binutils x11-utils
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n locales libc-l10n
-  g++-mingw-w64-x86-64 wine wine64 googletest
+  g++-mingw-w64-x86-64-posix wine wine64 googletest
 )
 
 missing=()

@@ -1,5 +1,5 @@
 # Cross-builds soundbank.exe for 64-bit Windows with Debian's MinGW-w64
-# (g++-mingw-w64-x86-64), its POSIX-threads variant for std::thread:
+# (g++-mingw-w64-x86-64-posix), the POSIX-threads variant, for std::thread:
 #   cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=tools/mingw-w64.cmake
 # The program links libgcc, libstdc++ and winpthread in, so that it needs only
 # the DLLs every Windows has. The tests built with it run under Wine

@@ -23,7 +23,7 @@ skip() {
   echo "skipped: $*"
   exit 77
 }
-command -v x86_64-w64-mingw32-g++-posix >/dev/null || skip "no MinGW-w64 cross compiler (g++-mingw-w64-x86-64)"
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || skip "no MinGW-w64 cross compiler (g++-mingw-w64-x86-64-posix)"
 wine=$(command -v wine64 || command -v wine || true)
 [ -n "$wine" ] || skip "no Wine (wine64, wine)"
 [ -f /usr/src/googletest/CMakeLists.txt ] || skip "no GoogleTest sources in /usr/src/googletest (googletest)"

@@ -23,7 +23,9 @@ run_ctest() {
 }
 
 stage "build"
-cmake -S . -B build -G Ninja -DSOUNDBANK_WERROR=ON >/dev/null
+# Line tables (-g1) are debug information enough for a failing test's backtrace, and cost a third of the
+# compile time that full debug information does.
+cmake -S . -B build -G Ninja -DSOUNDBANK_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build build
 stage "tests"
 run_ctest --test-dir build
