@@ -162,7 +162,7 @@ int64_t TFile::Size()
     return facts.Size;
 }
 
-TFileVersion TFile::Version()
+TFileStamp TFile::Stamp()
 {
     Enter(TStepKind::Other);
     Native::TFileFacts facts;

@@ -18,24 +18,13 @@
 #include <string>
 
 #include "bank/BankError.h"
+#include "bank/FileStamp.h"
 #include "system/NativeFiles.h"
 
 // Called as bytes are copied, with the bytes done so far.
 using TProgressFn = std::function<void(int64_t done)>;
 
 enum class TFileAccess { ReadOnly, ReadWrite };
-
-// Which file, and which version of it: any write, cut or replacement since
-// moves one of these (the times are to the nanosecond).
-struct TFileVersion {
-    uint64_t Device = 0;
-    uint64_t Inode = 0;
-    int64_t Size = 0;
-    int64_t ModifiedNs = 0;
-    int64_t ChangedNs = 0;
-
-    friend bool operator==(const TFileVersion&, const TFileVersion&) = default;
-};
 
 class TFile {
 public:
@@ -61,7 +50,7 @@ public:
     static TFile CreateTemporaryBeside(const std::string& target, unsigned mode = 0666);
 
     int64_t Size();
-    TFileVersion Version();
+    TFileStamp Stamp();
     bool AtEnd();
     void Seek(int64_t position);
     int64_t Position() const { return position_; }

@@ -1,5 +1,7 @@
 #include "cli/DisplayWidth.h"
 
+#include "system/Utf8.h"
+
 #include <algorithm>
 #include <iterator>
 #include <limits>
@@ -48,43 +50,6 @@ constexpr TRange kWide[] = {
     {0x1F90C, 0x1F9FF}, {0x1FA70, 0x1FAFF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
 };
 
-constexpr char32_t kNotUtf8 = std::numeric_limits<char32_t>::max();
-
-// Decodes the character at the start of `text` and says how many bytes it
-// took; kNotUtf8 for a byte that starts no valid sequence (it takes one byte).
-char32_t DecodeFirst(std::string_view text, std::size_t& length)
-{
-    const auto lead = static_cast<unsigned char>(text[0]);
-    length = 1;
-    if (lead < 0x80)
-        return lead;
-    std::size_t extra = 0;
-    char32_t value = 0;
-    char32_t smallest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1, value = lead & 0x1F, smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2, value = lead & 0x0F, smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3, value = lead & 0x07, smallest = 0x10000;
-    } else {
-        return kNotUtf8;
-    }
-    if (text.size() <= extra)
-        return kNotUtf8;
-    for (std::size_t k = 1; k <= extra; ++k) {
-        const auto next = static_cast<unsigned char>(text[k]);
-        if ((next & 0xC0) != 0x80)
-            return kNotUtf8;
-        value = (value << 6) | (next & 0x3F);
-    }
-    // Overlong forms, surrogates and values past Unicode are not UTF-8.
-    if (value < smallest || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
-        return kNotUtf8;
-    length = extra + 1;
-    return value;
-}
-
 bool IsControl(char32_t c)
 {
     return c < 0x20 || (c >= 0x7F && c < 0xA0);
@@ -105,9 +70,11 @@ TFittedText FitToColumns(std::string_view utf8, std::size_t columns)
 {
     TFittedText fitted;
     while (!utf8.empty()) {
-        std::size_t length = 0;
-        const char32_t c = DecodeFirst(utf8, length);
-        const bool shownAsIs = c != kNotUtf8 && !IsControl(c);
+        const TDecodedCharacter decoded = DecodeUtf8(utf8);
+        const char32_t c = decoded.Point;
+        const bool shownAsIs = decoded.Valid && !IsControl(c);
+        // Each byte that is not UTF-8 shows as one '?'.
+        const std::size_t length = decoded.Valid ? decoded.Length : 1;
         const auto width = static_cast<std::size_t>(shownAsIs ? CharacterColumns(c) : 1);
         if (fitted.Columns + width > columns)
             break;

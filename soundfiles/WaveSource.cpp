@@ -86,7 +86,7 @@ bool TWaveSource::IsPassThrough() const
 
 void TWaveSource::Park()
 {
-    checked_ = file_.Version();
+    checked_ = file_.Stamp();
     path_ = file_.Path();
     file_.Close();
 }
@@ -96,7 +96,7 @@ void TWaveSource::Resume()
     if (file_.IsOpen() || path_.empty())
         return;
     file_ = TFile::OpenExisting(path_, TFileAccess::ReadOnly);
-    if (file_.Version() != checked_)
+    if (file_.Stamp() != checked_)
         throw TWaveError("Changed since it was checked; nothing of it was written", path_);
 }
 

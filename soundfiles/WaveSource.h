@@ -42,7 +42,7 @@ private:
 
     TFile file_;
     std::string path_;
-    TFileVersion checked_;
+    TFileStamp checked_;
     TWaveFormat format_;
     int64_t dataOffset_ = 0;   // where the data chunk's bytes start in the file
     int64_t dataBytes_ = 0;    // the data chunk's length

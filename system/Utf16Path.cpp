@@ -1,5 +1,7 @@
 #include "system/Utf16Path.h"
 
+#include "system/Utf8.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -9,34 +11,6 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr std::size_t kMaxPath = 260;
-
-// The code point starting at text[at], moving `at` past it.
-char32_t NextCodePoint(const std::string& text, std::size_t& at)
-{
-    const auto lead = static_cast<unsigned char>(text[at++]);
-    if (lead < 0x80)
-        return lead;
-    int more = 0;
-    char32_t point = 0;
-    char32_t least = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        more = 1, point = lead & 0x1F, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        more = 2, point = lead & 0x0F, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        more = 3, point = lead & 0x07, least = 0x10000;
-    } else {
-        return kReplacement;
-    }
-    for (int k = 0; k < more; ++k) {
-        if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80)
-            return kReplacement;
-        point = (point << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
-    }
-    if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
-        return kReplacement;
-    return point;
-}
 
 void AppendUtf8(std::string& out, char32_t point)
 {
@@ -69,7 +43,9 @@ std::wstring WideFromUtf8(const std::string& text)
     std::wstring wide;
     wide.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
-        const char32_t point = NextCodePoint(text, at);
+        const TDecodedCharacter decoded = DecodeUtf8(std::string_view(text).substr(at));
+        at += decoded.Length;
+        const char32_t point = decoded.Valid ? decoded.Point : kReplacement;
         if (point >= 0x10000) {
             wide += static_cast<wchar_t>(0xD800 + ((point - 0x10000) >> 10));
             wide += static_cast<wchar_t>(0xDC00 + ((point - 0x10000) & 0x3FF));

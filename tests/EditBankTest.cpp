@@ -19,7 +19,7 @@
 #include "operations/MoveSample.h"
 #include "operations/SetSampleValues.h"
 #include "operations/StaleBank.h"
-#include "transactions/FileStamp.h"
+#include "bank/FileStamp.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
 #include "operations/ReplaceWave.h"
-#include "transactions/FileStamp.h"
+#include "bank/FileStamp.h"
 
 namespace {
 

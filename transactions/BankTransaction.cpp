@@ -6,7 +6,7 @@
 
 #include "bank/BankError.h"
 #include "transactions/BankRecovery.h"
-#include "transactions/FileStamp.h"
+#include "bank/FileStamp.h"
 
 namespace {
 

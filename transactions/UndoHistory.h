@@ -32,7 +32,7 @@
 #include "transactions/BankTransaction.h"
 #include "transactions/BeforeImageKeeper.h"
 #include "transactions/FileIdentity.h"
-#include "transactions/FileStamp.h"
+#include "bank/FileStamp.h"
 #include "transactions/Journal.h"
 #include "transactions/OwnerMark.h"
 

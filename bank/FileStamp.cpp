@@ -1,4 +1,4 @@
-#include "transactions/FileStamp.h"
+#include "bank/FileStamp.h"
 
 #include "bank/FileSteps.h"
 #include "system/NativeFiles.h"
