@@ -5,6 +5,27 @@
 
 #include <new>
 
+std::string ComposedText(const TComposedText& text)
+{
+    std::string composed;
+    const std::string& shape = text.Shape;
+    for (std::size_t at = 0; at < shape.size(); ++at) {
+        if (shape[at] == '%' && at + 1 < shape.size() && shape[at + 1] >= '1' && shape[at + 1] <= '9' &&
+            std::size_t(shape[at + 1] - '1') < text.Parts.size()) {
+            composed += text.Parts[std::size_t(shape[at + 1] - '1')];
+            ++at;
+        } else {
+            composed += shape[at];
+        }
+    }
+    return composed;
+}
+
+TBankError::TBankError(TComposedText text)
+    : std::runtime_error(ComposedText(text)), composed_(std::make_shared<const TComposedText>(std::move(text)))
+{
+}
+
 TIoError::TIoError(TIoCode code, std::string path) : TIoError(code, 0, std::move(path), IoErrorText(code)) {}
 
 TIoError::TIoError(TIoCode code, int systemError, std::string path, const std::string& text)

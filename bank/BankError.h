@@ -8,14 +8,34 @@
 // (TOperationCancelled) and a command line the CLI cannot parse (TUsageError).
 
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+// A text with parts put into it, such as the files it names: "%1" to "%9"
+// in Shape stand for Parts[0] to Parts[8]. Kept apart so that a front end can
+// word the shape in the user's language and put the same parts in.
+struct TComposedText {
+    std::string Shape;
+    std::vector<std::string> Parts;
+};
+
+// The shape with its parts in it; a part's own text is not looked into again.
+std::string ComposedText(const TComposedText& text);
 
 // A failure with a text of its own: a file that is not a usable WAV, a bank
 // that would outgrow its 32-bit offsets, a sample that lies outside its file.
 class TBankError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    explicit TBankError(TComposedText text);
+    // The shape and parts the text was made of; null for a text given whole.
+    const TComposedText* Composed() const { return composed_.get(); }
+
+private:
+    // Shared: copying an exception must not throw.
+    std::shared_ptr<const TComposedText> composed_;
 };
 
 // What a failed file step is known by. The numbered codes are the ones

@@ -32,7 +32,7 @@ TBankFiles TBankFiles::Of(const std::string& dataPath)
     files.dataName_ = FileNameOf(data);
     files.indexPath_ = RealPathOf(IndexPathOf(dataPath));
     if (files.indexPath_ == data)
-        throw TBankError("The data file " + dataPath + " is its own index file");
+        throw TBankError(TComposedText{"The data file %1 is its own index file", {dataPath}});
     return files;
 }
 
@@ -93,5 +93,6 @@ void TBankFiles::RequireChangeable() const
     if (!hasExtension)
         throw TBankError("A bank's data file name must end in an extension such as .raw");
     if (IndexName().empty())
-        throw TBankError("The bank's index " + indexPath_ + " is not in the folder of its data file " + DataPath());
+        throw TBankError(
+            TComposedText{"The bank's index %1 is not in the folder of its data file %2", {indexPath_, DataPath()}});
 }

@@ -8,7 +8,8 @@ TLoadedLibrary::TLoadedLibrary(const char* soname) : soname_(soname)
     std::string reason;
     handle_ = Native::OpenLibrary(soname, reason);
     if (!handle_)
-        throw TBankError(soname_ + " cannot be loaded" + (reason.empty() ? std::string() : ": " + reason));
+        throw TBankError(reason.empty() ? TComposedText{"%1 cannot be loaded", {soname_}}
+                                        : TComposedText{"%1 cannot be loaded: %2", {soname_, reason}});
 }
 
 void* TLoadedLibrary::Symbol(const char* name) const

@@ -9,9 +9,14 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <new>
+#include <regex>
+#include <set>
 #include <string>
 
 #include <QCoreApplication>
@@ -190,6 +195,41 @@ TEST(NumberedText, ATextIsKnownByItsShapeItsNumbersKeptAsWritten)
     }
 }
 
+// The shapes of the texts the layers below the window compose (each TComposedText{"..." ...} in their
+// sources, the literal's pieces joined), so that a new one cannot go untranslated unnoticed.
+std::set<std::string> ComposedShapesInSources()
+{
+    std::set<std::string> shapes;
+    const std::regex composed(R"re(TComposedText\{\s*((?:"(?:[^"\\]|\\.)*"\s*)+))re");
+    const std::regex piece(R"re("((?:[^"\\]|\\.)*)")re");
+    for (const char* layer : {"bank", "soundfiles", "transactions", "operations"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(SOUNDBANK_SOURCE_DIR) / layer)) {
+            std::ifstream in(entry.path());
+            const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (auto found = std::sregex_iterator(source.begin(), source.end(), composed); found != std::sregex_iterator();
+                 ++found) {
+                std::string shape;
+                const std::string pieces = (*found)[1];
+                for (auto p = std::sregex_iterator(pieces.begin(), pieces.end(), piece); p != std::sregex_iterator(); ++p)
+                    shape += std::regex_replace((*p)[1].str(), std::regex(R"(\\(.))"), "$1");
+                shapes.insert(shape);
+            }
+        }
+    }
+    return shapes;
+}
+
+TEST(FailureWording, EveryTextComposedBelowTheWindowHasAShapeTheWindowWords)
+{
+    const std::set<std::string> inSources = ComposedShapesInSources();
+    EXPECT_GT(inSources.size(), 10u);
+    const std::set<std::string> worded(ComposedFailureShapes().begin(), ComposedFailureShapes().end());
+    for (const std::string& shape : inSources)
+        EXPECT_TRUE(worded.contains(shape)) << "composed but not worded: " << shape;
+    for (const std::string& shape : worded)
+        EXPECT_TRUE(inSources.contains(shape)) << "worded but composed nowhere: " << shape;
+}
+
 TEST(FailureWording, ReadsGermanWithTheGermanCatalogueAndAsTheEnglishTextWithout)
 {
     const struct {
@@ -223,10 +263,24 @@ TEST(FailureWording, ReadsGermanWithTheGermanCatalogueAndAsTheEnglishTextWithout
          [] { throw TSoundOutputError("the audio server cannot play at 96000 Hz"); },
          "Keine Tonausgabe: der Audioserver kann nicht mit 96000 Hz abspielen.",
          "Keine Tonausgabe: der Audioserver kann nicht mit 96000 Hz abspielen."},
-        {"a text naming a file stays English",
-         [] { throw TBankError("The bank /snd/b.raw kept changing while it was read; try again"); },
-         "The bank /snd/b.raw kept changing while it was read; try again.",
-         "The bank /snd/b.raw kept changing while it was read; try again."},
+        {"a composed text, its path put in",
+         [] { throw TBankError(TComposedText{"The bank %1 kept changing while it was read; try again", {"/snd/b.raw"}}); },
+         "Die Bank /snd/b.raw hat sich beim Lesen immer wieder geändert; bitte erneut versuchen.",
+         "Die Bank /snd/b.raw hat sich beim Lesen immer wieder geändert; bitte erneut versuchen."},
+        {"a composed text whose parts hold a % and come in the translation's order",
+         [] {
+             throw TBankError(TComposedText{"The bank's index %1 is not in the folder of its data file %2",
+                                            {"/a/%2 100%.sdt", "/b/%1.raw"}});
+         },
+         "Der Index /a/%2 100%.sdt der Bank liegt nicht im Ordner ihrer Datendatei /b/%1.raw.",
+         "Der Index /a/%2 100%.sdt der Bank liegt nicht im Ordner ihrer Datendatei /b/%1.raw."},
+        {"a composed text of no known shape stays as composed",
+         [] { throw TBankError(TComposedText{"Cannot tell %1 from %2", {"/a", "/b"}}); }, "Cannot tell /a from /b.",
+         "Cannot tell /a from /b."},
+        {"a text made whole with a file in it stays English",
+         [] { throw TBankError("The bank /snd/b.raw was left half-changed: the journal is damaged"); },
+         "The bank /snd/b.raw was left half-changed: the journal is damaged.",
+         "The bank /snd/b.raw was left half-changed: the journal is damaged."},
         {"out of memory", [] { throw std::bad_alloc(); }, "Nicht genügend Arbeitsspeicher.",
          "Nicht genügend Arbeitsspeicher."},
         {"not an exception", [] { throw 42; }, "Unbekannter Fehler.", "Unbekannter Fehler."},

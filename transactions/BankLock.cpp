@@ -24,11 +24,18 @@ void RefuseOddLockFile(const std::string& path, const std::string& dataPath, Nat
         st.Kind == Native::TFileKind::Regular)
         return;
     Native::Close(fd);
-    throw TBankError("The lock file " + path + " of the bank " + dataPath + " is " +
-                     (st.Kind == Native::TFileKind::Link     ? "a symbolic link"
-                          : st.Kind == Native::TFileKind::Folder ? "a folder"
-                                                                 : "not a regular file") +
-                     ", which this program never makes; remove it, then try again");
+    throw TBankError(
+        st.Kind == Native::TFileKind::Link
+            ? TComposedText{"The lock file %1 of the bank %2 is a symbolic link, which this program never makes; "
+                            "remove it, then try again",
+                            {path, dataPath}}
+        : st.Kind == Native::TFileKind::Folder
+            ? TComposedText{"The lock file %1 of the bank %2 is a folder, which this program never makes; remove "
+                            "it, then try again",
+                            {path, dataPath}}
+            : TComposedText{"The lock file %1 of the bank %2 is not a regular file, which this program never "
+                            "makes; remove it, then try again",
+                            {path, dataPath}});
 }
 
 // The lock file, opened for locking; kNoHandle when the folder cannot hold one and
@@ -78,8 +85,8 @@ void SetLongestLockWait(std::chrono::milliseconds wait)
 
 TBankError WaitedTooLong(const TBankFiles& files)
 {
-    return TBankError("The bank " + files.DataPath() + " is being changed by another program (waited " +
-                      std::to_string(LongestLockWait().count() / 1000) + " s for it to finish)");
+    return TBankError(TComposedText{"The bank %1 is being changed by another program (waited %2 s for it to finish)",
+                                    {files.DataPath(), std::to_string(LongestLockWait().count() / 1000)}});
 }
 
 std::chrono::milliseconds LongestLockWait()

@@ -33,10 +33,10 @@ TBankStamps StampsOf(const TBankFiles& files)
 
 [[noreturn]] void RefuseHalfChangedUnlocked(const TBankFiles& files)
 {
-    throw TBankError("The bank " + files.DataPath() + " was left half-changed, and its journal " +
-                     files.JournalPath() + " cannot be followed here: the bank's folder cannot be written. " +
-                     "Nothing was read; run the command again where it can be written, or move the journal " +
-                     "away to keep the bank as it is now");
+    throw TBankError(TComposedText{"The bank %1 was left half-changed, and its journal %2 cannot be followed here: "
+                                   "the bank's folder cannot be written. Nothing was read; run the command again "
+                                   "where it can be written, or move the journal away to keep the bank as it is now",
+                                   {files.DataPath(), files.JournalPath()}});
 }
 
 // A reader in a folder it cannot write, with no lock file to take: no lock
@@ -54,7 +54,8 @@ void ReadUnlocked(const TBankFiles& files, const std::function<void(const TBankF
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    throw TBankError("The bank " + files.DataPath() + " kept changing while it was read; try again");
+    throw TBankError(
+        TComposedText{"The bank %1 kept changing while it was read; try again", {files.DataPath()}});
 }
 
 // Runs `recover` (taking the exclusive lock and repairing) and, when it

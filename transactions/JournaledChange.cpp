@@ -42,8 +42,9 @@ void TJournaledChange::Commit(const std::vector<TFile*>& changed, const std::fun
         SyncFolder(files_.JournalPath());
     } catch (const std::exception& failure) {
         unconfirmed = std::make_exception_ptr(
-            TBankError("The bank " + files_.DataPath() + " was changed, but the disk did not confirm the change (" +
-                       FailureText(failure) + "); check the disk before trusting the bank"));
+            TBankError(TComposedText{"The bank %1 was changed, but the disk did not confirm the change (%2); "
+                                     "check the disk before trusting the bank",
+                                     {files_.DataPath(), FailureText(failure)}}));
     }
     if (handOver)
         handOver();

@@ -49,11 +49,11 @@ TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>
     const bool named = FileExists(path);
     for (const std::string& own : protectedFiles)
         if (SameFile(path, named, own))
-            throw TBankError("The output file " + path + " is one of the bank's own files");
+            throw TBankError(TComposedText{"The output file %1 is one of the bank's own files", {path}});
     if (IsHiddenWorkingName(FileNameOf(named ? ResolvedPath(path) : path)))
-        throw TBankError("The output file " + path +
-                         " has the name of a bank's hidden working file (a lock, journal or kept copy); choose "
-                         "another name");
+        throw TBankError(TComposedText{"The output file %1 has the name of a bank's hidden working file (a lock, "
+                                       "journal or kept copy); choose another name",
+                                       {path}});
 
     FileStepSeam::Enter(FileStepSeam::TStepKind::Other);
     if (path == "-") {
@@ -205,7 +205,8 @@ void TOutputFile::Commit()
     try {
         FlushNamesIn(FolderOf(target_));
     } catch (const TIoError& failure) {
-        throw TBankError("The file " + target_ + " was written, but the disk did not confirm its name (" +
-                         FailureText(failure) + "); check the disk before trusting it");
+        throw TBankError(TComposedText{
+            "The file %1 was written, but the disk did not confirm its name (%2); check the disk before trusting it",
+            {target_, FailureText(failure)}});
     }
 }

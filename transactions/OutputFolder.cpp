@@ -152,8 +152,9 @@ void TOutputFolder::Sync()
         } catch (const TIoError& unconfirmed) {
             if (!failure)
                 failure = std::make_exception_ptr(
-                    TBankError("The files were written to " + path_ + ", but the disk did not confirm their names (" +
-                               FailureText(unconfirmed) + "); check the disk before trusting them"));
+                    TBankError(TComposedText{"The files were written to %1, but the disk did not confirm their "
+                                             "names (%2); check the disk before trusting them",
+                                             {path_, FailureText(unconfirmed)}}));
         }
     }
     if (failure)

@@ -248,7 +248,7 @@ void TUndoHistory::PutBackInPlace(const TBankChange& change, const TStep& step)
         std::vector<TByteRange> regions = image.Regions;
         TByteRange& tail = regions.back();
         if (length < tail.Offset)
-            throw TBankError("The bank " + files_->DataPath() + " is shorter than its history says");
+            throw TBankError(TComposedText{"The bank %1 is shorter than its history says", {files_->DataPath()}});
         tail.Length = length - tail.Offset;
         targets.push_back({&opened.back(), length, image.Length, regions});
     }
@@ -285,8 +285,9 @@ TUndoHistory::TStep TUndoHistory::Take(TStep& step, TStep* below)
     StampNow(now);
     if (now.Data != step.Data || now.Index != step.Index) {
         Forget();
-        throw TBankError("The bank " + files_->DataPath() +
-                         " was changed by another program; its changes made here can no longer be undone");
+        throw TBankError(TComposedText{
+            "The bank %1 was changed by another program; its changes made here can no longer be undone",
+            {files_->DataPath()}});
     }
     TStep back{step.Label, {}, {}, {}};
     collecting_ = &back.Images;

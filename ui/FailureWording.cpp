@@ -1,6 +1,8 @@
 #include "ui/FailureWording.h"
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -58,6 +60,53 @@ const char* const kLeadIns[] = {
     QT_TRANSLATE_NOOP("Failure", "No sound output: %1"),
 };
 
+// Texts made below the window with files, folders or the system's reason put into them (TComposedText),
+// by their shapes.
+const char* const kComposedShapes[] = {
+    QT_TRANSLATE_NOOP("Failure", "The bank %1 is being changed by another program (waited %2 s for it to finish)"),
+    QT_TRANSLATE_NOOP("Failure", "The bank %1 kept changing while it was read; try again"),
+    QT_TRANSLATE_NOOP("Failure",
+                      "The bank %1 was left half-changed, and its journal %2 cannot be followed here: the bank's "
+                      "folder cannot be written. Nothing was read; run the command again where it can be written, "
+                      "or move the journal away to keep the bank as it is now"),
+    QT_TRANSLATE_NOOP("Failure", "The bank %1 is shorter than its history says"),
+    QT_TRANSLATE_NOOP("Failure",
+                      "The bank %1 was changed by another program; its changes made here can no longer be undone"),
+    //: %2 is the disk's or the system's reason.
+    QT_TRANSLATE_NOOP("Failure",
+                      "The bank %1 was changed, but the disk did not confirm the change (%2); check the disk before "
+                      "trusting the bank"),
+    //: %2 is the disk's or the system's reason.
+    QT_TRANSLATE_NOOP("Failure",
+                      "The files were written to %1, but the disk did not confirm their names (%2); check the disk "
+                      "before trusting them"),
+    //: %2 is the disk's or the system's reason.
+    QT_TRANSLATE_NOOP("Failure",
+                      "The file %1 was written, but the disk did not confirm its name (%2); check the disk before "
+                      "trusting it"),
+    QT_TRANSLATE_NOOP("Failure", "The output file %1 is one of the bank's own files"),
+    QT_TRANSLATE_NOOP("Failure",
+                      "The output file %1 has the name of a bank's hidden working file (a lock, journal or kept "
+                      "copy); choose another name"),
+    QT_TRANSLATE_NOOP("Failure", "The data file %1 is its own index file"),
+    QT_TRANSLATE_NOOP("Failure", "The bank's index %1 is not in the folder of its data file %2"),
+    //: %1 is a library's file name.
+    QT_TRANSLATE_NOOP("Failure", "%1 cannot be loaded"),
+    //: %1 is a library's file name, %2 the system's reason.
+    QT_TRANSLATE_NOOP("Failure", "%1 cannot be loaded: %2"),
+    QT_TRANSLATE_NOOP("Failure",
+                      "The lock file %1 of the bank %2 is a symbolic link, which this program never makes; remove "
+                      "it, then try again"),
+    QT_TRANSLATE_NOOP("Failure",
+                      "The lock file %1 of the bank %2 is a folder, which this program never makes; remove it, then "
+                      "try again"),
+    QT_TRANSLATE_NOOP("Failure",
+                      "The lock file %1 of the bank %2 is not a regular file, which this program never makes; remove "
+                      "it, then try again"),
+    QT_TRANSLATE_NOOP("Failure",
+                      "Nothing to replace: no file in %1 is named \"Sound N.wav\" for a sample N of the bank"),
+};
+
 QString Translated(const char* text)
 {
     return QCoreApplication::translate(kContext, text);
@@ -92,6 +141,27 @@ QString IoCodeText(TIoCode code)
     }
 }
 
+// The translated shape of a composed text with its parts put in, each once and as it is (a path may hold
+// a "%1" of its own); empty for a shape not known here.
+QString ComposedReason(const TComposedText& composed)
+{
+    const auto known = std::find(std::begin(kComposedShapes), std::end(kComposedShapes), composed.Shape);
+    if (known == std::end(kComposedShapes))
+        return {};
+    const QString shape = Translated(*known);
+    QString text;
+    for (qsizetype at = 0; at < shape.size(); ++at) {
+        const qsizetype part = at + 1 < shape.size() ? shape[at + 1].unicode() - u'1' : -1;
+        if (shape[at] == u'%' && part >= 0 && part < qsizetype(composed.Parts.size())) {
+            text += QString::fromStdString(composed.Parts[std::size_t(part)]);
+            ++at;
+        } else {
+            text += shape[at];
+        }
+    }
+    return text;
+}
+
 QString LeadInText(const std::string& text)
 {
     for (const char* leadIn : kLeadIns) {
@@ -114,6 +184,9 @@ QString ReasonOf(const std::exception& failure)
     if (dynamic_cast<const TStaleBankError*>(&failure))
         return Translated(
             QT_TRANSLATE_NOOP("Failure", "The bank was changed by another program. It has been loaded again"));
+    if (const auto* bank = dynamic_cast<const TBankError*>(&failure); bank && bank->Composed())
+        if (const QString composed = ComposedReason(*bank->Composed()); !composed.isEmpty())
+            return composed;
     const std::string text = FailureText(failure);
     if (const QString leadIn = LeadInText(text); !leadIn.isEmpty())
         return leadIn;
@@ -165,4 +238,9 @@ std::span<const char* const> FixedFailureShapes()
 std::span<const char* const> FailureLeadIns()
 {
     return kLeadIns;
+}
+
+std::span<const char* const> ComposedFailureShapes()
+{
+    return kComposedShapes;
 }

@@ -25,3 +25,5 @@ QString CurrentFailureTextWithPath();
 // The shapes of the fixed texts and of the lead-ins ("Damaged sound file: %1") known.
 std::span<const char* const> FixedFailureShapes();
 std::span<const char* const> FailureLeadIns();
+// The shapes of the composed texts known (TComposedText::Shape).
+std::span<const char* const> ComposedFailureShapes();

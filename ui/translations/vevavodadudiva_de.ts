@@ -194,6 +194,83 @@
         <extracomment>After &quot;No sound output:&quot;.</extracomment>
         <translation>der Audioserver kann nicht mit %1 Hz abspielen</translation>
     </message>
+    <message>
+        <source>The bank %1 is being changed by another program (waited %2 s for it to finish)</source>
+        <translation>Die Bank %1 wird gerade von einem anderen Programm geändert (%2 s auf dessen Ende gewartet)</translation>
+    </message>
+    <message>
+        <source>The bank %1 kept changing while it was read; try again</source>
+        <translation>Die Bank %1 hat sich beim Lesen immer wieder geändert; bitte erneut versuchen</translation>
+    </message>
+    <message>
+        <source>The bank %1 was left half-changed, and its journal %2 cannot be followed here: the bank&apos;s folder cannot be written. Nothing was read; run the command again where it can be written, or move the journal away to keep the bank as it is now</source>
+        <translation>Die Bank %1 wurde halb geändert zurückgelassen, und ihr Journal %2 kann hier nicht befolgt werden: In den Ordner der Bank kann nicht geschrieben werden. Es wurde nichts gelesen; den Befehl dort erneut ausführen, wo geschrieben werden kann, oder das Journal wegverschieben, um die Bank so zu behalten, wie sie jetzt ist</translation>
+    </message>
+    <message>
+        <source>The bank %1 is shorter than its history says</source>
+        <translation>Die Bank %1 ist kürzer, als ihr Verlauf angibt</translation>
+    </message>
+    <message>
+        <source>The bank %1 was changed by another program; its changes made here can no longer be undone</source>
+        <translation>Die Bank %1 wurde von einem anderen Programm geändert; die hier an ihr vorgenommenen Änderungen können nicht mehr rückgängig gemacht werden</translation>
+    </message>
+    <message>
+        <source>The bank %1 was changed, but the disk did not confirm the change (%2); check the disk before trusting the bank</source>
+        <extracomment>%2 is the disk&apos;s or the system&apos;s reason.</extracomment>
+        <translation>Die Bank %1 wurde geändert, aber der Datenträger hat die Änderung nicht bestätigt (%2); den Datenträger prüfen, bevor der Bank vertraut wird</translation>
+    </message>
+    <message>
+        <source>The files were written to %1, but the disk did not confirm their names (%2); check the disk before trusting them</source>
+        <extracomment>%2 is the disk&apos;s or the system&apos;s reason.</extracomment>
+        <translation>Die Dateien wurden nach %1 geschrieben, aber der Datenträger hat ihre Namen nicht bestätigt (%2); den Datenträger prüfen, bevor den Dateien vertraut wird</translation>
+    </message>
+    <message>
+        <source>The file %1 was written, but the disk did not confirm its name (%2); check the disk before trusting it</source>
+        <extracomment>%2 is the disk&apos;s or the system&apos;s reason.</extracomment>
+        <translation>Die Datei %1 wurde geschrieben, aber der Datenträger hat ihren Namen nicht bestätigt (%2); den Datenträger prüfen, bevor der Datei vertraut wird</translation>
+    </message>
+    <message>
+        <source>The output file %1 is one of the bank&apos;s own files</source>
+        <translation>Die Ausgabedatei %1 ist eine der Dateien der Bank selbst</translation>
+    </message>
+    <message>
+        <source>The output file %1 has the name of a bank&apos;s hidden working file (a lock, journal or kept copy); choose another name</source>
+        <translation>Die Ausgabedatei %1 trägt den Namen einer versteckten Arbeitsdatei einer Bank (Sperre, Journal oder aufbewahrte Kopie); bitte einen anderen Namen wählen</translation>
+    </message>
+    <message>
+        <source>The data file %1 is its own index file</source>
+        <translation>Die Datendatei %1 ist ihre eigene Indexdatei</translation>
+    </message>
+    <message>
+        <source>The bank&apos;s index %1 is not in the folder of its data file %2</source>
+        <translation>Der Index %1 der Bank liegt nicht im Ordner ihrer Datendatei %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be loaded</source>
+        <extracomment>%1 is a library&apos;s file name.</extracomment>
+        <translation>%1 kann nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>%1 cannot be loaded: %2</source>
+        <extracomment>%1 is a library&apos;s file name, %2 the system&apos;s reason.</extracomment>
+        <translation>%1 kann nicht geladen werden: %2</translation>
+    </message>
+    <message>
+        <source>The lock file %1 of the bank %2 is a symbolic link, which this program never makes; remove it, then try again</source>
+        <translation>Die Sperrdatei %1 der Bank %2 ist eine symbolische Verknüpfung, wie dieses Programm sie nie anlegt; bitte entfernen und erneut versuchen</translation>
+    </message>
+    <message>
+        <source>The lock file %1 of the bank %2 is a folder, which this program never makes; remove it, then try again</source>
+        <translation>Die Sperrdatei %1 der Bank %2 ist ein Ordner, wie dieses Programm ihn nie anlegt; bitte entfernen und erneut versuchen</translation>
+    </message>
+    <message>
+        <source>The lock file %1 of the bank %2 is not a regular file, which this program never makes; remove it, then try again</source>
+        <translation>Die Sperrdatei %1 der Bank %2 ist keine reguläre Datei, wie dieses Programm sie nie anlegt; bitte entfernen und erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Nothing to replace: no file in %1 is named &quot;Sound N.wav&quot; for a sample N of the bank</source>
+        <translation>Nichts zu ersetzen: Keine Datei in %1 heißt „Sound N.wav“ für ein Sample N der Bank</translation>
+    </message>
 </context>
 <context>
     <name>OutcomeNotes</name>
