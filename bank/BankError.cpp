@@ -22,7 +22,8 @@ std::string ComposedText(const TComposedText& text)
 }
 
 TBankError::TBankError(TComposedText text)
-    : std::runtime_error(ComposedText(text)), composed_(std::make_shared<const TComposedText>(std::move(text)))
+    : std::runtime_error(ComposedText(text)),
+      composed_(std::make_shared<const TComposedText>(std::move(text)))
 {
 }
 

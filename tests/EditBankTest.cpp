@@ -14,12 +14,12 @@
 #include "TestFiles.h"
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
+#include "bank/FileStamp.h"
 #include "operations/DeleteSamples.h"
 #include "operations/InsertSamples.h"
 #include "operations/MoveSample.h"
 #include "operations/SetSampleValues.h"
 #include "operations/StaleBank.h"
-#include "bank/FileStamp.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "TestFiles.h"
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
-#include "operations/ReplaceWave.h"
 #include "bank/FileStamp.h"
+#include "operations/ReplaceWave.h"
 
 namespace {
 

@@ -203,14 +203,16 @@ std::set<std::string> ComposedShapesInSources()
     const std::regex composed(R"re(TComposedText\{\s*((?:"(?:[^"\\]|\\.)*"\s*)+))re");
     const std::regex piece(R"re("((?:[^"\\]|\\.)*)")re");
     for (const char* layer : {"bank", "soundfiles", "transactions", "operations"}) {
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(SOUNDBANK_SOURCE_DIR) / layer)) {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(SOUNDBANK_SOURCE_DIR) / layer)) {
             std::ifstream in(entry.path());
             const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            for (auto found = std::sregex_iterator(source.begin(), source.end(), composed); found != std::sregex_iterator();
-                 ++found) {
+            for (auto found = std::sregex_iterator(source.begin(), source.end(), composed);
+                 found != std::sregex_iterator(); ++found) {
                 std::string shape;
                 const std::string pieces = (*found)[1];
-                for (auto p = std::sregex_iterator(pieces.begin(), pieces.end(), piece); p != std::sregex_iterator(); ++p)
+                for (auto p = std::sregex_iterator(pieces.begin(), pieces.end(), piece); p != std::sregex_iterator();
+                     ++p)
                     shape += std::regex_replace((*p)[1].str(), std::regex(R"(\\(.))"), "$1");
                 shapes.insert(shape);
             }
@@ -264,7 +266,9 @@ TEST(FailureWording, ReadsGermanWithTheGermanCatalogueAndAsTheEnglishTextWithout
          "Keine Tonausgabe: der Audioserver kann nicht mit 96000 Hz abspielen.",
          "Keine Tonausgabe: der Audioserver kann nicht mit 96000 Hz abspielen."},
         {"a composed text, its path put in",
-         [] { throw TBankError(TComposedText{"The bank %1 kept changing while it was read; try again", {"/snd/b.raw"}}); },
+         [] {
+             throw TBankError(TComposedText{"The bank %1 kept changing while it was read; try again", {"/snd/b.raw"}});
+         },
          "Die Bank /snd/b.raw hat sich beim Lesen immer wieder geändert; bitte erneut versuchen.",
          "Die Bank /snd/b.raw hat sich beim Lesen immer wieder geändert; bitte erneut versuchen."},
         {"a composed text whose parts hold a % and come in the translation's order",
@@ -275,8 +279,10 @@ TEST(FailureWording, ReadsGermanWithTheGermanCatalogueAndAsTheEnglishTextWithout
          "Der Index /a/%2 100%.sdt der Bank liegt nicht im Ordner ihrer Datendatei /b/%1.raw.",
          "Der Index /a/%2 100%.sdt der Bank liegt nicht im Ordner ihrer Datendatei /b/%1.raw."},
         {"a composed text of no known shape stays as composed",
-         [] { throw TBankError(TComposedText{"Cannot tell %1 from %2", {"/a", "/b"}}); }, "Cannot tell /a from /b.",
-         "Cannot tell /a from /b."},
+         [] {
+             throw TBankError(TComposedText{"Cannot tell %1 from %2", {"/a", "/b"}});
+         },
+         "Cannot tell /a from /b.", "Cannot tell /a from /b."},
         {"a text made whole with a file in it stays English",
          [] { throw TBankError("The bank /snd/b.raw was left half-changed: the journal is damaged"); },
          "The bank /snd/b.raw was left half-changed: the journal is damaged.",

@@ -29,7 +29,7 @@ void RefuseOddLockFile(const std::string& path, const std::string& dataPath, Nat
             ? TComposedText{"The lock file %1 of the bank %2 is a symbolic link, which this program never makes; "
                             "remove it, then try again",
                             {path, dataPath}}
-        : st.Kind == Native::TFileKind::Folder
+            : st.Kind == Native::TFileKind::Folder
             ? TComposedText{"The lock file %1 of the bank %2 is a folder, which this program never makes; remove "
                             "it, then try again",
                             {path, dataPath}}

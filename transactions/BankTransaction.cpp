@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "bank/BankError.h"
-#include "transactions/BankRecovery.h"
 #include "bank/FileStamp.h"
+#include "transactions/BankRecovery.h"
 
 namespace {
 
@@ -54,8 +54,7 @@ void ReadUnlocked(const TBankFiles& files, const std::function<void(const TBankF
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    throw TBankError(
-        TComposedText{"The bank %1 kept changing while it was read; try again", {files.DataPath()}});
+    throw TBankError(TComposedText{"The bank %1 kept changing while it was read; try again", {files.DataPath()}});
 }
 
 // Runs `recover` (taking the exclusive lock and repairing) and, when it

@@ -285,9 +285,9 @@ TUndoHistory::TStep TUndoHistory::Take(TStep& step, TStep* below)
     StampNow(now);
     if (now.Data != step.Data || now.Index != step.Index) {
         Forget();
-        throw TBankError(TComposedText{
-            "The bank %1 was changed by another program; its changes made here can no longer be undone",
-            {files_->DataPath()}});
+        throw TBankError(
+            TComposedText{"The bank %1 was changed by another program; its changes made here can no longer be undone",
+                          {files_->DataPath()}});
     }
     TStep back{step.Label, {}, {}, {}};
     collecting_ = &back.Images;

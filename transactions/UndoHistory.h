@@ -29,10 +29,10 @@
 #include <vector>
 
 #include "bank/BankFiles.h"
+#include "bank/FileStamp.h"
 #include "transactions/BankTransaction.h"
 #include "transactions/BeforeImageKeeper.h"
 #include "transactions/FileIdentity.h"
-#include "bank/FileStamp.h"
 #include "transactions/Journal.h"
 #include "transactions/OwnerMark.h"
 
