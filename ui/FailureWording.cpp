@@ -141,25 +141,14 @@ QString IoCodeText(TIoCode code)
     }
 }
 
-// The translated shape of a composed text with its parts put in, each once and as it is (a path may hold
-// a "%1" of its own); empty for a shape not known here.
+// The translated shape of a composed text with its parts put in, as the English text has them; empty
+// for a shape not known here.
 QString ComposedReason(const TComposedText& composed)
 {
     const auto known = std::find(std::begin(kComposedShapes), std::end(kComposedShapes), composed.Shape);
     if (known == std::end(kComposedShapes))
         return {};
-    const QString shape = Translated(*known);
-    QString text;
-    for (qsizetype at = 0; at < shape.size(); ++at) {
-        const qsizetype part = at + 1 < shape.size() ? shape[at + 1].unicode() - u'1' : -1;
-        if (shape[at] == u'%' && part >= 0 && part < qsizetype(composed.Parts.size())) {
-            text += QString::fromStdString(composed.Parts[std::size_t(part)]);
-            ++at;
-        } else {
-            text += shape[at];
-        }
-    }
-    return text;
+    return QString::fromStdString(ComposedText({Translated(*known).toStdString(), composed.Parts}));
 }
 
 QString LeadInText(const std::string& text)
