@@ -367,6 +367,22 @@ bool FileExists(const std::string& path)
     return Native::FactsOfPath(path, false, facts) == 0;
 }
 
+std::optional<Native::TFileKind> KindOfFile(const std::string& path)
+{
+    Native::TFileFacts facts;
+    if (Native::FactsOfPath(path, true, facts) != 0)
+        return std::nullopt;
+    return facts.Kind;
+}
+
+std::optional<int64_t> LengthOfFile(const std::string& path)
+{
+    Native::TFileFacts facts;
+    if (Native::FactsOfPath(path, true, facts) != 0)
+        return std::nullopt;
+    return facts.Size;
+}
+
 void RenameFile(const std::string& from, const std::string& to)
 {
     Enter(TStepKind::Other);

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "bank/BankError.h"
@@ -121,6 +122,10 @@ TIoError IoErrorFromErrno(int err, const std::string& path);
 
 // Steps on paths.
 bool FileExists(const std::string& path);
+// What `path` names, links followed, through the system's own calls (which, unlike the C library's under
+// std::filesystem on Windows, take any depth); nothing when nothing is there or it cannot be looked at.
+std::optional<Native::TFileKind> KindOfFile(const std::string& path);
+std::optional<int64_t> LengthOfFile(const std::string& path);
 void RenameFile(const std::string& from, const std::string& to);
 // Swaps two names atomically; false where the filesystem cannot.
 bool ExchangeFiles(const std::string& a, const std::string& b);

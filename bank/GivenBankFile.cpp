@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "bank/BankPath.h"
+#include "bank/FileSteps.h"
 #include "system/FilesystemPath.h"
 
 namespace fs = std::filesystem;
@@ -24,8 +24,7 @@ bool EndsInIndexExtension(const std::string& path)
 
 bool IsFile(const std::string& path)
 {
-    std::error_code error;
-    return fs::is_regular_file(Native::FsPath(path), error);
+    return KindOfFile(path) == Native::TFileKind::Regular;
 }
 
 }  // namespace
@@ -42,11 +41,10 @@ std::string DataPathOfGivenFile(const std::string& path)
     // Any other data file whose index this is: "b.dat" for "b.sdt".
     const std::string index = IndexPathOf(path);
     const fs::path folder = Native::FsPath(path).parent_path();
+    std::vector<std::string> names;
+    Native::ListFolder(folder.empty() ? "." : Native::Utf8Of(folder), names);
     std::vector<std::string> candidates;
-    std::error_code error;
-    for (fs::directory_iterator entry(folder.empty() ? fs::path(".") : folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const std::string name = Native::Utf8Of(entry->path().filename());
+    for (const std::string& name : names) {
         const std::string candidate = folder.empty() ? name : Native::Utf8Of(folder / Native::FsPath(name));
         if (!EndsInIndexExtension(candidate) && IndexPathOf(candidate) == index && IsFile(candidate))
             candidates.push_back(candidate);

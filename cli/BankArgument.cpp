@@ -1,22 +1,18 @@
 #include "cli/BankArgument.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "bank/BankError.h"
 #include "bank/BankFiles.h"
 #include "bank/BankPath.h"
+#include "bank/FileSteps.h"
 #include "cli/FailureReport.h"
 #include "cli/TypedPaths.h"
-#include "system/FilesystemPath.h"
 
 void PrepareBankArgument(const std::string& typed)
 {
     NamingFailures(typed, [&] {
         if (typed == "-")
             throw TBankError("a bank is a data file with its index beside it, and cannot be standard input");
-        std::error_code error;
-        if (std::filesystem::is_directory(Native::FsPath(typed), error))
+        if (KindOfFile(typed) == Native::TFileKind::Folder)
             throw TBankError("is a folder, not a bank data file");
     });
     try {

@@ -93,7 +93,7 @@ const std::vector<TCommandRow>& CommandTable()
          {kBank, {"DIR", EArgumentKind::Folder, "the folder holding the WAV files"}},
          {ECommandOption::Rate},
          [](const TCommandValues& v, ISoundOutput&) {
-             return ReplaceAllCommand(std::cout, NotesStream(), v.Word("BANK"), v.Word("DIR"), v.Rate);
+             return ReplaceAllCommand(std::cout, NotesStream(), std::cerr, v.Word("BANK"), v.Word("DIR"), v.Rate);
          },
          {kSuccess, {1, "the operation failed, or DIR holds no file for a sample of the bank"}, kWrongUsage}},
         {"insert",

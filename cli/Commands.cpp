@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <functional>
 #include <set>
-#include <system_error>
 
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
@@ -34,8 +33,6 @@
 #include "operations/SetSampleValues.h"
 #include "system/FilesystemPath.h"
 #include "system/NativeFiles.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -153,27 +150,25 @@ int ReplaceCommand(const std::string& bank, const std::string& sampleNumber, con
     return ExitStatus::Success;
 }
 
-int ReplaceAllCommand(std::ostream& out, std::ostream& err, const std::string& bank, const std::string& folder,
-                      int32_t rate)
+int ReplaceAllCommand(std::ostream& out, std::ostream& notes, std::ostream& failures, const std::string& bank,
+                      const std::string& folder, int32_t rate)
 {
     RequireFolderName(folder);
     // Only the count here: ReplaceSamples reads the records once, inside the bank's lock.
     const int64_t samples = CountBankSamples(bank);
     // A folder that is not there is a mistyped name, not a folder without files.
-    std::error_code error;
-    if (!fs::is_directory(Native::FsPath(folder), error))
+    if (const auto kind = KindOfFile(folder); kind != Native::TFileKind::Folder)
         throw TIoError::FromSystem(IoCode::PathNotFound,
-                                   Native::ErrorOfKind(fs::exists(Native::FsPath(folder), error)
-                                                           ? Native::TErrorKind::PathNotFound
-                                                           : Native::TErrorKind::FileNotFound),
+                                   Native::ErrorOfKind(kind ? Native::TErrorKind::PathNotFound
+                                                            : Native::TErrorKind::FileNotFound),
                                    folder);
 
     const TReplaceAllFiles files = FindReplaceAllFiles(folder, static_cast<int>(samples));
     for (const TSkippedWave& skipped : files.Skipped)
-        err << "soundbank: " << skipped.Path << ": skipped, " << skipped.Reason << '\n';
+        notes << "soundbank: " << skipped.Path << ": skipped, " << skipped.Reason << '\n';
     // A mistyped folder or misnamed files: the user must see that nothing happened.
     if (files.Replacements.empty()) {
-        err << "soundbank: nothing to replace: no file in " << folder
+        failures << "soundbank: nothing to replace: no file in " << folder
             << " is named \"Sound N.wav\" for a sample N of the bank\n";
         return ExitStatus::Failure;
     }

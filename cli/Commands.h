@@ -31,10 +31,11 @@ int NewCommand(const std::string& bank, const std::string& wavPath, int32_t rate
 int ReplaceCommand(const std::string& bank, const std::string& sampleNumber, const std::string& wavPath,
                    int32_t rate = 0);
 // Every folder/Sound N.wav that exists replaces sample N, all in one rewrite;
-// the files used are listed on `out`, other .wav files there reported on `err`
-// as skipped. Nothing to replace is a failure: a mistyped folder must show.
-int ReplaceAllCommand(std::ostream& out, std::ostream& err, const std::string& bank, const std::string& folder,
-                      int32_t rate = 0);
+// the files used are listed on `out`, other .wav files there reported on
+// `notes` as skipped. Nothing to replace is a failure, said on `failures`: a
+// mistyped folder must show, even with the notes silenced.
+int ReplaceAllCommand(std::ostream& out, std::ostream& notes, std::ostream& failures, const std::string& bank,
+                      const std::string& folder, int32_t rate = 0);
 // The sound files as new samples before sample N, in one rewrite; N one past
 // the last appends.
 int InsertCommand(const std::string& bank, const std::string& sampleNumber, const std::vector<std::string>& wavPaths,

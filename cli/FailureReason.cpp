@@ -1,15 +1,12 @@
 #include "cli/FailureReason.h"
 
-#include <filesystem>
-#include <system_error>
 
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
+#include "bank/FileSteps.h"
 #include "cli/TypedPaths.h"
 #include "system/FilesystemPath.h"
 #include "system/NativeFiles.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -21,8 +18,7 @@ std::string NameOf(const std::string& path)
 // "b.raw: no index file b.sdt beside b.raw", or the data file's own absence.
 std::string MissingIndexText(const std::string& bank)
 {
-    std::error_code error;
-    if (!fs::exists(Native::FsPath(bank), error))
+    if (!KindOfFile(bank))
         return bank + ": " + Native::ErrorText(Native::ErrorOfKind(Native::TErrorKind::FileNotFound));
     return bank + ": no index file " + NameOf(IndexPathOf(bank)) + " beside " + NameOf(bank);
 }
@@ -35,8 +31,7 @@ std::string ReasonOf(const TIoError& failure, const std::string& typedPath)
     // "No such file or directory" would blame the file a command is about to write, not its folder.
     if (failure.Code() == IoCode::PathNotFound && Native::IsMissing(err)) {
         const std::string folder = Native::Utf8Of(Native::FsPath(typedPath).parent_path());
-        std::error_code error;
-        if (!folder.empty() && !fs::exists(Native::FsPath(folder), error))
+        if (!folder.empty() && !KindOfFile(folder))
             return "there is no folder " + folder;
     }
     return Native::ErrorText(err);

@@ -5,16 +5,15 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
 #include "bank/BankFiles.h"
 #include "bank/BankPath.h"
+#include "bank/FileSteps.h"
 #include "bank/IndexRecord.h"
 #include "operations/NewBank.h"
 #include "operations/OpenBank.h"
 #include "operations/StaleBank.h"
-#include "system/FilesystemPath.h"
 
 namespace {
 
@@ -22,13 +21,12 @@ namespace {
 // there is no bank. Read without a lock: it only words a question.
 int SamplesIn(const std::string& dataPath)
 {
-    std::error_code error;
-    if (!std::filesystem::exists(Native::FsPath(dataPath), error))
+    if (!KindOfFile(dataPath))
         return 0;
-    const auto indexSize = std::filesystem::file_size(Native::FsPath(IndexPathOf(dataPath)), error);
-    if (error)
+    const std::optional<int64_t> indexSize = LengthOfFile(IndexPathOf(dataPath));
+    if (!indexSize)
         return 0;
-    return static_cast<int>(std::min<std::uintmax_t>(indexSize / kIndexRecordSize, INT32_MAX));
+    return static_cast<int>(std::min<int64_t>(*indexSize / int64_t(kIndexRecordSize), INT32_MAX));
 }
 
 }  // namespace

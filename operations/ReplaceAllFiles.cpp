@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <filesystem>
 #include <optional>
 #include <string_view>
-#include <system_error>
 
 #include "bank/BankError.h"
 #include "bank/FileSteps.h"
 #include "operations/SampleTable.h"
 #include "system/FilesystemPath.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -78,24 +74,21 @@ std::string SkipReason(std::string_view name, int sampleCount)
 
 TReplaceAllFiles FindReplaceAllFiles(const std::string& folder, int sampleCount)
 {
-    std::vector<std::string> names;
-    std::error_code error;
-    fs::directory_iterator entries(Native::FsPath(folder), error);
-    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
-        std::error_code statusError;
-        if (!entries->is_regular_file(statusError))
+    std::vector<std::string> listed;
+    if (const Native::TError err = Native::ListFolder(folder, listed))
+        throw IoErrorFromErrno(err, folder);
+    std::vector<std::pair<std::string, std::string>> waves;  // name, path
+    for (const std::string& name : listed) {
+        if (!Lowered(name).ends_with(kExtension))
             continue;
-        const std::string name = Native::Utf8Of(entries->path().filename());
-        if (Lowered(name).ends_with(kExtension))
-            names.push_back(name);
+        std::string path = Native::Utf8Of(Native::FsPath(folder) / Native::FsPath(name));
+        if (KindOfFile(path) == Native::TFileKind::Regular)
+            waves.emplace_back(name, std::move(path));
     }
-    if (error)
-        throw IoErrorFromErrno(Native::ErrorOf(error), folder);
-    std::sort(names.begin(), names.end());
+    std::sort(waves.begin(), waves.end());
 
     TReplaceAllFiles files;
-    for (const std::string& name : names) {
-        std::string path = Native::Utf8Of(Native::FsPath(folder) / Native::FsPath(name));
+    for (auto& [name, path] : waves) {
         const auto number = CaptionNumber(name);
         if (number && *number >= 1 && *number <= sampleCount)
             files.Replacements.emplace(*number - 1, std::move(path));

@@ -1,10 +1,10 @@
 #include "operations/SoundPreparation.h"
-#include "system/FilesystemPath.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 #include <utility>
+
+#include "bank/FileSteps.h"
 
 namespace {
 
@@ -19,9 +19,8 @@ TSoundPreparation::TSoundPreparation(TOperationProgress progress, const std::vec
 {
     for (const std::string& path : paths_) {
         // Read from the file system's listing, not the file: opening it is the command's own first step.
-        std::error_code error;
-        const auto size = std::filesystem::file_size(Native::FsPath(path), error);
-        const int64_t weight = error ? 1 : std::max<int64_t>(1, static_cast<int64_t>(size));
+        const std::optional<int64_t> size = LengthOfFile(path);
+        const int64_t weight = size ? std::max<int64_t>(1, *size) : 1;
         before_.push_back(totalWeight_);
         weight_.push_back(weight);
         totalWeight_ += weight;

@@ -94,7 +94,7 @@ TEST(BatchFaultMatrix, ReplaceAllLeavesTheBankAsItWas)
     RunMatrix("replace-all",
               [](TBatchWorld& w) {
                   std::ostringstream out, err;
-                  ReplaceAllCommand(out, err, w.Dir / "b.raw", w.Dir / "edited");
+                  ReplaceAllCommand(out, err, err, w.Dir / "b.raw", w.Dir / "edited");
               },
               [](TBatchWorld&, const std::string&) {});
 }

@@ -477,6 +477,11 @@ TEST_F(SoundbankCli, ReplaceAllWithoutMatchingFilesFailsAndLeavesTheBankAlone)
     EXPECT_EQ(empty.ExitStatus, 1);
     EXPECT_EQ(empty.Err, "soundbank: nothing to replace: no file in " + (dir / "empty") +
                              " is named \"Sound N.wav\" for a sample N of the bank\n");
+    // -q silences the skipped files, not the failure.
+    const TRunResult quiet = Run({"replace-all", "-q", bank, folder});
+    EXPECT_EQ(quiet.ExitStatus, 1);
+    EXPECT_EQ(quiet.Err, "soundbank: nothing to replace: no file in " + folder +
+                             " is named \"Sound N.wav\" for a sample N of the bank\n");
     EXPECT_EQ(SnapshotBank(bank), before);
 }
 

@@ -16,8 +16,10 @@
 #include "bank/BankPath.h"
 #include "bank/FileSteps.h"
 #include "operations/AppendWave.h"
+#include "operations/ExtractAllSamples.h"
 #include "operations/NewBank.h"
 #include "operations/ReadIndex.h"
+#include "operations/ReplaceAllFiles.h"
 #include "operations/ReplaceWave.h"
 #include "system/NativeFiles.h"
 #include "transactions/BankLock.h"
@@ -110,6 +112,15 @@ TEST(Win32FileSteps, BanksLiveUnderAnyNameAndAnyDepth)
         EXPECT_EQ(hidden, "");
         EXPECT_TRUE(FileExists(data) && FileExists(IndexPathOf(data)));
     }
+    // Every sample out into a folder deeper still and back in from it: the folder is made, listed and
+    // joined to its files' names through std::filesystem, and the names come back as the program spells them.
+    const std::string deepData = deep + "/b.raw";
+    const std::string out = deep + "/" + std::string(100, 'd');
+    EXPECT_EQ(ExtractAllSamples(deepData, out), 2);
+    const TReplaceAllFiles found = FindReplaceAllFiles(out, 2);
+    ASSERT_EQ(found.Replacements.size(), 2u);
+    EXPECT_EQ(found.Replacements.at(1), out + "/Sound 2.wav");
+    EXPECT_TRUE(FileExists(found.Replacements.at(1)));
     // Spelled in UTF-16 on the disk, as any other Windows program reads the name.
     EXPECT_TRUE(fs::exists(fs::path(fs::path(dir.Path()) / L"Kl\u00e4nge \u266a \u97f3.sdt")));
 }

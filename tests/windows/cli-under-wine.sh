@@ -9,6 +9,7 @@
 #                 the bank is wholly old or wholly new, with nothing hidden left beside it;
 #   concurrent    many soundbank.exe adds and inserts at once lose nothing, and extracts running beside
 #                 replaces give the sample wholly old or wholly new;
+#   deep folders  extract-all into and replace-all from a folder past MAX_PATH;
 #   refusals      what the Windows build does not do is refused by name, with nothing written, and its help
 #                 offers no other kind of sound file than WAV.
 #
@@ -209,6 +210,29 @@ done
 "$wine" "$exe" extract "$bank/demo.raw" 2 "$work/last.wav" >/dev/null 2>&1
 cmp -s "$work/last.wav" "$work/new2.wav" || problem "the bank does not hold the replaced sample"
 report "concurrent: extracts beside replaces read the sample wholly old or wholly new"
+
+# --- deep folders -------------------------------------------------------------------------------------
+# A bank and a folder of its samples deeper than MAX_PATH (260): the folder is made, checked, listed and
+# read through the program's own calls, as the bank's files are.
+ok=true
+deep="$work/deep"
+for level in a b c; do
+  deep="$deep/$(printf "$level%.0s" $(seq 100))"
+done
+mkdir -p "$deep"
+cp "$work/demo/"* "$deep/"
+"$linux_soundbank" extract-all "$deep/demo.raw" "$work/deep-linux" >/dev/null 2>&1
+"$wine" "$exe" -q extract-all "$deep/demo.raw" "$deep/samples" >/dev/null 2>"$work/err" ||
+  problem "extract-all into a deep folder: $(cat "$work/err")"
+diff -r "$work/deep-linux" "$deep/samples" >/dev/null || problem "extract-all into a deep folder wrote other files"
+cp "$deep/odd8.wav" "$deep/samples/Sound 2.wav"
+"$wine" "$exe" -q replace-all "$deep/demo.raw" "$deep/samples" >/dev/null 2>"$work/err" ||
+  problem "replace-all from a deep folder: $(cat "$work/err")"
+"$wine" "$exe" extract "$deep/demo.raw" 2 "$work/deep2.wav" >/dev/null 2>&1
+"$linux_soundbank" extract "$deep/demo.raw" 2 "$work/deep2-linux.wav" >/dev/null 2>&1
+cmp -s "$work/deep2.wav" "$work/deep2-linux.wav" && ! cmp -s "$work/deep2.wav" "$work/deep-linux/Sound 2.wav" ||
+  problem "replace-all from a deep folder did not put Sound 2.wav in"
+report "deep folders: extract-all into and replace-all from a folder ${#deep} characters deep"
 
 # --- refusals -----------------------------------------------------------------------------------------
 ok=true
