@@ -158,10 +158,9 @@ int ReplaceAllCommand(std::ostream& out, std::ostream& notes, std::ostream& fail
     const int64_t samples = CountBankSamples(bank);
     // A folder that is not there is a mistyped name, not a folder without files.
     if (const auto kind = KindOfFile(folder); kind != Native::TFileKind::Folder)
-        throw TIoError::FromSystem(IoCode::PathNotFound,
-                                   Native::ErrorOfKind(kind ? Native::TErrorKind::PathNotFound
-                                                            : Native::TErrorKind::FileNotFound),
-                                   folder);
+        throw TIoError::FromSystem(
+            IoCode::PathNotFound,
+            Native::ErrorOfKind(kind ? Native::TErrorKind::PathNotFound : Native::TErrorKind::FileNotFound), folder);
 
     const TReplaceAllFiles files = FindReplaceAllFiles(folder, static_cast<int>(samples));
     for (const TSkippedWave& skipped : files.Skipped)
@@ -169,7 +168,7 @@ int ReplaceAllCommand(std::ostream& out, std::ostream& notes, std::ostream& fail
     // A mistyped folder or misnamed files: the user must see that nothing happened.
     if (files.Replacements.empty()) {
         failures << "soundbank: nothing to replace: no file in " << folder
-            << " is named \"Sound N.wav\" for a sample N of the bank\n";
+                 << " is named \"Sound N.wav\" for a sample N of the bank\n";
         return ExitStatus::Failure;
     }
     {

@@ -1,6 +1,5 @@
 #include "cli/FailureReason.h"
 
-
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
 #include "bank/FileSteps.h"

@@ -480,8 +480,9 @@ TEST_F(SoundbankCli, ReplaceAllWithoutMatchingFilesFailsAndLeavesTheBankAlone)
     // -q silences the skipped files, not the failure.
     const TRunResult quiet = Run({"replace-all", "-q", bank, folder});
     EXPECT_EQ(quiet.ExitStatus, 1);
-    EXPECT_EQ(quiet.Err, "soundbank: nothing to replace: no file in " + folder +
-                             " is named \"Sound N.wav\" for a sample N of the bank\n");
+    EXPECT_EQ(quiet.Err,
+              "soundbank: nothing to replace: no file in " + folder +
+                  " is named \"Sound N.wav\" for a sample N of the bank\n");
     EXPECT_EQ(SnapshotBank(bank), before);
 }
 
