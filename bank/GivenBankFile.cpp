@@ -41,8 +41,9 @@ std::string DataPathOfGivenFile(const std::string& path)
     // Any other data file whose index this is: "b.dat" for "b.sdt".
     const std::string index = IndexPathOf(path);
     const fs::path folder = Native::FsPath(path).parent_path();
+    // A folder that cannot be listed holds no other candidate.
     std::vector<std::string> names;
-    Native::ListFolder(folder.empty() ? "." : Native::Utf8Of(folder), names);
+    (void)Native::ListFolder(folder.empty() ? "." : Native::Utf8Of(folder), names);
     std::vector<std::string> candidates;
     for (const std::string& name : names) {
         const std::string candidate = folder.empty() ? name : Native::Utf8Of(folder / Native::FsPath(name));

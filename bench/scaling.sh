@@ -31,10 +31,9 @@ bench_build --window soundbank make_bench_bank peak_memory
 mkdir -p "$bench_scratch"
 s=$bench_scratch
 
-# replace-all opens every file it puts in before it locks the bank: one open
-# file per sample here, so it runs only where the limit allows.
+# replace-all holds no file it puts in open, but a BENCH_BEFORE build of
+# 2027-01-01 or earlier held every one: the limit raised as far as it goes.
 ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
-open_files_allowed=$(ulimit -n)
 
 no_reset() { :; }
 reset_extract() { rm -rf "$s/ours" "$s/tool"; mkdir -p "$s/tool"; }
@@ -65,10 +64,6 @@ for count in "${counts[@]}"; do
             rm -rf "$s/tool" ;;
         # The files extract-all wrote, one for every sample, all put back (in place: same lengths).
         replace-all)
-            if [ "$open_files_allowed" != unlimited ] && [ "$count" -gt $((open_files_allowed - 64)) ]; then
-                say "    skipped: needs $count open files, the limit is $open_files_allowed"
-                continue
-            fi
             alternate "$runs" reset_copy "$soundbank" replace-all "$s/bank.raw" "$s/ours" -- cat_folder_and_sync ;;
         window)
             [ "$have_window" = 1 ] || continue

@@ -74,16 +74,18 @@ std::string SkipReason(std::string_view name, int sampleCount)
 
 TReplaceAllFiles FindReplaceAllFiles(const std::string& folder, int sampleCount)
 {
-    std::vector<std::string> listed;
-    if (const Native::TError err = Native::ListFolder(folder, listed))
+    std::vector<Native::TFolderEntry> listed;
+    if (const Native::TError err = Native::ListFolderEntries(folder, listed))
         throw IoErrorFromErrno(err, folder);
     std::vector<std::pair<std::string, std::string>> waves;  // name, path
-    for (const std::string& name : listed) {
-        if (!Lowered(name).ends_with(kExtension))
+    for (const Native::TFolderEntry& entry : listed) {
+        if (!Lowered(entry.Name).ends_with(kExtension))
             continue;
-        std::string path = Native::Utf8Of(Native::FsPath(folder) / Native::FsPath(name));
-        if (KindOfFile(path) == Native::TFileKind::Regular)
-            waves.emplace_back(name, std::move(path));
+        std::string path = Native::Utf8Of(Native::FsPath(folder) / Native::FsPath(entry.Name));
+        // A link counts when it leads to a regular file.
+        if (entry.Kind == Native::TFileKind::Regular ||
+            (entry.Kind == Native::TFileKind::Link && KindOfFile(path) == Native::TFileKind::Regular))
+            waves.emplace_back(entry.Name, std::move(path));
     }
     std::sort(waves.begin(), waves.end());
 

@@ -157,6 +157,13 @@ TError CheckWritable(const std::string& path);
 TError FlushFolder(const std::string& folder);
 // The names in a folder, without "." and "..".
 TError ListFolder(const std::string& folder, std::vector<std::string>& names);
+// The same with what the listing says each one is, not followed: a symbolic link is a Link. Most
+// filesystems tell it with the name, so that a large folder costs no look at each file.
+struct TFolderEntry {
+    std::string Name;
+    TFileKind Kind = TFileKind::Other;
+};
+TError ListFolderEntries(const std::string& folder, std::vector<TFolderEntry>& entries);
 // The real file a path names, links followed (on Windows spelled with '/'); empty when it does not exist.
 std::string RealPath(const std::string& path);
 // A path that opens the open file afresh while it has no name of its own (/proc/self/fd/N); empty

@@ -353,6 +353,37 @@ TError ListFolder(const std::string& folder, std::vector<std::string>& names)
     return 0;
 }
 
+TError ListFolderEntries(const std::string& folder, std::vector<TFolderEntry>& entries)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return errno;
+    while (const dirent* entry = ::readdir(dir)) {
+        TFolderEntry listed{entry->d_name};
+        if (listed.Name == "." || listed.Name == "..")
+            continue;
+        switch (entry->d_type) {
+        case DT_REG: listed.Kind = TFileKind::Regular; break;
+        case DT_DIR: listed.Kind = TFileKind::Folder; break;
+        case DT_LNK: listed.Kind = TFileKind::Link; break;
+        case DT_UNKNOWN: {
+            // A filesystem that does not say: asked of the file itself.
+            struct stat st {};
+            TFileFacts facts;
+            if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                FillFacts(st, facts);
+                listed.Kind = facts.Kind;
+            }
+            break;
+        }
+        default: break;
+        }
+        entries.push_back(std::move(listed));
+    }
+    ::closedir(dir);
+    return 0;
+}
+
 std::string RealPath(const std::string& path)
 {
     std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);

@@ -477,6 +477,27 @@ TError ListFolder(const std::string& folder, std::vector<std::string>& names)
     return 0;
 }
 
+TError ListFolderEntries(const std::string& folder, std::vector<TFolderEntry>& entries)
+{
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(Win32PathOf(folder + "/*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND ? 0 : static_cast<TError>(error);
+    }
+    do {
+        TFolderEntry listed{Utf8FromWide(found.cFileName)};
+        if (listed.Name == "." || listed.Name == "..")
+            continue;
+        listed.Kind = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? TFileKind::Link
+                      : (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)   ? TFileKind::Folder
+                                                                              : TFileKind::Regular;
+        entries.push_back(std::move(listed));
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return 0;
+}
+
 std::string RealPath(const std::string& path)
 {
     const HANDLE handle = ::CreateFileW(Win32PathOf(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,

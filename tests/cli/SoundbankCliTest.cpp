@@ -458,6 +458,7 @@ TEST_F(SoundbankCli, ReplaceAllWithoutMatchingFilesFailsAndLeavesTheBankAlone)
     WriteBytes(folder + "/take 7.wav", CanonicalWav(Pattern(2, 0), 8000));
     WriteBytes(folder + "/notes.txt", {'x'});                                 // not a .wav: not mentioned
     fs::create_directory(folder + "/Sound 1.wav");                             // a folder, not a file
+    fs::create_symlink(dir / "gone.wav", folder + "/Sound 2.wav");             // a link that leads nowhere
     const TBankSnapshot before = SnapshotBank(bank);
 
     const TRunResult result = Run({"replace-all", bank, folder});
@@ -494,15 +495,19 @@ TEST_F(SoundbankCli, ReplaceAllListsTheFilesItUsedAndThoseItSkipped)
     WriteBytes(folder + "/Sound 3.wav", CanonicalWav(Pattern(2, 0x30), 8000));
     WriteBytes(folder + "/Sound 1.wav", CanonicalWav(Pattern(6, 0x10), 8000));
     WriteBytes(folder + "/Sound 01.wav", CanonicalWav(Pattern(8, 0x20), 8000));
+    // A link to a sound file elsewhere is used as the file.
+    WriteBytes(dir / "elsewhere.wav", CanonicalWav(Pattern(4, 0x40), 8000));
+    fs::create_symlink(dir / "elsewhere.wav", folder + "/Sound 2.wav");
 
     const TRunResult result = Run({"replace-all", bank, folder});
     EXPECT_EQ(result.ExitStatus, 0);
     EXPECT_EQ(result.Out, "replaced sample 1 with " + folder + "/Sound 1.wav\n"
+                          "replaced sample 2 with " + folder + "/Sound 2.wav\n"
                           "replaced sample 3 with " + folder + "/Sound 3.wav\n");
     EXPECT_EQ(result.Err,
               "soundbank: " + folder + "/Sound 01.wav: skipped, the name for sample 1 is \"Sound 1.wav\"\n");
     TBytes data = Pattern(6, 0x10);
-    for (const TBytes& part : {Pattern(4, 4), Pattern(2, 0x30)})
+    for (const TBytes& part : {Pattern(4, 0x40), Pattern(2, 0x30)})
         data.insert(data.end(), part.begin(), part.end());
     EXPECT_EQ(SnapshotBank(bank).Data, data);
 }
