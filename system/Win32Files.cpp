@@ -462,19 +462,12 @@ TError FlushFolder(const std::string& folder)
 
 TError ListFolder(const std::string& folder, std::vector<std::string>& names)
 {
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileW(Win32PathOf(folder + "/*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        const DWORD error = ::GetLastError();
-        return error == ERROR_FILE_NOT_FOUND ? 0 : static_cast<TError>(error);
-    }
-    do {
-        const std::string name = Utf8FromWide(found.cFileName);
-        if (name != "." && name != "..")
-            names.push_back(name);
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-    return 0;
+    // The find data tells every file's kind anyway.
+    std::vector<TFolderEntry> entries;
+    const TError error = ListFolderEntries(folder, entries);
+    for (TFolderEntry& entry : entries)
+        names.push_back(std::move(entry.Name));
+    return error;
 }
 
 TError ListFolderEntries(const std::string& folder, std::vector<TFolderEntry>& entries)
