@@ -22,5 +22,6 @@ struct TPulseLibrary {
 };
 
 // The library's functions, loaded on the first call and kept. Throws
-// TSoundOutputError, naming the library, when it cannot be loaded.
+// TSoundOutputError, naming the library, when it cannot be loaded (and tries
+// again on the next call).
 const TPulseLibrary& PulseLibrary();

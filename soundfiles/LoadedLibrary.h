@@ -7,7 +7,8 @@
 // the few commands that decode, encode or convert a rate: about a millisecond
 // of each `soundbank check` or `list`, more than its own work on a small bank.
 // Each library's functions are looked up once, on first use, into a table
-// (SndfileLibrary.h, SoxrLibrary.h, Mpg123Library.h, OpusencLibrary.h).
+// (SndfileLibrary.h, SoxrLibrary.h, Mpg123Library.h, OpusencLibrary.h, and
+// the sound output's platform/PulseLibrary.h).
 
 #include <string>
 
