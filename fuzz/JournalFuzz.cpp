@@ -2,7 +2,7 @@
 // distrust: a journal may be torn by a crash, damaged on the disk, or
 // planted.
 //
-// Besides the sanitizers' checks it traps when a decoded journal (of either
+// Besides the sanitizers' checks it traps when a decoded journal (of any
 // version) does not encode back to the same bytes, its saved bytes included,
 // when its stretches are out of order, overlapping or outside the old file,
 // or do not add up to the saved bytes, or when a journal that passes the

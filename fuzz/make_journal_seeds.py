@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seeds of the journal_fuzz corpus: journals of every kind of change, as
-this program writes them (version 2, an overwrite's saved bytes inside), as the previous
-release wrote them (version 1, "v1_" seeds), and a few it must refuse. Run from anywhere;
+this program writes them (version 3, an overwrite's saved bytes inside, a rewrite's
+identities with digests where the ends are alike), as earlier releases wrote them
+(version 2, "v2_" seeds; version 1, "v1_" seeds), and a few it must refuse. Run from anywhere;
 overwrites them."""
 
 import os
@@ -53,13 +54,20 @@ def text(s):
     return struct.pack("<I", len(b)) + b
 
 
-def identity(size, fingerprint):
-    return struct.pack("<qQ", size, fingerprint)
+def identity(size, fingerprint, version=3, digest=None):
+    """Version 3 adds whether a digest of the whole file was taken, and the digest."""
+    packed = struct.pack("<qQ", size, fingerprint)
+    if version >= 3:
+        packed += bytes([0 if digest is None else 1]) + struct.pack("<Q", digest or 0)
+    return packed
 
 
-def rewrite(target, incoming, had_old=True):
+def rewrite(target, incoming, had_old=True, version=3, alike=False):
+    """alike: the old and the new version share length and ends, so both carry digests."""
+    old = identity(20 if alike else 14, 0x1234, version, 0xD1 if alike else None)
+    new = identity(20, 0x1234 if alike else 0x5678, version, 0xD2 if alike else None)
     return (bytes([REWRITE]) + text(target) + text(incoming) + text("." + target + ".rollback")
-            + bytes([1 if had_old else 0]) + identity(14, 0x1234) + identity(20, 0x5678))
+            + bytes([1 if had_old else 0]) + old + new)
 
 
 def append(target, old, new):
@@ -72,7 +80,7 @@ def regions_of(regions):
 
 def overwrite_v1(target, saved, old, new, regions):
     body = bytes([OVERWRITE]) + text(target) + struct.pack("<qqQ", old, new, 0x42)
-    body += text(saved) + identity(sum(length for _, length in regions), 0x99)
+    body += text(saved) + identity(sum(length for _, length in regions), 0x99, version=1)
     return body + regions_of(regions)
 
 
@@ -88,7 +96,7 @@ def journal_v1(data_name, *steps, version=1):
     return body + struct.pack("<Q", fnv1a(body))
 
 
-def journal(data_name, *steps, version=2):
+def journal(data_name, *steps, version=3):
     """Steps are bytes, or (bytes, saved) for an overwrite."""
     encoded = [step if isinstance(step, tuple) else (step, b"") for step in steps]
     body = text(data_name) + struct.pack("<I", len(encoded)) + b"".join(step for step, _ in encoded)
@@ -106,9 +114,16 @@ SEEDS = {
     "names_another_file": journal("b.raw", append("../etc/passwd", 0, 10)),
     "another_banks": journal("c.raw", append("c.raw", 0, 10)),
     "hidden_bank_temp": journal("b.raw", rewrite("b.raw", "..b.raw.123.tmp")),
-    "future_version": journal("b.raw", append("b.raw", 14, 20), version=3),
+    "rewrite_alike_ends": journal("b.raw", rewrite("b.raw", ".b.raw.123.tmp", alike=True),
+                                  rewrite("b.sdt", ".b.sdt.456.tmp")),
+    "future_version": journal("b.raw", append("b.raw", 14, 20), version=4),
+    "v2_rewrite": journal("b.raw", rewrite("b.raw", ".b.raw.123.tmp", version=2),
+                          rewrite("b.sdt", ".b.sdt.456.tmp", version=2), version=2),
+    "v2_in_place": journal("b.raw", overwrite("b.raw", 100, 100, [(6, 40)]), overwrite("b.sdt", 60, 60, [(20, 20)]),
+                           version=2),
     # As the previous release wrote them, still recovered.
-    "v1_rewrite": journal_v1("b.raw", rewrite("b.raw", ".b.raw.123.tmp"), rewrite("b.sdt", ".b.sdt.456.tmp")),
+    "v1_rewrite": journal_v1("b.raw", rewrite("b.raw", ".b.raw.123.tmp", version=1),
+                             rewrite("b.sdt", ".b.sdt.456.tmp", version=1)),
     "v1_append": journal_v1("b.raw", append("b.raw", 14, 20), append("b.sdt", 40, 60)),
     "v1_in_place": journal_v1("b.raw", overwrite_v1("b.raw", ".b.raw.7.tmp", 20, 20, [(6, 8)]),
                               overwrite_v1("b.sdt", ".b.sdt.8.tmp", 60, 60, [(20, 20)])),

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
 #include "TestFiles.h"
 #include "bank/BankError.h"
 #include "bank/BankFiles.h"
+#include "bank/Fnv1a.h"
 #include "transactions/BankTransaction.h"
 #include "transactions/Journal.h"
 
@@ -19,14 +21,7 @@ const TBytes kNewData = {9, 9};
 const TBytes kOldIndex = {5, 5};
 const TBytes kNewIndex = {6, 6, 6};
 
-TFileIdentity IdentityOfBytes(const TTempDir& dir, const TBytes& bytes)
-{
-    WriteBytes(dir / "probe", bytes);
-    const TFileIdentity id = *IdentityOf(dir / "probe");
-    std::filesystem::remove(dir / "probe");
-    return id;
-}
-
+// A rewrite step with the identities CommitRewrite gives the two versions.
 TJournalStep Rewrite(const TTempDir& dir, const std::string& target, const TBytes& oldBytes, const TBytes& newBytes)
 {
     TJournalStep step;
@@ -35,15 +30,38 @@ TJournalStep Rewrite(const TTempDir& dir, const std::string& target, const TByte
     step.Incoming = "." + target + ".77.tmp";
     step.Aside = "." + target + ".rollback";
     step.HadOld = true;
-    step.Old = IdentityOfBytes(dir, oldBytes);
-    step.New = IdentityOfBytes(dir, newBytes);
+    WriteBytes(dir / "old probe", oldBytes);
+    WriteBytes(dir / "new probe", newBytes);
+    step.Old = *IdentityOf(dir / "old probe");
+    step.New = *IdentityOf(dir / "new probe");
+    TellApart(step.Old, dir / "old probe", step.New, dir / "new probe");
+    std::filesystem::remove(dir / "old probe");
+    std::filesystem::remove(dir / "new probe");
     return step;
 }
 
 // The journal of a Replace of b.raw and b.sdt, as CommitRewrite writes it.
-TJournal ReplaceJournal(const TTempDir& dir)
+TJournal ReplaceJournal(const TTempDir& dir, const TBytes& oldData = kOldData, const TBytes& newData = kNewData)
 {
-    return {"b.raw", {Rewrite(dir, "b.raw", kOldData, kNewData), Rewrite(dir, "b.sdt", kOldIndex, kNewIndex)}};
+    return {"b.raw", {Rewrite(dir, "b.raw", oldData, newData), Rewrite(dir, "b.sdt", kOldIndex, kNewIndex)}};
+}
+
+// A data file over twice the 64 KiB a fingerprint samples at each end, and
+// its new version, whose bytes differ only in the middle, as a move of two
+// samples of one length leaves it.
+TBytes LargeOldData()
+{
+    TBytes bytes(300'000);
+    for (std::size_t k = 0; k < bytes.size(); ++k)
+        bytes[k] = static_cast<uint8_t>(k * 7 + k / 251);
+    return bytes;
+}
+
+TBytes LargeNewData()
+{
+    TBytes bytes = LargeOldData();
+    std::swap_ranges(bytes.begin() + 100'000, bytes.begin() + 120'000, bytes.begin() + 120'000);
+    return bytes;
 }
 
 void WriteJournalBytes(const TTempDir& dir, const std::string& bytes)
@@ -51,7 +69,7 @@ void WriteJournalBytes(const TTempDir& dir, const std::string& bytes)
     WriteBytes(dir / ".b.raw.commit", TBytes(bytes.begin(), bytes.end()));
 }
 
-// Plants `journal` as its bank's journal. Of version 2, the bytes its
+// Plants `journal` as its bank's journal. Of version 2 or later, the bytes its
 // overwrite steps saved to files (Overwrite below) go inside it instead, as
 // this program writes them; of version 1, they stay in those files, as the
 // previous release left them.
@@ -149,7 +167,7 @@ TEST(BankRecovery, PutsTheBytesOfAHalfDoneOverwriteBack)
         {"a sample added at the end", {}, 12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0}},
     };
     // Version 1: as a killed command of the previous release left it, the saved bytes in files of their own.
-    for (const uint32_t version : {kJournalVersion, 1u})
+    for (const uint32_t version : {kJournalVersion, 2u, 1u})
         for (const auto& state : states) {
             SCOPED_TRACE(std::string(state.Name) + ", version " + std::to_string(version));
             TTempDir dir;
@@ -166,37 +184,65 @@ TEST(BankRecovery, PutsTheBytesOfAHalfDoneOverwriteBack)
         }
 }
 
-// Where a killed Replace can leave its files, in either way of committing.
+// Where a killed Replace can leave its files, in either way of committing:
+// for small files, and for large ones whose versions have the same ends, so
+// that only a digest of every byte tells the old from the new.
 TEST(BankRecovery, TakesAHalfDoneRewriteBackFromWhereverItStopped)
 {
     const struct {
         const char* Name;
-        std::vector<std::pair<std::string, TBytes>> Files;
-    } states[] = {
-        {"before any rename", {{"b.raw", kOldData}, {".b.raw.77.tmp", kNewData}, {"b.sdt", kOldIndex},
-                               {".b.sdt.77.tmp", kNewIndex}}},
-        {"data exchanged", {{"b.raw", kNewData}, {".b.raw.77.tmp", kOldData}, {"b.sdt", kOldIndex},
-                            {".b.sdt.77.tmp", kNewIndex}}},
-        {"both exchanged", {{"b.raw", kNewData}, {".b.raw.77.tmp", kOldData}, {"b.sdt", kNewIndex},
-                            {".b.sdt.77.tmp", kOldIndex}}},
-        {"data set aside", {{".b.raw.rollback", kOldData}, {".b.raw.77.tmp", kNewData}, {"b.sdt", kOldIndex},
-                            {".b.sdt.77.tmp", kNewIndex}}},
-        {"data renamed in", {{"b.raw", kNewData}, {".b.raw.rollback", kOldData}, {"b.sdt", kOldIndex},
-                             {".b.sdt.77.tmp", kNewIndex}}},
-        {"index set aside", {{"b.raw", kNewData}, {".b.raw.rollback", kOldData}, {".b.sdt.rollback", kOldIndex},
-                             {".b.sdt.77.tmp", kNewIndex}}},
-    };
-    for (const auto& state : states) {
-        SCOPED_TRACE(state.Name);
-        TTempDir dir;
-        for (const auto& [name, bytes] : state.Files)
-            WriteBytes(dir / name, bytes);
-        PlantJournal(dir, ReplaceJournal(dir));
-        RecoverBank(dir / "b.raw");
-        EXPECT_EQ(ReadBytes(dir / "b.raw"), kOldData);
-        EXPECT_EQ(ReadBytes(dir / "b.sdt"), kOldIndex);
-        EXPECT_EQ(dir.Names(), std::vector<std::string>({"b.raw", "b.sdt"}));
+        TBytes Old, New;
+    } shapes[] = {{"small", kOldData, kNewData}, {"large, alike at both ends", LargeOldData(), LargeNewData()}};
+    for (const auto& shape : shapes) {
+        const TBytes& oldData = shape.Old;
+        const TBytes& newData = shape.New;
+        const struct {
+            const char* Name;
+            std::vector<std::pair<std::string, TBytes>> Files;
+        } states[] = {
+            {"before any rename", {{"b.raw", oldData}, {".b.raw.77.tmp", newData}, {"b.sdt", kOldIndex},
+                                   {".b.sdt.77.tmp", kNewIndex}}},
+            {"data exchanged", {{"b.raw", newData}, {".b.raw.77.tmp", oldData}, {"b.sdt", kOldIndex},
+                                {".b.sdt.77.tmp", kNewIndex}}},
+            {"both exchanged", {{"b.raw", newData}, {".b.raw.77.tmp", oldData}, {"b.sdt", kNewIndex},
+                                {".b.sdt.77.tmp", kOldIndex}}},
+            {"data set aside", {{".b.raw.rollback", oldData}, {".b.raw.77.tmp", newData}, {"b.sdt", kOldIndex},
+                                {".b.sdt.77.tmp", kNewIndex}}},
+            {"data renamed in", {{"b.raw", newData}, {".b.raw.rollback", oldData}, {"b.sdt", kOldIndex},
+                                 {".b.sdt.77.tmp", kNewIndex}}},
+            {"index set aside", {{"b.raw", newData}, {".b.raw.rollback", oldData}, {".b.sdt.rollback", kOldIndex},
+                                 {".b.sdt.77.tmp", kNewIndex}}},
+        };
+        for (const auto& state : states) {
+            SCOPED_TRACE(std::string(shape.Name) + ", " + state.Name);
+            TTempDir dir;
+            for (const auto& [name, bytes] : state.Files)
+                WriteBytes(dir / name, bytes);
+            PlantJournal(dir, ReplaceJournal(dir, oldData, newData));
+            RecoverBank(dir / "b.raw");
+            EXPECT_EQ(ReadBytes(dir / "b.raw"), oldData);
+            EXPECT_EQ(ReadBytes(dir / "b.sdt"), kOldIndex);
+            EXPECT_EQ(dir.Names(), std::vector<std::string>({"b.raw", "b.sdt"}));
+        }
     }
+}
+
+// A journal of the previous release, whose identities have no digests, is
+// still followed as it was written.
+TEST(BankRecovery, FollowsAVersion2Rewrite)
+{
+    TTempDir dir;
+    WriteBytes(dir / "b.raw", kNewData);
+    WriteBytes(dir / ".b.raw.77.tmp", kOldData);
+    WriteBytes(dir / "b.sdt", kOldIndex);
+    WriteBytes(dir / ".b.sdt.77.tmp", kNewIndex);
+    TJournal journal = ReplaceJournal(dir);
+    journal.Version = 2;
+    PlantJournal(dir, journal);
+    RecoverBank(dir / "b.raw");
+    EXPECT_EQ(ReadBytes(dir / "b.raw"), kOldData);
+    EXPECT_EQ(ReadBytes(dir / "b.sdt"), kOldIndex);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>({"b.raw", "b.sdt"}));
 }
 
 TEST(BankRecovery, CutsAHalfDoneAppendBack)
@@ -264,13 +310,13 @@ TEST(BankRecovery, RefusesJournalsItCannotTrustAndTouchesNothing)
         {"a version from the future",
          rawJournal([](const TTempDir& dir, auto&) {
              std::string whole = EncodeJournal(ReplaceJournal(dir));
-             whole[8] = 3;
+             whole[8] = static_cast<char>(kJournalVersion + 1);
              const uint64_t sum = Fnv1a(whole.data(), whole.size() - 8);
              for (int k = 0; k < 8; ++k)
                  whole[whole.size() - 8 + static_cast<std::size_t>(k)] = static_cast<char>(sum >> (8 * k));
              return whole;
          }),
-         "it is damaged (it is of version 3, not 1 or 2)"},
+         "it is damaged (it is of version 4, not 1 to 3)"},
         {"an append that would shrink its file",
          journalWith([](TJournal& j) {
              j.Steps = {{TJournalStep::TKind::Append, "b.raw", "", "", false, {}, {}, 4, 2, 0, {}, {}, {}}};

@@ -37,20 +37,21 @@ TUndo PlanRewrite(const TBankFiles& files, const TJournalStep& step)
     const std::string aside = files.PathOf(step.Aside);
     RequireTrusted(files, incoming);
     RequireTrusted(files, aside);
-    const std::optional<TFileIdentity> now = IdentityOf(target);
     TUndo undo{TUndo::TKind::Remove, target, {}, 0, {incoming, aside}, {}};
-    if (step.HadOld && now == step.Old) {
+    // Which version is where, by the identities the change recorded: where the old and the new version
+    // have the same ends, by their digests (FileIdentity.h), never by the ends alone.
+    if (step.HadOld && HoldsFile(target, step.Old)) {
         undo.Kind = TUndo::TKind::Restore;  // already in place
         return undo;
     }
-    if (now && now != step.New)
+    if (IdentityOf(target) && !HoldsFile(target, step.New))
         RefuseRecovery(files, "it does not match the files: " + step.Target + " was changed since");
     if (!step.HadOld)
         return undo;
     undo.Kind = TUndo::TKind::Restore;
-    if (IdentityOf(incoming) == step.Old)
+    if (HoldsFile(incoming, step.Old))
         undo.From = incoming;
-    else if (IdentityOf(aside) == step.Old)
+    else if (HoldsFile(aside, step.Old))
         undo.From = aside;
     else
         RefuseRecovery(files, "it does not match the files: the old " + step.Target + " is no longer there");

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "bank/FileSteps.h"
+#include "bank/Fnv1a.h"
 #include "transactions/StreamChecksum.h"
 
 namespace {
@@ -31,10 +32,15 @@ public:
         U32(static_cast<uint32_t>(s.size()));
         bytes_ += s;
     }
-    void Identity(const TFileIdentity& id)
+    // Version 3 adds whether a digest was taken, and the digest.
+    void Identity(const TFileIdentity& id, uint32_t version)
     {
         I64(id.Size);
         U64(id.Fingerprint);
+        if (version < 3)
+            return;
+        U8(id.Digest ? 1 : 0);
+        U64(id.Digest.value_or(0));
     }
     std::string& Bytes() { return bytes_; }
 
@@ -81,11 +87,19 @@ public:
         at_ += size;
         return s;
     }
-    TFileIdentity Identity()
+    TFileIdentity Identity(uint32_t version)
     {
         TFileIdentity id;
         id.Size = Length();
         id.Fingerprint = U64();
+        if (version < 3)
+            return id;
+        const uint8_t hasDigest = U8();
+        const uint64_t digest = U64();
+        if (hasDigest > 1 || (hasDigest == 0 && digest != 0))
+            throw TJournalDamaged("it has an identity of unknown form");
+        if (hasDigest)
+            id.Digest = digest;
         return id;
     }
     bool AtEnd() const { return at_ == bytes_.size(); }
@@ -107,7 +121,7 @@ void DecodeOverwrite(TReader& in, TJournalStep& step, uint32_t version)
 {
     if (version == 1) {
         step.Saved = in.Text();
-        step.SavedIdentity = in.Identity();
+        step.SavedIdentity = in.Identity(version);
     } else {
         step.SavedChecksum = in.U64();
     }
@@ -142,8 +156,8 @@ void EncodeSteps(TWriter& out, const TJournal& journal)
             out.Text(step.Incoming);
             out.Text(step.Aside);
             out.U8(step.HadOld ? 1 : 0);
-            out.Identity(step.Old);
-            out.Identity(step.New);
+            out.Identity(step.Old, journal.Version);
+            out.Identity(step.New, journal.Version);
         } else {
             out.I64(step.OldLength);
             out.I64(step.NewLength);
@@ -152,7 +166,7 @@ void EncodeSteps(TWriter& out, const TJournal& journal)
         if (step.Kind == TJournalStep::TKind::Overwrite) {
             if (journal.Version == 1) {
                 out.Text(step.Saved);
-                out.Identity(step.SavedIdentity);
+                out.Identity(step.SavedIdentity, journal.Version);
             } else {
                 out.U64(step.SavedChecksum);
             }
@@ -184,8 +198,8 @@ void DecodeSteps(TReader& in, TJournal& journal)
             step.Incoming = in.Text();
             step.Aside = in.Text();
             step.HadOld = in.U8() != 0;
-            step.Old = in.Identity();
-            step.New = in.Identity();
+            step.Old = in.Identity(journal.Version);
+            step.New = in.Identity(journal.Version);
         } else {
             step.OldLength = in.Length();
             step.NewLength = in.Length();
@@ -298,8 +312,8 @@ TJournal DecodeJournal(int64_t size, const TJournalRead& read)
             throw TJournalDamaged("it is far longer than any journal of this program");
         return DecodeVersion1(ReadExactly(read, 0, size));
     }
-    if (version != kJournalVersion)
-        throw TJournalDamaged("it is of version " + std::to_string(version) + ", not 1 or " +
+    if (version < 2 || version > kJournalVersion)
+        throw TJournalDamaged("it is of version " + std::to_string(version) + ", not 1 to " +
                               std::to_string(kJournalVersion));
     const uint32_t stepsLength = fields.U32();
     if (stepsLength > kLongestJournal)
@@ -314,6 +328,7 @@ TJournal DecodeJournal(int64_t size, const TJournalRead& read)
         throw TJournalDamaged("its checksum does not match");
     TReader in(body.substr(kHeaderStart));
     TJournal journal;
+    journal.Version = version;
     DecodeSteps(in, journal);
 
     // Where each step's saved bytes lie; together they end the file.

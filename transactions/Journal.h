@@ -6,7 +6,8 @@
 // (never a path), and records for each file what the killed command left:
 //   - a rewrite: the finished new version under its temporary name, the name
 //     the old file is set aside under, and the identities of the old and the
-//     new file, so recovery can tell which is where;
+//     new file, so recovery can tell which is where (with digests of both
+//     where their ends alone are alike, FileIdentity.h);
 //   - an append: the length the file had, the length it was to reach, and a
 //     fingerprint of what it held before;
 //   - an overwrite (a change in place): the stretches of the file about to be
@@ -16,14 +17,17 @@
 // Encoded in binary (any name works: tabs, newlines, UTF-8), with a version
 // and a checksum of its own, so that a damaged journal is never obeyed.
 //
-// Version 2, written now: a header (magic, version, the header's length, the
+// Version 3, written now, is version 2 with a rewrite's identities carrying
+// a digest of the whole file where one was taken (a flag and the digest).
+// Version 2, written by the previous release and still followed (with
+// identities of length and ends alone): a header (magic, version, the header's length, the
 // steps, an FNV-1a checksum of all that), then each overwrite step's saved
 // bytes back to back, in step order, each step's under a checksum of its own
 // (StreamChecksum.h) kept in the header. The file is exactly that long. The
 // saved bytes may be as long as the data file, so they are never read whole:
 // recovery checks them block by block before it writes anything back, and
 // then copies them from the journal.
-// Version 1, written by the previous release and still followed: the whole
+// Version 1, written by an earlier release and still followed: the whole
 // journal under one checksum at its end, an overwrite's old bytes in a
 // temporary file beside the bank that the journal names (with its identity).
 
@@ -38,7 +42,7 @@
 #include "bank/FileSteps.h"
 #include "transactions/FileIdentity.h"
 
-inline constexpr uint32_t kJournalVersion = 2;
+inline constexpr uint32_t kJournalVersion = 3;
 // A version-1 journal, and a version-2 journal's header: far more than any change lists.
 inline constexpr std::size_t kLongestJournal = 1 << 20;
 inline constexpr uint32_t kMostRegions = 1 << 15;
@@ -83,7 +87,7 @@ struct TJournalStep {
 struct TJournal {
     std::string DataName;  // whose journal this is
     std::vector<TJournalStep> Steps;
-    uint32_t Version = kJournalVersion;  // 1 only as read from the previous release's journals
+    uint32_t Version = kJournalVersion;  // older only as read from earlier releases' journals
 
     friend bool operator==(const TJournal&, const TJournal&) = default;
 };
@@ -103,7 +107,7 @@ int64_t SavedLength(const TJournalStep& step);
 // returns how many there were (fewer only at its end). May raise TIoError.
 using TJournalRead = std::function<int64_t(int64_t offset, void* buffer, int64_t count)>;
 
-// Decodes the journal of `size` bytes that `read` gives, of either version,
+// Decodes the journal of `size` bytes that `read` gives, of any version,
 // and checks every byte recovery relies on, the saved bytes included, in
 // bounded memory: TJournalDamaged for anything else than what this program
 // writes. Each overwrite step's SavedAt says where its saved bytes lie.
@@ -111,7 +115,7 @@ TJournal DecodeJournal(int64_t size, const TJournalRead& read);
 // The same for a journal held whole.
 TJournal DecodeJournal(std::string_view bytes);
 
-// The journal's bytes in its own version: for version 2 with each overwrite
+// The journal's bytes in its own version: for versions 2 and 3 with each overwrite
 // step's `saved` bytes after the header (the checksums and SavedAt are
 // computed here), for version 1 the whole journal. For tests and seeds; the
 // program writes its journals with WriteJournal.

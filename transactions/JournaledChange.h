@@ -47,6 +47,12 @@
 //   - Recovery changes a file only while it is exactly as the killed change
 //     left it (identities, lengths, fingerprints): a bank changed since by
 //     someone else is left alone and the journal kept, with a message.
+//   - Which of a rewrite's two versions lies under which name is decided by
+//     something the two cannot share: where their lengths and sampled ends
+//     are alike (a change in the middle of a large file), the journal holds
+//     a digest of every byte of each, and a file is a version only if its
+//     digest agrees (FileIdentity.h). Nothing of it depends on inodes or
+//     times, so a folder moved or copied with its journal still recovers.
 //   - Undo puts every byte back and flushes before the journal goes, so a
 //     second crash during recovery only means recovering again.
 //   - Only the holder of the exclusive lock recovers or removes leftovers; a

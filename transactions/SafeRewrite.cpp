@@ -88,6 +88,8 @@ void CommitRewrite(const TBankChange& bankChange, const std::vector<TReplacement
         step.HadOld = old.has_value();
         step.Old = old.value_or(TFileIdentity{});
         step.New = RequireIdentity(r->tempPath_);
+        if (step.HadOld)
+            TellApart(step.Old, r->target_, step.New, r->tempPath_);
         journal.Steps.push_back(std::move(step));
     }
     for (const TJournalStep& step : journal.Steps)
