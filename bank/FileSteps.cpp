@@ -283,6 +283,12 @@ void TFile::SetMode(unsigned mode)
         Fail(err);
 }
 
+void TFile::KeepOwnerWherePossible(uint32_t owner, uint32_t group)
+{
+    if (Native::SetOwner(fd_, owner, group) != 0)
+        Native::SetGroup(fd_, group);
+}
+
 void TFile::Close()
 {
     const Native::THandle fd = std::exchange(fd_, Native::kNoHandle);

@@ -67,6 +67,10 @@ public:
     // (syncfs): this file's bytes included, and many files' in one flush.
     void FlushFilesystem();
     void SetMode(unsigned mode);
+    // Gives the file `owner` and `group` where this process may (root may),
+    // else `group` alone where it may (a member of it), else leaves it as it
+    // is: never a failure, as the bytes are whole either way.
+    void KeepOwnerWherePossible(uint32_t owner, uint32_t group);
     void Close();
     // For a file flushed once complete: each write is started on its way to
     // the disk at once, so that the flush finds little left to do.

@@ -103,6 +103,7 @@ struct TFileFacts {
     // The owner's uid and the permission bits where the system keeps them;
     // where it does not (Windows), 0 and 0666.
     uint32_t Owner = 0;
+    uint32_t Group = 0;
     unsigned Mode = 0;
     // Whether a name still leads to the open file (not removed, not being removed).
     bool Named = true;
@@ -133,6 +134,10 @@ void StartWriteback(THandle file, int64_t offset, int64_t count);
 void Reserve(THandle file, int64_t length);
 // Permission bits (POSIX); nothing where the system keeps none.
 TError SetMode(THandle file, unsigned mode);
+// Gives the file that owner and group (where the system keeps them; elsewhere nothing happens).
+TError SetOwner(THandle file, uint32_t owner, uint32_t group);
+// Gives the file that group, keeping its owner.
+TError SetGroup(THandle file, uint32_t group);
 
 // Locks that tell processes apart and die with their holder. On POSIX an
 // flock on the whole file; on Windows a byte-range lock far beyond any real

@@ -61,6 +61,7 @@ void FillFacts(const struct stat& st, TFileFacts& facts)
     facts.ModifiedNs = Nanoseconds(st.st_mtim);
     facts.ChangedNs = Nanoseconds(st.st_ctim);
     facts.Owner = st.st_uid;
+    facts.Group = st.st_gid;
     facts.Mode = st.st_mode & 07777;
     facts.Named = st.st_nlink > 0;
 }
@@ -288,6 +289,16 @@ void StartWriteback(THandle file, int64_t offset, int64_t count)
 TError SetMode(THandle file, unsigned mode)
 {
     return Checked(::fchmod(Fd(file), static_cast<mode_t>(mode)));
+}
+
+TError SetOwner(THandle file, uint32_t owner, uint32_t group)
+{
+    return Checked(::fchown(Fd(file), static_cast<uid_t>(owner), static_cast<gid_t>(group)));
+}
+
+TError SetGroup(THandle file, uint32_t group)
+{
+    return Checked(::fchown(Fd(file), static_cast<uid_t>(-1), static_cast<gid_t>(group)));
 }
 
 TError TryLock(THandle file, TLockKind kind)

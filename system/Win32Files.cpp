@@ -363,6 +363,17 @@ TError SetMode(THandle, unsigned)
     return 0;
 }
 
+// A new file takes the folder's inherited access list, as the old one had.
+TError SetOwner(THandle, uint32_t, uint32_t)
+{
+    return 0;
+}
+
+TError SetGroup(THandle, uint32_t)
+{
+    return 0;
+}
+
 TError TryLock(THandle file, TLockKind kind)
 {
     OVERLAPPED where{};

@@ -64,10 +64,14 @@ TReplacement::~TReplacement()
 
 void TReplacement::Finish()
 {
-    file_.Flush();
+    // The old file's owner, group and permissions, before the flush that puts them on the disk with the bytes:
+    // a rewrite by root (or by a member of the bank's group) leaves the bank its owner's.
     Native::TFileFacts st;
-    if (Native::FactsOfPath(target_, true, st) == 0)
+    if (Native::FactsOfPath(target_, true, st) == 0) {
+        file_.KeepOwnerWherePossible(st.Owner, st.Group);
         file_.SetMode(st.Mode);
+    }
+    file_.Flush();
     file_.Close();
 }
 
