@@ -44,9 +44,10 @@ void RestoreInterrupt();
 // TerminateProcess).
 [[noreturn]] void KillThisProcess();
 
-// How many files the process may hold open at once; 0 where the system sets no limit of its own
-// (Windows' handles run out only with memory).
-std::size_t OpenFilesAllowed();
+// How many more files the process may open now: the descriptors below its limit that none of its files
+// holds (a file opened before, or inherited, takes one), counted up to `enough`, which is all the caller
+// asks; `enough` where the system sets no limit of its own (Windows' handles run out only with memory).
+std::size_t OpenFilesFree(std::size_t enough);
 
 // A hint that a large buffer be kept in huge pages; nothing where there are none.
 void AdviseHugePages(void* start, std::size_t bytes);

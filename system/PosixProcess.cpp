@@ -1,5 +1,6 @@
 #include "system/NativeProcess.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <vector>
 
 namespace Native {
@@ -106,12 +108,19 @@ void KillThisProcess()
     ::_exit(137);
 }
 
-std::size_t OpenFilesAllowed()
+std::size_t OpenFilesFree(std::size_t enough)
 {
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return 0;
-    return static_cast<std::size_t>(limit.rlim_cur);
+        return enough;
+    // A new descriptor takes the lowest number free below the limit: those are what is left, whatever
+    // is open above it. Counted one by one, and only until there are enough, so that a limit of a
+    // million costs no more than one of a few thousand.
+    std::size_t free = 0;
+    for (rlim_t fd = 0; fd < limit.rlim_cur && free < enough; ++fd)
+        if (::fcntl(static_cast<int>(fd), F_GETFD) == -1 && errno == EBADF)
+            ++free;
+    return free;
 }
 
 void AdviseHugePages(void* start, std::size_t bytes)

@@ -107,9 +107,9 @@ void KillThisProcess()
     ::ExitProcess(137);
 }
 
-std::size_t OpenFilesAllowed()
+std::size_t OpenFilesFree(std::size_t enough)
 {
-    return 0;
+    return enough;
 }
 
 void AdviseHugePages(void*, std::size_t) {}

@@ -40,16 +40,17 @@ void RemoveDeadOutputWriters(const std::string& folder, const std::string& name)
 
 namespace {
 
-// Half the open files the process may have beyond those it is likely to hold
-// already, within [kFlushFilesystemFrom, kLargestGroup].
+// Half the descriptors still free once the batch's own are set aside, and at
+// least one: the rest of the process (the window's other work) keeps the
+// other half, and a small limit makes small groups, never a failure.
 std::size_t GroupSizeAllowed()
 {
-    constexpr std::size_t kOtherFiles = 64;
-    const std::size_t allowed = Native::OpenFilesAllowed();
-    if (allowed == 0)
-        return TOutputFolder::kLargestGroup;
-    const std::size_t spare = allowed > kOtherFiles ? (allowed - kOtherFiles) / 2 : 0;
-    return std::clamp(spare, TOutputFolder::kFlushFilesystemFrom, TOutputFolder::kLargestGroup);
+    // Beside the files it holds, a batch opens one more at a time at most:
+    // the folder, for its flush.
+    constexpr std::size_t kBatchOwnFiles = 1;
+    const std::size_t free = Native::OpenFilesFree(2 * TOutputFolder::kLargestGroup + kBatchOwnFiles);
+    const std::size_t spare = free > kBatchOwnFiles ? (free - kBatchOwnFiles) / 2 : 0;
+    return std::clamp<std::size_t>(spare, 1, TOutputFolder::kLargestGroup);
 }
 
 }  // namespace

@@ -32,9 +32,10 @@ void RemoveDeadOutputWriters(const std::string& folder, const std::string& name)
 
 class TOutputFolder {
 public:
-    // Files held at once: at most half the open files the process may still
-    // have (each is held open until it is named), and few enough bytes that
-    // the group's flush starts early. Each group costs the disk a flush: 40
+    // Files held at once: at most half the descriptors the process still has
+    // free when the batch begins (each file is held open until it is named),
+    // and at least one; and few enough bytes that the group's flush starts
+    // early. Each group costs the disk a flush: 40
     // groups of 256 made 10,000 small files take 1.3 times as long as 3 of
     // 4096 here.
     static constexpr std::size_t kLargestGroup = 4096;

@@ -59,17 +59,19 @@ TEST(ExtractAllScaling, ListsTheOutputFolderAsOftenForAThousandSamplesAsForAHund
     EXPECT_LE(many, few + 8) << "100 samples: " << few << " calls, 1000 samples: " << many;
 }
 
-// A group holds at most half the open files the process may have beyond 64:
-// 68 files under a limit of 200.
+// A group holds at most half the descriptors still free beside the batch's
+// own one: under a limit of 200, with the standard streams and the bank's
+// data file open, 97 files; a few fewer where this process hands its child
+// descriptors of its own.
 constexpr int kOpenFilesAllowed = 200;
-constexpr int kFilesInAGroup = 68;
+constexpr int kMostFilesInAGroup = (kOpenFilesAllowed - 3 - 1 - 1) / 2;
+constexpr int kFewestFilesInAGroup = kMostFilesInAGroup - 4;
 
-// `soundbank ARGS...` (after `prefix`, a tracer, say) with its open files limited to kOpenFilesAllowed.
+// `soundbank ARGS...` (after `prefix`, a tracer, say) with its open files limited to `limit`.
 TRunResult RunWithFewOpenFiles(const std::vector<std::string>& prefix, const std::vector<std::string>& args,
-                               const TRunOptions& options = {})
+                               const TRunOptions& options = {}, int limit = kOpenFilesAllowed)
 {
-    std::vector<std::string> command = {"-c", "ulimit -n " + std::to_string(kOpenFilesAllowed) + " && exec \"$@\"",
-                                        "sh"};
+    std::vector<std::string> command = {"-c", "ulimit -n " + std::to_string(limit) + " && exec \"$@\"", "sh"};
     command.insert(command.end(), prefix.begin(), prefix.end());
     command.push_back(SOUNDBANK_EXECUTABLE);
     command.insert(command.end(), args.begin(), args.end());
@@ -82,7 +84,7 @@ TEST(ExtractAllScaling, FlushesEachGroupBeforeItsFilesTakeTheirNamesAndTheFolder
         GTEST_SKIP() << "needs strace";
     TTempDir dir;
     // A full group, then a smaller one, which is flushed as the first was.
-    constexpr int kSamples = kFilesInAGroup + 12;
+    constexpr int kSamples = kMostFilesInAGroup + 12;
     const std::string bank = dir / "bank.raw";
     WriteBank(bank, std::vector<TBytes>(kSamples, Pattern(16, 1)), 8000);
     const std::string calls = dir / "calls.txt";
@@ -106,13 +108,16 @@ TEST(ExtractAllScaling, FlushesEachGroupBeforeItsFilesTakeTheirNamesAndTheFolder
         const std::string call = line.substr(space + 1, open - space - 1);
         order += call == "syncfs" ? "S" : call == "linkat" ? "L" : call == "fsync" ? "F" : " " + call + " ";
     }
-    EXPECT_EQ(order, "S" + std::string(kFilesInAGroup, 'L') + "S" + std::string(kSamples - kFilesInAGroup, 'L') + "F");
+    const std::size_t group = order.find_first_not_of('L', 1) - 1;
+    EXPECT_GE(group, std::size_t{kFewestFilesInAGroup}) << order;
+    EXPECT_LE(group, std::size_t{kMostFilesInAGroup}) << order;
+    EXPECT_EQ(order, "S" + std::string(group, 'L') + "S" + std::string(kSamples - group, 'L') + "F");
 }
 
 TEST(ExtractAllScaling, WritesEveryFileOfABankOfSeveralFlushGroupsAndNothingElse)
 {
     TTempDir dir;
-    // Eight groups and a part of a ninth.
+    // Six groups and a part of a seventh.
     std::vector<TBytes> samples;
     for (int k = 0; k < 600; ++k)
         samples.push_back(Pattern(4 + 2 * static_cast<std::size_t>(k % 5), static_cast<uint8_t>(k)));
@@ -131,6 +136,55 @@ TEST(ExtractAllScaling, WritesEveryFileOfABankOfSeveralFlushGroupsAndNothingElse
     for (std::size_t k = 0; k < samples.size(); ++k)
         EXPECT_EQ(ReadBytes(folder + "/Sound " + std::to_string(k + 1) + ".wav"), CanonicalWav(samples[k], 8000))
             << "sample " << k + 1;
+}
+
+// Every sample of `samples` is in `folder` as "Sound N.wav", and nothing else is.
+void ExpectEveryFileWritten(const std::string& folder, const std::vector<TBytes>& samples, const std::string& where)
+{
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++files;
+    EXPECT_EQ(files, samples.size()) << where;
+    if (files != samples.size())
+        return;
+    for (std::size_t k = 0; k < samples.size(); ++k)
+        EXPECT_EQ(ReadBytes(folder + "/Sound " + std::to_string(k + 1) + ".wav"), CanonicalWav(samples[k], 8000))
+            << where << ", sample " << k + 1;
+}
+
+// extract-all holds as many files as the limit leaves room for, down to one:
+// it works under every limit replace-all works under (which holds none), and
+// under a few small ones.
+TEST(ExtractAllScaling, WritesEveryFileUnderEveryLimitOnOpenFilesReplaceAllWorksUnder)
+{
+    TTempDir dir;
+    std::vector<TBytes> samples;
+    for (int k = 0; k < 300; ++k)
+        samples.push_back(Pattern(2 + 2 * static_cast<std::size_t>(k % 7), static_cast<uint8_t>(k * 3)));
+    const std::string bank = dir / "bank.raw";
+    WriteBank(bank, samples, 8000);
+    const std::string edited = dir / "edited";
+    ASSERT_EQ(RunWithFewOpenFiles({}, {"extract-all", bank, edited}).ExitStatus, 0);
+
+    // The smallest limit replace-all of every file works under, looked for downwards.
+    int smallest = 0;
+    for (int limit = 32; limit > 0; --limit) {
+        const std::string copy = dir / ("copy" + std::to_string(limit) + ".raw");
+        WriteBank(copy, samples, 8000);
+        if (RunWithFewOpenFiles({}, {"replace-all", copy, edited}, {}, limit).ExitStatus != 0)
+            break;
+        smallest = limit;
+    }
+    ASSERT_GT(smallest, 0) << "replace-all failed under a limit of 32";
+    EXPECT_LE(smallest, 10);
+
+    for (const int limit : {smallest, 10, 16, 32}) {
+        const std::string where = "limit " + std::to_string(limit);
+        const std::string folder = dir / ("out" + std::to_string(limit));
+        const TRunResult result = RunWithFewOpenFiles({}, {"extract-all", bank, folder}, {}, limit);
+        EXPECT_EQ(result.ExitStatus, 0) << where << ": " << result.Err;
+        ExpectEveryFileWritten(folder, samples, where);
+    }
 }
 
 }  // namespace
