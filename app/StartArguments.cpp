@@ -9,7 +9,7 @@ TStartArguments ParseStartArguments(const std::vector<std::string>& arguments)
             optionsEnded = true;
         } else if (!optionsEnded && (argument == "-h" || argument == "--help")) {
             return {TStartArguments::TAction::Help, {}, {}};
-        } else if (!optionsEnded && (argument == "-v" || argument == "--version")) {
+        } else if (!optionsEnded && (argument == "-V" || argument == "-v" || argument == "--version")) {
             return {TStartArguments::TAction::Version, {}, {}};
         } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
             // Help or version may still follow; an unknown option is told only if they do not.
@@ -33,5 +33,5 @@ std::string StartHelpText()
            "\n"
            "  BANK           a bank to load at start: its data file (.raw) or its index (.sdt)\n"
            "  -h, --help     show this help and exit\n"
-           "  -v, --version  show the version and exit\n";
+           "  -V, --version  show the version and exit (-v too)\n";
 }

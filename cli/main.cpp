@@ -102,8 +102,11 @@ void AddOption(CLI::App* command, ECommandOption option, TCommandValues& values)
     }
 }
 
-// One subcommand per row of the table, in its order.
-void DefineCommands(CLI::App& app, TCommandValues& values)
+constexpr const char* kQuietOption = "-q,--quiet";
+constexpr const char* kQuietHelp = "print no progress and no notes, only results and failures";
+
+// One subcommand per row of the table, in its order. Each takes -q of its own, so that its help lists it.
+void DefineCommands(CLI::App& app, TCommandValues& values, bool& quiet)
 {
     for (const TCommandRow& row : CommandTable()) {
         CLI::App* command = app.add_subcommand(std::string(row.Name), std::string(row.Summary));
@@ -111,6 +114,7 @@ void DefineCommands(CLI::App& app, TCommandValues& values)
         command->footer(ExitStatusLine(row.ExitStatuses));
         for (const TArgumentRow& argument : row.Arguments)
             AddArgument(command, argument, values);
+        command->add_flag(kQuietOption, quiet, kQuietHelp);
         for (const ECommandOption option : row.Options)
             AddOption(command, option, values);
     }
@@ -154,7 +158,7 @@ void DescribeProgram(CLI::App& app, bool& quiet)
     app.description("Lists, extracts, plays and edits sound banks: a data file of raw 16-bit mono audio (.raw) "
                     "and its index of 20-byte records (.sdt). 'soundbank help COMMAND' describes a command.");
     app.set_version_flag("-V,--version", std::string(kProgramName) + " " + SOUNDBANK_VERSION);
-    app.add_flag("-q,--quiet", quiet, "print no progress and no notes, only results and failures");
+    app.add_flag(kQuietOption, quiet, kQuietHelp);
     // Options of the program are taken after the command's name too: "soundbank list -q b.raw".
     app.fallthrough();
     // A path such as /tmp/b.raw is a path on every system, never a Windows-style option.
@@ -247,7 +251,7 @@ int main(int argc, char** argv)
     bool quiet = false;
     DescribeProgram(app, quiet);
     TCommandValues values;
-    DefineCommands(app, values);
+    DefineCommands(app, values, quiet);
 
     // Alone, the program says what it can do, and that a command is wanted.
     Native::ShowUtf8OnConsole();

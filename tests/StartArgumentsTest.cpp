@@ -23,6 +23,7 @@ TEST(StartArgumentsTest, OneBankHelpOrVersion)
         {{"sfx.raw", "-h"}, A::Help, ""},
         {{"--version"}, A::Version, ""},
         {{"-v"}, A::Version, ""},
+        {{"-V"}, A::Version, ""},  // as soundbank's
         {{"--nonsense"}, A::Usage, ""},
         {{"-platform", "xcb", "--help"}, A::Help, ""},  // Qt's own options are not known here
         {{"--", "--help"}, A::Run, "--help"},

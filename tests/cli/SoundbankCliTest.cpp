@@ -12,6 +12,7 @@
 #include "ChildProcess.h"
 #include "TestFiles.h"
 #include "bank/BankPath.h"
+#include "cli/CommandTable.h"
 
 namespace fs = std::filesystem;
 
@@ -565,6 +566,27 @@ TEST_F(SoundbankCli, EachCommandsHelpListsItsExitStatuses)
             joined.replace(at, joined.find_first_not_of(' ', at + 1) - at, " ");
         EXPECT_TRUE(joined.ends_with(c.Ending)) << help.Out;
     }
+}
+
+// Every command takes -h and -q besides its own options, and its help says so.
+TEST_F(SoundbankCli, EachCommandsHelpListsEveryOptionItTakes)
+{
+    for (const TCommandRow& row : CommandTable()) {
+        const std::string command(row.Name);
+        SCOPED_TRACE(command);
+        const TRunResult help = Run({command, "--help"});
+        EXPECT_EQ(help.ExitStatus, 0);
+        std::vector<std::string> options = {"-h,--help", "-q,--quiet"};
+        for (const ECommandOption option : row.Options)
+            options.emplace_back(OptionRow(option).Name);
+        for (const std::string& option : options)
+            EXPECT_NE(help.Out.find("  " + option + " "), std::string::npos) << option << " in\n" << help.Out;
+    }
+    // Taken after the command's name as before it.
+    WriteBank(bank, {Pattern(4, 0)});
+    const TRunResult quiet = Run({"move", bank, "1", "1", "-q"});
+    EXPECT_EQ(quiet.ExitStatus, 0);
+    EXPECT_EQ(quiet.Err, "");
 }
 
 // Off a terminal, help is laid out for 80 columns: every line of it, the program's and each command's.
