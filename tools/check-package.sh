@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the two Debian packages from a built tree and checks them as Debian and a desktop would:
-# lintian (pedantic tags included) reports nothing, the binaries are hardened and carry no compiler
+# lintian (pedantic tags included) reports nothing, each manual renders within 80 columns without a
+# warning, the binaries are hardened and carry no compiler
 # notes, the dependencies are right (soundbank needs no Qt), the desktop entry and the AppStream
 # metadata validate, a bank's files get our MIME types and open in the editor, every file is where it
 # belongs, and the binaries run from an unpacked copy rather than from the build tree.
@@ -10,13 +11,13 @@ set -euo pipefail
 build=${1:-build}
 
 missing=()
-for tool in cpack dpkg-deb dpkg-shlibdeps file lintian desktop-file-validate appstreamcli readelf \
+for tool in cpack dpkg-deb dpkg-shlibdeps file lintian man desktop-file-validate appstreamcli readelf \
             update-mime-database update-desktop-database xdg-mime gio; do
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "SKIPPED: the package check needs ${missing[*]} (Debian: dpkg-dev file lintian desktop-file-utils" \
-       "appstream binutils shared-mime-info xdg-utils libglib2.0-bin)"
+  echo "SKIPPED: the package check needs ${missing[*]} (Debian: dpkg-dev file lintian man-db" \
+       "desktop-file-utils appstream binutils shared-mime-info xdg-utils libglib2.0-bin)"
   exit 77
 fi
 
@@ -63,6 +64,15 @@ for file in usr/bin/vevavodadudiva usr/share/man/man1/vevavodadudiva.1.gz \
             usr/share/doc/talvo-sound-editor/copyright usr/share/doc/talvo-sound-editor/changelog.gz; do
   has_file "$editor_deb" "$file"
 done
+
+# Each manual as man shows it in an 80-column terminal: no warning (a table too wide), no line past the edge.
+for page in "$root"/usr/share/man/man1/*.1.gz; do
+  warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >"$scratch/page.txt") || fail "man $(basename "$page")"
+  [ -z "$warnings" ] || fail "man $(basename "$page") at 80 columns warns: $warnings"
+  widest=$(LC_ALL=C.UTF-8 wc -L <"$scratch/page.txt")
+  [ "$widest" -le 80 ] || fail "man $(basename "$page") renders $widest columns wide at 80"
+done
+echo "manuals: within 80 columns, no warning"
 
 desktop-file-validate "$root/usr/share/applications/example.talvo.SoundEditor.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/example.talvo.SoundEditor.metainfo.xml" ||

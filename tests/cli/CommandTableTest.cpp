@@ -36,7 +36,8 @@ TEST(CommandTable, ManualSynopsisHasALineForEachCommandInItsOrder)
     std::string expected;
     for (const TCommandRow& command : CommandTable())
         expected += SynopsisOf(command) + "\n";
-    expected += "soundbank --help | soundbank help [COMMAND] | soundbank COMMAND --help | soundbank --version\n";
+    expected += "soundbank --help | soundbank help [COMMAND] | soundbank COMMAND --help\n"
+                "soundbank --version | soundbank -V\n";
     EXPECT_EQ(SynopsisBlock(ManualText()), expected);
 }
 
