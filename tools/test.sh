@@ -25,7 +25,9 @@ run_ctest() {
 stage "build"
 # Line tables (-g1) are debug information enough for a failing test's backtrace, and cost a third of the
 # compile time that full debug information does.
-cmake -S . -B build -G Ninja -DSOUNDBANK_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
+# The tests on, whatever a build folder made by tools/run.sh (without them) says.
+cmake -S . -B build -G Ninja -DBUILD_TESTING=ON -DSOUNDBANK_WERROR=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build build
 stage "tests"
 run_ctest --test-dir build
