@@ -189,6 +189,14 @@ std::vector<std::size_t> CutPoints(const TFsRecording& recording, const TCutLimi
     return {points.begin(), points.end()};
 }
 
+std::size_t DoneFrom(const TFsRecording& recording, std::size_t begin, std::size_t end)
+{
+    for (std::size_t k = end; k > begin; --k)
+        if (IsFlush(recording.Operations[k - 1].Kind))
+            return k;
+    return end;
+}
+
 namespace {
 
 // What a cut finds: the folder's name changes (those before its last flush

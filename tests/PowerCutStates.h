@@ -41,6 +41,13 @@ struct TCutLimits {
 // cuts, where fewer unflushed operations make every combination countable.
 std::vector<std::size_t> CutPoints(const TFsRecording& recording, const TCutLimits& limits);
 
+// The first cut point from which the recorded operations [begin, end), one
+// command's, had done all they do before the command reported success: just
+// after their last flush, or `end` when they made none. What is unflushed
+// then may still be lost, so from there on, a state after a cut shows what
+// the command's report promised or the promise was not kept.
+std::size_t DoneFrom(const TFsRecording& recording, std::size_t begin, std::size_t end);
+
 // The states after the power was cut once `cut` operations were done.
 std::vector<TFolderState> StatesAfterCut(const TFsRecording& recording, std::size_t cut, const TCutLimits& limits);
 

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 
 #include "ChildProcess.h"
 
@@ -25,6 +26,7 @@ struct TRecordingFilesystem::TState {
     std::map<int, uint64_t> Open;           // descriptor in the backing folder → file
     uint64_t NextFile = 1;
     TFsRecording Recording;
+    mutable std::mutex Recorded;  // the test asks how far the recording is while the thread serves
 
     std::string Real(const char* path) const { return Backing + path; }
     // The file a name stands for; one the recording never saw made (put there from outside) is a new one.
@@ -39,7 +41,11 @@ struct TRecordingFilesystem::TState {
         const auto entry = Open.find(fd);
         return entry == Open.end() ? 0 : entry->second;
     }
-    void Record(TFsOperation operation) { Recording.Operations.push_back(std::move(operation)); }
+    void Record(TFsOperation operation)
+    {
+        const std::lock_guard<std::mutex> hold(Recorded);
+        Recording.Operations.push_back(std::move(operation));
+    }
 };
 
 namespace {
@@ -295,12 +301,20 @@ bool TRecordingFilesystem::Mount()
     if (!failure_.empty())
         return false;
     state_->Backing = backing_.Path();
+    std::map<ino_t, uint64_t> fileOfInode;  // names that are links of one file are one file
     for (const auto& entry : std::filesystem::directory_iterator(backing_.Path())) {
         const std::string name = entry.path().filename().string();
-        const uint64_t file = state_->NextFile++;
-        state_->Names["/" + name] = file;
-        state_->Recording.Names[name] = file;
-        state_->Recording.Contents[file] = ReadBytes(entry.path().string());
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0) {
+            failure_ = "cannot look at " + entry.path().string();
+            return false;
+        }
+        const auto [known, added] = fileOfInode.try_emplace(st.st_ino, state_->NextFile);
+        state_->NextFile += added;
+        state_->Names["/" + name] = known->second;
+        state_->Recording.Names[name] = known->second;
+        if (added)
+            state_->Recording.Contents[known->second] = ReadBytes(entry.path().string());
     }
     const char* argv[] = {"recording_filesystem", "-o", "fsname=recording,subtype=recording"};
     fuse_args args = FUSE_ARGS_INIT(3, const_cast<char**>(argv));
@@ -320,6 +334,12 @@ bool TRecordingFilesystem::Mount()
     loop_ = std::thread([fuse = fuse_] { fuse_loop(fuse); });
     mounted_ = true;
     return true;
+}
+
+std::size_t TRecordingFilesystem::OperationsSoFar() const
+{
+    const std::lock_guard<std::mutex> hold(state_->Recorded);
+    return state_->Recording.Operations.size();
 }
 
 TFsRecording TRecordingFilesystem::Unmount()

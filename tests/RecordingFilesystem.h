@@ -4,11 +4,12 @@
 // flush (FsRecording.h): what a power cut could lose is then worked out from
 // the recording (PowerCutStates.h), after the command has run.
 //
-// One flat folder: the files put in Backing() before Mount(), and those the
-// command makes; no subfolders. Served by a thread of this process (libfuse3),
-// so the recording needs no file of its own. Needs /dev/fuse and the right to
-// mount (root, or fusermount3 for others); Mount() says whether it worked and
-// Failure() why not.
+// One flat folder: the files put in Backing() before Mount() (names that are
+// links of one file stay one file), and those the command makes; no
+// subfolders. Served by a thread of this process (libfuse3), so the recording
+// needs no file of its own, and a command run in this process is recorded as
+// well as one run by a child. Needs /dev/fuse and the right to mount (root,
+// or fusermount3 for others); Mount() says whether it worked and Failure() why not.
 
 #include <memory>
 #include <string>
@@ -37,6 +38,10 @@ public:
 
     const std::string& Path() const { return mountPoint_.Path(); }
     std::string operator/(const std::string& name) const { return mountPoint_ / name; }
+
+    // How many operations are recorded so far: once a command's calls have
+    // returned, where its operations end and the next command's begin.
+    std::size_t OperationsSoFar() const;
 
     // Unmounts (waiting for no one) and gives what was recorded.
     TFsRecording Unmount();
