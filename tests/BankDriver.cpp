@@ -6,6 +6,7 @@
 //   bank_driver undo-replace DATA WAV ROW [--die-before-step N]
 //   bank_driver redo-replace DATA WAV ROW [--die-before-step N]
 //   bank_driver undo-delete|redo-delete|undo-set|redo-set DATA WAV ROW [--die-before-step N]
+//   bank_driver undo-move|redo-move DATA WAV FROM TO [--die-before-step N]
 //   bank_driver insert DATA WAV ROW [--die-before-step N]
 //   bank_driver delete DATA WAV ROW... [--die-before-step N]
 //   bank_driver move DATA WAV FROM TO [--die-before-step N]
@@ -15,8 +16,9 @@
 // command); set gives the sample rate 12345 and loop -7 to 99.
 // undo-replace replaces the sample with an undo history and takes it back;
 // redo-replace also puts it back again; undo-delete, redo-delete, undo-set
-// and redo-set do the same with delete and set. Their steps, and the step to die
-// before, are counted from the start of that last Undo or Redo.
+// and redo-set do the same with delete and set, undo-move and redo-move with
+// move. Their steps, and the step to die before, are counted from the start
+// of that last Undo or Redo.
 //
 // ROW counts from 0. On success it prints the number of file steps it took;
 // with --die-before-step it kills itself just before step N (see
@@ -90,7 +92,8 @@ int main(int argc, char** argv)
             MoveSample(dataPath, std::stoi(args[3]), std::stoi(args[4]));
         else if (command == "set" && args.size() == 4)
             SetSampleValues(dataPath, std::stoi(args[3]), {12345, -7, 99});
-        else if ((command.starts_with("undo-") || command.starts_with("redo-")) && args.size() == 4) {
+        else if ((command.starts_with("undo-") || command.starts_with("redo-")) &&
+                 args.size() == (command.ends_with("-move") ? 5u : 4u)) {
             const std::string change = command.substr(5);
             const int row = std::stoi(args[3]);
             FaultInjection::Reset();
@@ -103,6 +106,8 @@ int main(int argc, char** argv)
                     DeleteSamples(dataPath, {row}, nullptr, {}, keeper);
                 else if (change == "set")
                     SetSampleValues(dataPath, row, {12345, -7, 99}, nullptr, keeper);
+                else if (change == "move")
+                    MoveSample(dataPath, row, std::stoi(args[4]), nullptr, {}, keeper);
                 else
                     throw std::invalid_argument("no undo of " + change);
             });

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "FakePorts.h"
 #include "FaultCases.h"
+#include "LargeBank.h"
 #include "TestFiles.h"
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
@@ -150,4 +152,110 @@ TEST(FaultMatrix, LoadLeavesTheBankUntouchedAndAnEmptyTable)
             EXPECT_EQ(w.Rig.Table.Count(), 0) << run.Where;
             EXPECT_EQ(w.Rig.Editor.BankPath(), w.Dir / "b.raw") << run.Where;
         });
+}
+
+namespace {
+
+// The large bank (LargeBank.h) loaded with sample 2 selected, and a sound file
+// as long as that sample at another rate; with `moved`, sample 3 already moved
+// before sample 2 through the editor, so that Undo has the move to take back.
+struct TLargeWorld {
+    TTempDir Dir;
+    TEditorRig Rig;
+    std::optional<TBankReader> Reader;
+
+    explicit TLargeWorld(bool moved = false)
+    {
+        WriteLargeBank(Dir / "b.raw");
+        WriteBytes(Dir / "same.wav", CanonicalWav(LargeBankReplacementAudio(), kLargeBankReplacementRate));
+        Rig.Dialogs.Answers = {Dir / "b.raw"};
+        Rig.Editor.Load();
+        Rig.Table.Select(1);
+        if (moved)
+            Rig.Editor.MoveRow(2, 1);
+    }
+
+    struct TState {
+        TBankSnapshot Bank;
+        std::vector<std::string> Names;
+        std::vector<TIndexRecord> Rows;
+        std::string Path;
+        bool operator==(const TState&) const = default;
+    };
+
+    TState State() const
+    {
+        return {SnapshotBank(Dir / "b.raw"), Dir.Names(), Rig.Table.Records(), Rig.Editor.BankPath()};
+    }
+};
+
+struct TMovedLargeWorld : TLargeWorld {
+    TMovedLargeWorld() : TLargeWorld(true) {}
+};
+
+// Hidden files other than those of the live undo history.
+std::vector<std::string> LeftBehind(const TTempDir& dir)
+{
+    std::vector<std::string> left;
+    for (const std::string& name : dir.Names())
+        if (name.front() == '.' && !name.ends_with(".undo") && !name.ends_with(".owner"))
+            left.push_back(name);
+    return left;
+}
+
+void ExpectEveryFailingStepLeavesTheBankAsItWas(const char* name, const TBankSnapshot& changed,
+                                                const std::function<void(TLargeWorld&)>& run)
+{
+    RunFaultMatrix<TLargeWorld>(
+        name, run, [](TLargeWorld& w) { return w.State(); }, CurrentFailureMessage,
+        [&](TLargeWorld& w, const TLargeWorld::TState& before, const TFailedRun& failed) {
+            EXPECT_EQ(failed.Error, failed.Fault.Text + ".") << failed.Where;
+            EXPECT_TRUE(w.State() == before) << failed.Where << ": the bank "
+                                             << NameOf(OutcomeOf(SnapshotBank(w.Dir / "b.raw"), before.Bank, changed));
+        });
+}
+
+}  // namespace
+
+// Commands that change only the middle of a data file over 128 KiB, its
+// length and both ends kept: a failure anywhere leaves it as it was, never
+// one sample's rate with another's audio.
+TEST(FaultMatrix, ALargeBankChangedInItsMiddleAloneComesOutAsItWas)
+{
+    ExpectEveryFailingStepLeavesTheBankAsItWas("Move sample 3 before sample 2", LargeBankMoved(),
+                                               [](TLargeWorld& w) { w.Rig.Editor.MoveRow(2, 1); });
+    ExpectEveryFailingStepLeavesTheBankAsItWas("Replace in place under a reader", LargeBankReplaced(),
+                                               [](TLargeWorld& w) {
+                                                   w.Reader.emplace(w.Dir / "b.raw");
+                                                   w.Rig.Dialogs.Answers = {w.Dir / "same.wav"};
+                                                   w.Rig.Editor.Replace();
+                                               });
+}
+
+// Undo of such a move puts the old files back whole: a failure at any of its
+// steps leaves the bank moved, with the step still there to take, or (only
+// once the old files stand and the table is being read back) taken back.
+TEST(FaultMatrix, AnUndoOfAMoveInTheMiddleOfALargeBankLeavesItMovedOrWhollyBack)
+{
+    const TBankSnapshot original = BankOf(LargeBankSamples());
+    const TBankSnapshot moved = LargeBankMoved();
+    int stillMoved = 0;
+    RunFaultMatrix<TMovedLargeWorld>(
+        "Undo of the move", [](TMovedLargeWorld& w) { w.Rig.Editor.Undo(); },
+        [](TMovedLargeWorld& w) { return w.State(); }, CurrentFailureMessage,
+        [&](TMovedLargeWorld& w, const TLargeWorld::TState& before, const TFailedRun& failed) {
+            const TBankOutcome outcome = OutcomeOf(SnapshotBank(w.Dir / "b.raw"), moved, original);
+            ASSERT_NE(outcome, TBankOutcome::Mixed) << failed.Where << ": " << failed.Error;
+            if (outcome == TBankOutcome::New) {
+                EXPECT_NE(failed.Error.find(failed.Fault.Text), std::string::npos) << failed.Where;
+                EXPECT_TRUE(LeftBehind(w.Dir).empty()) << failed.Where;
+                return;
+            }
+            ++stillMoved;
+            EXPECT_EQ(failed.Error, failed.Fault.Text + ".") << failed.Where;
+            EXPECT_TRUE(w.State() == before) << failed.Where;
+            w.Rig.Editor.Undo();
+            EXPECT_EQ(SnapshotBank(w.Dir / "b.raw"), original) << failed.Where << ": the step could not be taken after";
+        });
+    EXPECT_GT(stillMoved, 0);
 }

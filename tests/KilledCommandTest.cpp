@@ -17,11 +17,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <thread>
 
 #include "ChildProcess.h"
+#include "LargeBank.h"
 #include "TestFiles.h"
 #include "bank/BankPath.h"
 #include "bank/IndexRecord.h"
@@ -85,11 +87,17 @@ bool JournalPresent(const std::string& folder)
 // ---------------------------------------------------------------------------
 // A kill just before each file step of a small command.
 
+// The bank a case changes: three samples of 600, 800 and 400 bytes, or the
+// large bank whose middle alone a move or a same-length replace changes
+// (LargeBank.h), with or without a reader holding its data file all along.
+enum class TBankShape { Small, Large, LargeUnderReader };
+
 struct TDriverCase {
     const char* Command;
     std::vector<std::string> Extra;  // after DATA and WAV
-    std::size_t WavBytes = 1000;     // the WAV's audio; the bank's samples are 600, 800 and 400 bytes
+    std::size_t WavBytes = 1000;     // the WAV's audio (of a small bank's case)
     const char* Label = nullptr;     // the case's name, when not the command's
+    TBankShape Shape = TBankShape::Small;
 
     std::string Name() const { return Label ? Label : Command; }
 };
@@ -99,8 +107,9 @@ void PrintTo(const TDriverCase& driverCase, std::ostream* out)
     *out << driverCase.Name();
 }
 
-// The bank driver killed at a file step, on a bank of samples of 600, 800
-// and 400 bytes and a WAV of the case's `WavBytes` of audio, made anew for each run.
+// The bank driver killed at a file step, on the case's bank and a WAV (of the
+// case's `WavBytes` of audio; for the large bank, of its replacement), made
+// anew for each run.
 template <typename Case>
 class KilledDriverTest : public ::testing::TestWithParam<Case> {
 protected:
@@ -108,8 +117,13 @@ protected:
     {
         fs::remove_all(bank.Path());
         fs::create_directory(bank.Path());
-        WriteBank(bank / "b.raw", {Pattern(600, 1), Pattern(800, 2), Pattern(400, 3)});
-        WriteBytes(bank / "in.wav", CanonicalWav(Pattern(this->GetParam().WavBytes, 9), 8000));
+        if (this->GetParam().Shape == TBankShape::Small) {
+            WriteBank(bank / "b.raw", {Pattern(600, 1), Pattern(800, 2), Pattern(400, 3)});
+            WriteBytes(bank / "in.wav", CanonicalWav(Pattern(this->GetParam().WavBytes, 9), 8000));
+        } else {
+            WriteLargeBank(bank / "b.raw");
+            WriteBytes(bank / "in.wav", CanonicalWav(LargeBankReplacementAudio(), kLargeBankReplacementRate));
+        }
     }
 
     // BANK_DRIVER COMMAND DATA WAV, then `arguments`; its raw wait status.
@@ -117,6 +131,11 @@ protected:
     {
         std::vector<std::string> line = {BANK_DRIVER, command, bank / "b.raw", bank / "in.wav"};
         line.insert(line.end(), arguments.begin(), arguments.end());
+        std::optional<TBankReader> reader;
+        if (this->GetParam().Shape == TBankShape::LargeUnderReader) {
+            reader.emplace(bank / "b.raw");
+            EXPECT_TRUE(reader->Holding());
+        }
         return WaitForProcess(StartProcess(line, logs / "out", logs / "err"));
     }
 
@@ -187,7 +206,11 @@ INSTANTIATE_TEST_SUITE_P(Commands, KilledBeforeAFileStep,
                                            TDriverCase{"replace", {"2"}, 100, "replaceLastShorter"},
                                            TDriverCase{"insert", {"1"}}, TDriverCase{"delete", {"0", "1"}},
                                            TDriverCase{"delete", {"2"}, 1000, "deleteTheLast"},
-                                           TDriverCase{"move", {"2", "0"}}, TDriverCase{"set", {"1"}}),
+                                           TDriverCase{"move", {"2", "0"}}, TDriverCase{"set", {"1"}},
+                                           // Only the middle of a data file over 128 KiB changes.
+                                           TDriverCase{"move", {"2", "1"}, 0, "moveLargeMiddle", TBankShape::Large},
+                                           TDriverCase{"replace", {"1"}, 0, "replaceLargeMiddleUnderReader",
+                                                       TBankShape::LargeUnderReader}),
                          [](const auto& test) { return test.param.Name(); });
 
 // ---------------------------------------------------------------------------
@@ -203,6 +226,8 @@ struct TUndoCase {
     std::size_t WavBytes;  // for sample 2 of 600, 800 and 400 bytes
     const char* Row;
     const char* Change = "replace";  // the change taken back or put back again
+    const char* To = nullptr;        // where a move takes the row
+    TBankShape Shape = TBankShape::Small;
 };
 
 void PrintTo(const TUndoCase& c, std::ostream* out)
@@ -214,6 +239,8 @@ class KilledUndoStep : public KilledDriverTest<TUndoCase> {
 protected:
     int RunDriver(const std::string& command, std::vector<std::string> tail)
     {
+        if (GetParam().To)
+            tail.insert(tail.begin(), GetParam().To);
         tail.insert(tail.begin(), GetParam().Row);
         return RunDriverCommand(command, tail);
     }
@@ -269,7 +296,12 @@ INSTANTIATE_TEST_SUITE_P(Steps, KilledUndoStep,
                                            TUndoCase{"undoDeleteLast", false, 100, "2", "delete"},
                                            TUndoCase{"redoDeleteLast", true, 100, "2", "delete"},
                                            TUndoCase{"undoSet", false, 100, "1", "set"},
-                                           TUndoCase{"redoSet", true, 100, "1", "set"}),
+                                           TUndoCase{"redoSet", true, 100, "1", "set"},
+                                           // Whole files put back that differ in the middle alone.
+                                           TUndoCase{"undoMoveLargeMiddle", false, 0, "2", "move", "1",
+                                                     TBankShape::Large},
+                                           TUndoCase{"redoMoveLargeMiddle", true, 0, "2", "move", "1",
+                                                     TBankShape::Large}),
                          [](const auto& test) { return std::string(test.param.Name); });
 
 // ---------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "FakePorts.h"
+#include "LargeBank.h"
 #include "ScratchFilesystem.h"
 #include "TestFiles.h"
 #include "bank/BankError.h"
@@ -28,6 +29,7 @@
 #include "operations/AppendWave.h"
 #include "operations/CheckBank.h"
 #include "operations/ExtractToWave.h"
+#include "operations/MoveSample.h"
 #include "operations/NewBank.h"
 #include "operations/ReadIndex.h"
 #include "operations/ReplaceWave.h"
@@ -75,12 +77,16 @@ struct TDiskBank {
     TBytes Audio;  // what Add, New and Replace bring in
     TTempDir Outside;
     std::vector<TIndexRecord> Records;
+    // When not empty, the bank's samples instead, each at its own rate.
+    std::vector<TLargeBankSample> SamplesWithRates;
 
-    TDiskBank(const TScratchFilesystem& disk, std::vector<TBytes> samples, TBytes audio)
-        : Disk(disk), Samples(std::move(samples)), Audio(std::move(audio))
+    TDiskBank(const TScratchFilesystem& disk, std::vector<TBytes> samples, TBytes audio, int32_t audioRate = kRate)
+        : Disk(disk),
+          Samples(std::move(samples)),
+          Audio(std::move(audio))
     {
-        WriteBytes(Outside / "in.wav", CanonicalWav(Audio, kRate));
-        WriteBytes(Outside / "stereo.wav", StereoWavOf(Audio, kRate));
+        WriteBytes(Outside / "in.wav", CanonicalWav(Audio, audioRate));
+        WriteBytes(Outside / "stereo.wav", StereoWavOf(Audio, audioRate));
         // The same audio as FLAC, which is decoded beside the bank first.
         const std::string flac = "sox '" + Outside / "in.wav" + "' '" + Outside / "in.flac" + "'";
         EXPECT_EQ(std::system(flac.c_str()), 0);
@@ -92,7 +98,12 @@ struct TDiskBank {
     void Rewrite()
     {
         Disk.RemoveAllFiles();
-        Records = WriteBank(Bank(), Samples, kRate);
+        if (SamplesWithRates.empty()) {
+            Records = WriteBank(Bank(), Samples, kRate);
+        } else {
+            WriteBankOf(Bank(), SamplesWithRates);
+            Records = ReadIndex(IndexPathOf(Bank()));
+        }
         WriteBytes(Target(), {'o', 'l', 'd'});
     }
 
@@ -297,6 +308,35 @@ TEST_F(RealDiskFull, RunningOutOfInodesAnywhereLeavesEverythingAsItWas)
         // Every change needs a new file: a replacement, or Add's journal.
         EXPECT_FALSE(steps.empty()) << command.Name << " never ran out of inodes";
         RecordProperty(std::string("failing steps, out of inodes: ") + command.Name, static_cast<int>(steps.size()));
+    }
+}
+
+namespace {
+
+// Changes to the middle of the large bank alone (LargeBank.h), its length and both ends kept.
+const TRealCommand kLargeBankCommands[] = {
+    {"Move sample 3 before sample 2", [](const TDiskBank& w) { MoveSample(w.Bank(), 2, 1, &w.Records); },
+     [](const TDiskBank& w) { EXPECT_EQ(SnapshotBank(w.Bank()), LargeBankMoved()); }},
+    {"Replace in place under a reader",
+     [](const TDiskBank& w) {
+         // Written to copies of the bank's files, as the reader holds the data file.
+         const TBankReader reader(w.Bank());
+         ReplaceWave(w.Bank(), w.Outside / "in.wav", w.Records, kRow);
+     },
+     [](const TDiskBank& w) { EXPECT_EQ(SnapshotBank(w.Bank()), LargeBankReplaced()); }},
+};
+
+}  // namespace
+
+TEST_F(RealDiskFull, RunningOutOfSpaceInAChangeToTheMiddleOfALargeBankLeavesItAsItWas)
+{
+    TDiskBank world(*disk, {}, LargeBankReplacementAudio(), kLargeBankReplacementRate);
+    world.SamplesWithRates = LargeBankSamples();
+    for (const TRealCommand& command : kLargeBankCommands) {
+        EXPECT_FALSE(SweepUntilItFits(command, world, &RealDiskFull::LeaveFreeBlocks, "blocks").empty())
+            << command.Name << " never ran out of space";
+        EXPECT_FALSE(SweepUntilItFits(command, world, &RealDiskFull::LeaveFreeInodes, "inodes").empty())
+            << command.Name << " never ran out of inodes";
     }
 }
 

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <regex>
 #include <sstream>
+#include <type_traits>
 
 #include "FaultCases.h"
+#include "LargeBank.h"
 #include "TestFiles.h"
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
@@ -47,6 +49,27 @@ struct TBatchWorld {
     }
 };
 
+// The large bank (LargeBank.h), whose middle alone a move of samples 2 and 3
+// or a same-length replace of sample 2 changes, and that replacement.
+struct TLargeBatchWorld {
+    TTempDir Dir;
+
+    TLargeBatchWorld()
+    {
+        WriteLargeBank(Dir / "b.raw");
+        WriteBytes(Dir / "in.wav", CanonicalWav(LargeBankReplacementAudio(), kLargeBankReplacementRate));
+    }
+
+    std::vector<std::string> Temporaries() const
+    {
+        std::vector<std::string> found;
+        for (const std::string& name : Dir.Names())
+            if (name.front() == '.')
+                found.push_back(name);
+        return found;
+    }
+};
+
 // A failure names the sample and the file it concerns before its text.
 std::string WithoutNames(const std::string& report)
 {
@@ -54,13 +77,12 @@ std::string WithoutNames(const std::string& report)
     return std::regex_replace(report, kNames, "");
 }
 
-template <typename Check>
-void RunMatrix(const char* name, const std::function<void(TBatchWorld&)>& run, Check check)
+template <typename World = TBatchWorld, typename Check>
+void RunMatrix(const char* name, const std::type_identity_t<std::function<void(World&)>>& run, Check check)
 {
-    const int64_t steps = RunFaultMatrix<TBatchWorld>(
-        name, run, [](TBatchWorld& w) { return SnapshotBank(w.Dir / "b.raw"); },
-        [] { return FailureReport("soundbank"); },
-        [&](TBatchWorld& world, const TBankSnapshot& bank, const TFailedRun& failed) {
+    const int64_t steps = RunFaultMatrix<World>(
+        name, run, [](World& w) { return SnapshotBank(w.Dir / "b.raw"); }, [] { return FailureReport("soundbank"); },
+        [&](World& world, const TBankSnapshot& bank, const TFailedRun& failed) {
             EXPECT_EQ(WithoutNames(failed.Error), failed.Fault.Text + ".\n") << failed.Where << ": " << failed.Error;
             EXPECT_EQ(SnapshotBank(world.Dir / "b.raw"), bank) << failed.Where;
             EXPECT_TRUE(world.Temporaries().empty()) << failed.Where;
@@ -117,4 +139,23 @@ TEST(BatchFaultMatrix, EditCommandsLeaveTheBankAsItWas)
     };
     for (const auto& [name, run] : edits)
         RunMatrix(name, run, [](TBatchWorld&, const std::string&) {});
+}
+
+TEST(BatchFaultMatrix, EditsOfTheMiddleOfALargeBankLeaveItAsItWas)
+{
+    const std::vector<std::pair<const char*, std::function<void(TLargeBatchWorld&)>>> edits = {
+        {"move sample 3 before sample 2",
+         [](TLargeBatchWorld& w) {
+             std::ostringstream err;
+             MoveCommand(err, w.Dir / "b.raw", "3", "2");
+         }},
+        {"replace sample 2 by as long a sound, under a reader",
+         [](TLargeBatchWorld& w) {
+             // Written to copies of the bank's files, as the reader holds the data file.
+             const TBankReader reader(w.Dir / "b.raw");
+             ReplaceCommand(w.Dir / "b.raw", "2", w.Dir / "in.wav");
+         }},
+    };
+    for (const auto& [name, run] : edits)
+        RunMatrix<TLargeBatchWorld>(name, run, [](TLargeBatchWorld&, const std::string&) {});
 }
