@@ -179,3 +179,23 @@ TEST_F(AddNewTest, AudioThatWouldPassTheTwoGigabyteLimitIsRefusedBeforeWriting)
     WriteBytes(dir / "fits.wav", CanonicalWav(Pattern(2, 0), 8000));
     EXPECT_EQ(AppendWave(dir / "b.raw", dir / "fits.wav").Offset, 2147483647 - 3);
 }
+
+TEST_F(AddNewTest, NewOverABankOfOneSampleAsksFirst)
+{
+    WriteBank(dir / "b.raw", {Pattern(6, 0)});
+    WriteBytes(dir / "w.wav", CanonicalWav(Pattern(2, 7), 8000));
+    const TBankSnapshot before = SnapshotBank(dir / "b.raw");
+    rig.Dialogs.ReplaceBank = false;
+    rig.Dialogs.Answers = {dir / "b.raw", dir / "w.wav"};
+    rig.Editor.New();
+    EXPECT_EQ(rig.Dialogs.BankQuestions, (std::vector<std::pair<std::string, int>>{{"b.raw", 1}}));
+    EXPECT_EQ(SnapshotBank(dir / "b.raw"), before);
+    EXPECT_FALSE(rig.Editor.CanChangeBank());
+
+    rig.Dialogs.ReplaceBank = true;
+    rig.Dialogs.Answers = {dir / "b.raw", dir / "w.wav"};
+    rig.Editor.New();
+    EXPECT_EQ(rig.Dialogs.BankQuestions.size(), 2u);
+    EXPECT_EQ(ReadBytes(dir / "b.raw"), Pattern(2, 7));
+    EXPECT_EQ(rig.Editor.BankPath(), dir / "b.raw");
+}

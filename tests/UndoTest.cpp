@@ -369,3 +369,48 @@ TEST_F(UndoTest, KeptFilesGoWithTheBankAndThoseOfADeadProcessWithTheNextCommand)
     EXPECT_TRUE(rig->Editor.History().CanUndo());
     rig->Editor.Undo();
 }
+
+// Another program changes the index alone (a loop end set in place) while
+// the data file stays as this window's step left it: Undo and Redo are
+// refused all the same, and the other program's change stays.
+TEST_F(UndoTest, AChangeToTheIndexAloneByAnotherProgramIsNotRolledBack)
+{
+    const struct {
+        const char* Name;
+        std::function<void(UndoTest&)> Change;
+        bool Redo;
+    } cases[] = {
+        {"undo, in place", [](UndoTest& t) { t.Replace(1, "same.wav"); }, false},
+        {"undo, rewritten", [](UndoTest& t) { t.Replace(1, "long.wav"); }, false},
+        {"redo, rewritten",
+         [](UndoTest& t) {
+             t.Replace(1, "long.wav");
+             t.rig->Editor.Undo();
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        rig.reset();
+        SetUp();
+        c.Change(*this);
+        const TBytes data = ReadBytes(dir / "b.raw");
+        const TRunResult set = RunProcess(SOUNDBANK_EXECUTABLE, {"set", dir / "b.raw", "2", "--loop-end", "3"});
+        ASSERT_EQ(set.ExitStatus, 0) << set.Err;
+        ASSERT_EQ(ReadBytes(dir / "b.raw"), data);
+        const TBankSnapshot changed = SnapshotBank(dir / "b.raw");
+        try {
+            c.Redo ? rig->Editor.Redo() : rig->Editor.Undo();
+            ADD_FAILURE() << "taken";
+        } catch (const TBankError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "The bank " + dir / "b.raw" +
+                          " was changed by another program; its changes made here can no longer be undone");
+        }
+        EXPECT_EQ(SnapshotBank(dir / "b.raw"), changed);
+        EXPECT_EQ(rig->Table.Records().at(1).LoopEnd, 3);
+        EXPECT_FALSE(rig->Editor.History().CanUndo());
+        EXPECT_FALSE(rig->Editor.History().CanRedo());
+        EXPECT_TRUE(HistoryFiles().empty());
+    }
+}

@@ -3,12 +3,16 @@
 // what its own user left, keeps each bank's hidden names apart, and says
 // which file is in the way.
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "ChildProcess.h"
 #include "TestFiles.h"
@@ -273,4 +277,64 @@ TEST_F(HostileFolder, ALockFileThatIsNoFileIsNamed)
     }
     EXPECT_EQ(SnapshotBank(bank), before);
     EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
+}
+
+TEST_F(HostileFolder, LongNamesAlikeInTheirFirst200BytesKeepTheirHiddenFilesApart)
+{
+    if (!StraceInstalled())
+        GTEST_SKIP() << "strace is not installed";
+    // 251 bytes each: no hidden name of theirs fits whole, so each is cut short and closed with a hash.
+    const std::string alike(243, 'q');
+    const std::string first = dir / (alike + "-one.raw");
+    const std::string second = dir / (alike + "-two.raw");
+    WriteBank(first, {Pattern(600, 7), Pattern(800, 9)}, 8000);
+    WriteBank(second, {Pattern(500, 11), Pattern(700, 13)}, 8000);
+    const TBankSnapshot firstBefore = SnapshotBank(first);
+    WriteBytes(dir / "long.wav", CanonicalWav(Pattern(1000, 3), 8000));
+    // The first killed between putting its new data file in place and its new index.
+    const TRunResult killed = RunUnderStrace({"-e", "trace=renameat2", "-e", "inject=renameat2:signal=SIGKILL:when=2"},
+                                             SOUNDBANK_EXECUTABLE, {"replace", first, "1", dir / "long.wav"});
+    ASSERT_NE(killed.ExitStatus, 0);
+    std::map<std::string, TBytes> leftByFirst;
+    std::string firstLock;
+    for (const std::string& name : dir.Names()) {
+        if (name.front() != '.')
+            continue;
+        leftByFirst[name] = ReadBytes(dir / name);
+        if (name.ends_with(".lock"))
+            firstLock = dir / name;
+    }
+    ASSERT_TRUE(std::any_of(leftByFirst.begin(), leftByFirst.end(),
+                            [](const auto& left) { return left.first.ends_with(".commit"); }));
+    ASSERT_FALSE(firstLock.empty());
+    {
+        // As if the first's change still ran: its lock is held while the second bank is changed.
+        const int held = ::open(firstLock.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        for (const std::vector<std::string>& command : {std::vector<std::string>{"list", second},
+                                                        {"replace", second, "2", dir / "long.wav"},
+                                                        {"move", second, "2", "1"},
+                                                        {"add", second, wav}}) {
+            SCOPED_TRACE(command[0]);
+            const TRunResult result = Soundbank(command);
+            EXPECT_EQ(result.Err, "");
+            if (result.ExitStatus != 0) {
+                ADD_FAILURE() << "exit status " << result.ExitStatus;
+                break;  // a wait for the first bank's lock runs out only after 30 s
+            }
+        }
+        ::close(held);
+    }
+    EXPECT_EQ(SnapshotBank(second).Index.size(), 3 * 20u);
+    for (const auto& [name, bytes] : leftByFirst) {
+        ASSERT_TRUE(fs::exists(dir / name)) << "the second bank removed " << name;
+        EXPECT_EQ(ReadBytes(dir / name), bytes) << "the second bank changed " << name;
+    }
+    const TRunResult recovered = Soundbank({"list", first});
+    EXPECT_EQ(recovered.ExitStatus, 0) << recovered.Err;
+    EXPECT_EQ(SnapshotBank(first), firstBefore);
+    EXPECT_EQ(dir.Names(),
+              std::vector<std::string>({"b.raw", "b.sdt", "in.wav", "long.wav", alike + "-one.raw", alike + "-one.sdt",
+                                        alike + "-two.raw", alike + "-two.sdt"}));
 }
