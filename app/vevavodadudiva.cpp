@@ -2,6 +2,7 @@
 // line or chosen with Load.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@
 
 #include "app/StartArguments.h"
 #include "bank/GivenBankFile.h"
-#include "platform/PulseSoundOutput.h"
+#include "platform/SystemSoundOutput.h"
 #include "ui/ErrorBox.h"
 #include "ui/MainForm.h"
 #include "ui/QtFileDialogs.h"
@@ -43,9 +44,10 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("example.talvo.SoundEditor"));
 
     TQtFileDialogs dialogs;
-    TPulseSoundOutput sound;
+    // PulseAudio on Linux, waveOut on Windows.
+    const std::unique_ptr<ISoundOutput> sound = MakeSystemSoundOutput();
     TMessageErrorBox errorBox;
-    TMainForm MainForm(dialogs, sound, errorBox);
+    TMainForm MainForm(dialogs, *sound, errorBox);
     dialogs.FollowBank([&MainForm] { return MainForm.BankPath(); });
     MainForm.show();
     // A file manager hands over whichever file of the bank was opened.

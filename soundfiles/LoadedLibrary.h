@@ -19,7 +19,8 @@
 
 class TLoadedLibrary {
 public:
-    // Opens the library by its soname, never to be closed; throws TBankError
+    // Opens the library by its soname (on Windows, the DLL's name beside the
+    // .exe: system/NativeLibrary.h), never to be closed; throws TBankError
     // naming it when it cannot be loaded.
     explicit TLoadedLibrary(const char* soname);
 

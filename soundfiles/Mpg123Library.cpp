@@ -6,7 +6,7 @@ namespace {
 
 TMpg123Library Load()
 {
-    const TLoadedLibrary library("libmpg123.so.0");
+    const TLoadedLibrary library(SOUNDBANK_MPG123_LIBRARY);
     TMpg123Library f{};
     SOUNDBANK_RESOLVE(library, f, Init, mpg123_init);
     SOUNDBANK_RESOLVE(library, f, New, mpg123_new);

@@ -6,7 +6,7 @@ namespace {
 
 TOpusencLibrary Load()
 {
-    const TLoadedLibrary library("libopusenc.so.0");
+    const TLoadedLibrary library(SOUNDBANK_OPUSENC_LIBRARY);
     TOpusencLibrary f{};
     SOUNDBANK_RESOLVE(library, f, CommentsCreate, ope_comments_create);
     SOUNDBANK_RESOLVE(library, f, CommentsDestroy, ope_comments_destroy);

@@ -6,7 +6,7 @@ namespace {
 
 TSndfileLibrary Load()
 {
-    const TLoadedLibrary library("libsndfile.so.1");
+    const TLoadedLibrary library(SOUNDBANK_SNDFILE_LIBRARY);
     TSndfileLibrary f{};
     SOUNDBANK_RESOLVE(library, f, OpenFd, sf_open_fd);
     SOUNDBANK_RESOLVE(library, f, Close, sf_close);

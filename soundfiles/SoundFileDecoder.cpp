@@ -6,6 +6,7 @@
 #include <bit>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "bank/WaveError.h"
 #include "soundfiles/CompressedWaveFacts.h"
 #include "soundfiles/Mp3Frames.h"
+#include "soundfiles/RuntimeDescriptor.h"
 #include "soundfiles/SampleRateRange.h"
 #include "soundfiles/WaveConversion.h"
 
@@ -21,6 +23,7 @@
 static_assert(std::endian::native == std::endian::little, "decoded samples are converted as little-endian");
 
 struct TSoundFileDecoder::THandle {
+    std::optional<TRuntimeDescriptor> Descriptor;  // outlives File, which the destructor's body closes
     SNDFILE* File = nullptr;
     SF_INFO Info{};
     ~THandle()
@@ -136,7 +139,9 @@ TSoundFileDecoder TSoundFileDecoder::Open(const std::string& path)
     decoder.handle_ = std::make_unique<THandle>();
     // Through the descriptor, libsndfile never sees the name, so it cannot
     // guess the format from an extension.
-    decoder.handle_->File = Sndfile().OpenFd(decoder.file_.Descriptor(), SFM_READ, &decoder.handle_->Info, SF_FALSE);
+    decoder.handle_->Descriptor.emplace(decoder.file_);
+    decoder.handle_->File =
+        Sndfile().OpenFd(decoder.handle_->Descriptor->Get(), SFM_READ, &decoder.handle_->Info, SF_FALSE);
     if (!decoder.handle_->File)
         Unsupported(Sndfile().StrError(nullptr), path);
     const SF_INFO& info = decoder.handle_->Info;

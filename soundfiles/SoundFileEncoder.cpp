@@ -13,6 +13,7 @@
 #include "bank/WaveError.h"
 #include "soundfiles/EmptyFlacFile.h"
 #include "soundfiles/OpusFileEncoder.h"
+#include "soundfiles/RuntimeDescriptor.h"
 
 namespace {
 
@@ -132,7 +133,8 @@ void EncodeSoundFile(TFile& data, int64_t offset, int64_t size, int32_t rate, co
         case TEmptySound::ByLibrary: break;
         }
     }
-    std::unique_ptr<SNDFILE, TSndfileCloser> file(Sndfile().OpenFd(out.Descriptor(), SFM_WRITE, &info, SF_FALSE));
+    const TRuntimeDescriptor descriptor(out);  // closed after the file
+    std::unique_ptr<SNDFILE, TSndfileCloser> file(Sndfile().OpenFd(descriptor.Get(), SFM_WRITE, &info, SF_FALSE));
     if (!file)
         CannotWrite(Sndfile().StrError(nullptr), path);
 

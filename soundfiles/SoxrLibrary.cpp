@@ -6,7 +6,7 @@ namespace {
 
 TSoxrLibrary Load()
 {
-    const TLoadedLibrary library("libsoxr.so.0");
+    const TLoadedLibrary library(SOUNDBANK_SOXR_LIBRARY);
     TSoxrLibrary f{};
     SOUNDBANK_RESOLVE(library, f, IoSpec, soxr_io_spec);
     SOUNDBANK_RESOLVE(library, f, QualitySpec, soxr_quality_spec);

@@ -52,13 +52,23 @@ QChar AccessLetter(const QString& caption)
     return at >= 0 && at + 1 < caption.size() ? caption[at + 1].toUpper() : QChar();
 }
 
+// Whether the environment's German locale is there. On Linux, QApplication has set the C library's locale
+// from the environment, if it could; Windows' user locale is the system's own (Wine's comes from LANG).
+bool GermanLocaleIsThere()
+{
+#ifdef _WIN32
+    return QLocale::system().name() == QStringLiteral("de_DE");
+#else
+    const char* locale = std::setlocale(LC_ALL, nullptr);
+    return locale != nullptr && std::string(locale).rfind("de_DE", 0) == 0;
+#endif
+}
+
 class GermanWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        // QApplication has set the C library's locale from the environment, if it could.
-        const char* locale = std::setlocale(LC_ALL, nullptr);
-        localeMissing_ = locale == nullptr || std::string(locale).rfind("de_DE", 0) != 0;
+        localeMissing_ = !GermanLocaleIsThere();
         if (!localeMissing_)
             installed_ = InstallTranslations();
     }
