@@ -25,7 +25,7 @@ bool TExfatFilesystem::Run(const std::string& command, const std::string& what)
     return false;
 }
 
-TExfatFilesystem::TExfatFilesystem()
+TExfatFilesystem::TExfatFilesystem(TExfatUsers users)
 {
     if (::geteuid() != 0) {
         failure_ = "an exFAT filesystem needs root, to set up a loop device";
@@ -50,7 +50,9 @@ TExfatFilesystem::TExfatFilesystem()
     loop_ = line.data();
     while (!loop_.empty() && (loop_.back() == '\n' || loop_.back() == ' '))
         loop_.pop_back();
-    mounted_ = Run("/usr/sbin/mount.exfat-fuse " + loop_ + " " + Quoted(Path()), "mount exFAT through FUSE");
+    const std::string options = users == TExfatUsers::OthersRead ? " -o allow_other,umask=022" : "";
+    mounted_ = Run("/usr/sbin/mount.exfat-fuse" + options + " " + loop_ + " " + Quoted(Path()),
+                   "mount exFAT through FUSE");
 }
 
 TExfatFilesystem::~TExfatFilesystem()

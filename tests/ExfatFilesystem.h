@@ -8,9 +8,13 @@
 
 #include "TestFiles.h"
 
+// Who may use the mounted filesystem: root alone, or other users too, who
+// may then read it but not write it (its files and folders root's, 0755).
+enum class TExfatUsers { RootAlone, OthersRead };
+
 class TExfatFilesystem {
 public:
-    TExfatFilesystem();
+    explicit TExfatFilesystem(TExfatUsers users = TExfatUsers::RootAlone);
     ~TExfatFilesystem();
     TExfatFilesystem(const TExfatFilesystem&) = delete;
     TExfatFilesystem& operator=(const TExfatFilesystem&) = delete;

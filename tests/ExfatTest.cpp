@@ -3,6 +3,7 @@
 // aside, and the journal takes a killed command back all the same.
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "ChildProcess.h"
 #include "ExfatFilesystem.h"
@@ -140,4 +142,51 @@ TEST_F(Exfat, ACommandKilledBeforeAnyStepLeavesTheOldOrTheNewBank)
         std::cout << "  exFAT " << command << ": killed before each of " << steps << " steps: " << endedOld
                   << " old, " << endedNew << " new\n";
     }
+}
+
+// exFAT keeps whole seconds: a reader without the lock (a user who may not
+// write the bank's folder) cannot see by the files' times that a change in
+// place came between its reading the index and its opening the data file.
+// Held there while root replaces sample 2 in place with audio of the same
+// length at another rate, the reader still extracts the sample wholly as it
+// was or wholly as it became: never the old rate with the new audio.
+TEST(ExfatReader, AReaderWithoutTheLockGetsOneStateOfASampleChangedInPlace)
+{
+    if (!fs::exists("/usr/bin/setpriv") || !fs::exists("/usr/bin/strace"))
+        GTEST_SKIP() << "needs setpriv and strace";
+    TExfatFilesystem disk(TExfatUsers::OthersRead);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Failure();
+    const std::string bank = disk / "b.raw";
+    const TBytes oldAudio = Pattern(20000, 2), newAudio = Pattern(20000, 7);
+    WriteBank(bank, {Pattern(100000, 1), oldAudio, Pattern(100000, 3)}, 11025);
+    TTempDir outside;
+    ::chmod(outside.Path().c_str(), 01777);
+    WriteBytes(outside / "new.wav", CanonicalWav(newAudio, 8000));
+    const std::string out = outside / "two.wav", trace = outside / "trace";
+
+    // Every open of the data file held 1.5 s; the reader is inside the first
+    // one once the trace shows it begun.
+    const int reader = StartProcess({"env", kTracedChildEnvironment, "strace", "-o", trace, "-P", bank, "-e",
+                                     "trace=openat", "-e", "inject=openat:delay_enter=1500000", "/usr/bin/setpriv",
+                                     "--reuid=2001", "--regid=2001", "--clear-groups", SOUNDBANK_CLI, "extract", bank,
+                                     "2", out},
+                                    outside / "stdout", outside / "stderr");
+    bool inside = false;
+    for (int k = 0; k < 3000 && !inside; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream lines(trace);
+        for (std::string line; std::getline(lines, line);)
+            inside = inside || line.find("openat(") != std::string::npos;
+    }
+    ASSERT_TRUE(inside) << "the reader never opened the data file";
+    const int replaced = WaitForProcess(StartProcess({SOUNDBANK_CLI, "replace", bank, "2", outside / "new.wav"},
+                                                     outside / "replace.out", outside / "replace.err"));
+    EXPECT_TRUE(WIFEXITED(replaced) && WEXITSTATUS(replaced) == 0);
+    const int status = WaitForProcess(reader);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const TBytes wav = ReadBytes(out);
+    EXPECT_TRUE(wav == CanonicalWav(oldAudio, 11025) || wav == CanonicalWav(newAudio, 8000))
+        << "sample 2 came out with " << (wav.size() > 28 ? wav[24] + 256 * wav[25] : 0) << " Hz and "
+        << (wav.size() > 44 && TBytes(wav.begin() + 44, wav.end()) == newAudio ? "the new audio" : "other audio");
 }

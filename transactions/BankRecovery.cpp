@@ -28,6 +28,7 @@ struct TUndo {
     std::vector<std::string> Leftovers;  // our own names to remove afterwards
     std::vector<TByteRange> Regions;     // WriteBack: where the saved bytes go
     int64_t FromAt = 0;                  // WriteBack: where in From the saved bytes start
+    const TFile* FromFile = nullptr;     // WriteBack: From, already open
 };
 
 TUndo PlanRewrite(const TBankFiles& files, const TJournalStep& step)
@@ -96,7 +97,8 @@ TUndo PlanOverwrite(const TBankFiles& files, const TJournalStep& step, const std
 // runs while a failure unwinds, and must not be stopped or counted by it.
 bool WriteBack(const TUndo& undo, int& error)
 {
-    const TFile from = OpenQuietly(undo.From, TFileAccess::ReadOnly, error);
+    const TFile opened = undo.FromFile ? TFile() : OpenQuietly(undo.From, TFileAccess::ReadOnly, error);
+    const TFile& from = undo.FromFile ? *undo.FromFile : opened;
     if (!from.IsOpen())
         return false;
     const TFile to = OpenQuietly(undo.Target, TFileAccess::ReadWrite, error);
@@ -265,7 +267,7 @@ bool JournalPresent(const TBankFiles& files)
     throw IoErrorFromErrno(err, files.JournalPath());
 }
 
-void UndoChange(const TBankFiles& files, const TJournal& journal)
+void UndoChange(const TBankFiles& files, const TJournal& journal, const TFile* openJournal)
 {
     CheckJournalNames(files, journal);
     std::vector<TUndo> plan;
@@ -275,6 +277,8 @@ void UndoChange(const TBankFiles& files, const TJournal& journal)
         case TJournalStep::TKind::Append: plan.push_back(PlanAppend(files, step)); break;
         case TJournalStep::TKind::Overwrite:
             plan.push_back(PlanOverwrite(files, step, files.JournalPath()));
+            if (openJournal && step.Saved.empty())
+                plan.back().FromFile = openJournal;
             break;
         }
     RunUndo(plan);

@@ -28,8 +28,10 @@ void RemoveBankLeftovers(const TBankFiles& files);
 void CheckJournalNames(const TBankFiles& files, const TJournal& journal);
 
 // Takes a change back by its journal: every check first, then the undo.
-// Raises TBankError, having touched nothing, when a check fails.
-void UndoChange(const TBankFiles& files, const TJournal& journal);
+// Raises TBankError, having touched nothing, when a check fails. The old
+// bytes an overwrite saved are read from `openJournal` when given (the
+// change's own, held open since it wrote it), else from the journal's name.
+void UndoChange(const TBankFiles& files, const TJournal& journal, const TFile* openJournal = nullptr);
 
 // The failure that recovery raises, naming the journal and what to do.
 [[noreturn]] void RefuseRecovery(const TBankFiles& files, const std::string& reason);

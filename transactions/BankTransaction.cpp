@@ -6,7 +6,10 @@
 
 #include "bank/BankError.h"
 #include "bank/FileStamp.h"
+#include "system/NativeFiles.h"
 #include "transactions/BankRecovery.h"
+#include "transactions/FileIdentity.h"
+#include "transactions/ReaderShare.h"
 
 namespace {
 
@@ -19,16 +22,27 @@ TBankFiles ChangeableFiles(const std::string& dataPath)
 
 // How often a reader without the lock reads again a bank that changed while it read.
 constexpr int kUnlockedReadTries = 50;
+constexpr auto kUnlockedRetryPause = std::chrono::milliseconds(20);
 
-struct TBankStamps {
+// What a reader without the lock compares before and after it reads: which
+// files the names lead to and how long they are (exact for a rewrite or an
+// append), their times, and every byte of the index, which no clock's grain
+// can hide (whole seconds on FAT and exFAT, a jiffy on older kernels).
+struct TUnlockedView {
     std::optional<TFileStamp> Data;
     std::optional<TFileStamp> Index;
-    friend bool operator==(const TBankStamps&, const TBankStamps&) = default;
+    std::optional<TFileIdentity> IndexBytes;
+    friend bool operator==(const TUnlockedView&, const TUnlockedView&) = default;
 };
 
-TBankStamps StampsOf(const TBankFiles& files)
+TUnlockedView ViewOf(const TBankFiles& files)
 {
-    return {StampOf(files.DataPath()), StampOf(files.IndexPath())};
+    return {StampOf(files.DataPath()), StampOf(files.IndexPath()), WholeIdentityOf(files.IndexPath())};
+}
+
+bool SameFile(const std::optional<TFileStamp>& a, const TFileStamp& b)
+{
+    return a && a->Device == b.Device && a->Inode == b.Inode;
 }
 
 [[noreturn]] void RefuseHalfChangedUnlocked(const TBankFiles& files)
@@ -39,20 +53,72 @@ TBankStamps StampsOf(const TBankFiles& files)
                                    {files.DataPath(), files.JournalPath()}});
 }
 
+enum class TUnlockedRead { Done, LockAppeared };
+
+enum class TJournalSeen { None, LeftBehind, Changing };
+
+// The facts of the journal's name itself; nothing when there is none.
+std::optional<Native::TFileFacts> JournalFacts(const TBankFiles& files)
+{
+    Native::TFileFacts facts;
+    const Native::TError err = Native::FactsOfPath(files.JournalPath(), false, facts);
+    if (err == 0)
+        return facts;
+    if (Native::IsMissing(err))
+        return std::nullopt;
+    throw IoErrorFromErrno(err, files.JournalPath());
+}
+
+bool SameJournal(const Native::TFileFacts& a, const Native::TFileFacts& b)
+{
+    return a.Kind == b.Kind && a.Device == b.Device && a.Id == b.Id && a.Size == b.Size &&
+           a.ModifiedNs == b.ModifiedNs && a.ChangedNs == b.ChangedNs;
+}
+
+// Whether a journal lies beside the bank and, without the lock, whether a
+// change may be making it. A change holds its lock file from before its
+// journal appears until after the journal goes, so one journal seen on both
+// sides of a look that found no lock file was left by a change that no
+// longer runs; anything else may be a change under way.
+TJournalSeen LookAtJournal(const TBankFiles& files)
+{
+    const std::optional<Native::TFileFacts> first = JournalFacts(files);
+    if (!first)
+        return TJournalSeen::None;
+    const bool lockFile = FileExists(files.LockPath());
+    const std::optional<Native::TFileFacts> second = JournalFacts(files);
+    return !lockFile && second && SameJournal(*first, *second) ? TJournalSeen::LeftBehind : TJournalSeen::Changing;
+}
+
 // A reader in a folder it cannot write, with no lock file to take: no lock
-// keeps a change away, so it reads, then checks that neither bank file
-// changed meanwhile (a change in place cannot start while it holds the data
-// file it opened, ReaderShare.h), and reads again if one did.
-void ReadUnlocked(const TBankFiles& files, const std::function<void(const TBankFiles&)>& read)
+// keeps a change away, so it holds the data file shared first (no change in
+// place can start on it until the read is done, ReaderShare.h), reads, then
+// checks that neither bank file changed meanwhile, and reads again if one
+// did. A change that begins meanwhile has its lock file there: the caller
+// then waits for the lock.
+TUnlockedRead ReadUnlocked(const TBankFiles& files, const std::function<void(const TBankFiles&)>& read)
 {
     for (int attempt = 0; attempt < kUnlockedReadTries; ++attempt) {
-        if (JournalPresent(files))
+        if (attempt > 0)
+            std::this_thread::sleep_for(kUnlockedRetryPause);
+        const TJournalSeen journal = LookAtJournal(files);
+        if (journal == TJournalSeen::LeftBehind)
             RefuseHalfChangedUnlocked(files);
-        const TBankStamps before = StampsOf(files);
+        if (journal == TJournalSeen::Changing) {
+            if (FileExists(files.LockPath()))
+                return TUnlockedRead::LockAppeared;
+            continue;
+        }
+        int missing = 0;
+        TFile data = OpenQuietly(files.DataPath(), TFileAccess::ReadOnly, missing);
+        if (data.IsOpen())
+            ShareForReading(data, files);
+        const TUnlockedView before = ViewOf(files);
+        if (data.IsOpen() && !SameFile(before.Data, data.Stamp()))
+            continue;
         read(files);
-        if (!JournalPresent(files) && StampsOf(files) == before)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!JournalPresent(files) && ViewOf(files) == before)
+            return TUnlockedRead::Done;
     }
     throw TBankError(TComposedText{"The bank %1 kept changing while it was read; try again", {files.DataPath()}});
 }
@@ -93,7 +159,10 @@ void ReadBank(const std::string& dataPath, const std::function<void(const TBankF
     {
         TBankLock shared(files, TLockMode::Shared);
         if (!shared.Held()) {
-            ReadUnlocked(files, read);
+            if (ReadUnlocked(files, read) == TUnlockedRead::Done)
+                return;
+            // A change began meanwhile: its lock file is there now, to be waited for.
+            ReadBank(dataPath, read);
             return;
         }
         if (!JournalPresent(files)) {

@@ -12,6 +12,12 @@
 // open the data file (ReadBank), so it sees the bank wholly before or wholly
 // after any change, and never holds back a change while it plays or copies;
 // the data file it reads on is kept from changes in place (ReaderShare.h).
+// A reader that may not write the bank's folder, where no lock file is there
+// to take, holds the data file shared before it reads the index, and after
+// reading compares every byte of the index and which files the names lead
+// to: what it read is one state of the bank whatever the grain of the
+// files' times. A journal it finds while a lock file is there is a change
+// under way, which it waits for under the lock.
 
 #include <functional>
 #include <optional>

@@ -96,6 +96,17 @@ std::optional<TFileIdentity> IdentityOf(const std::string& path, int64_t length)
     return SampledIdentity(*file, length);
 }
 
+std::optional<TFileIdentity> WholeIdentityOf(const std::string& path)
+{
+    Native::TFileFacts facts;
+    const std::optional<TFile> file = OpenRegular(path, facts);
+    if (!file)
+        return std::nullopt;
+    TFileIdentity identity = SampledIdentity(*file, facts.Size);
+    identity.Digest = DigestOf(*file, facts.Size);
+    return identity;
+}
+
 bool HoldsFile(const std::string& path, const TFileIdentity& expected)
 {
     Native::TFileFacts facts;

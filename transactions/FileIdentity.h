@@ -32,6 +32,9 @@ struct TFileIdentity {
 // file-step count.
 std::optional<TFileIdentity> IdentityOf(const std::string& path, int64_t length = -1);
 
+// The identity of the whole file with its digest: every byte read.
+std::optional<TFileIdentity> WholeIdentityOf(const std::string& path);
+
 // Whether `path` is now the whole file `expected` describes: its length and
 // fingerprint, and its digest where `expected` has one. False when there is
 // no such file; other failures raise TIoError.

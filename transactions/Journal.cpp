@@ -376,7 +376,7 @@ TJournal DecodeJournal(std::string_view bytes)
     });
 }
 
-void WriteJournal(const std::string& path, TJournal& journal, const std::vector<TFile*>& savedFrom)
+TFile WriteJournal(const std::string& path, TJournal& journal, const std::vector<TFile*>& savedFrom)
 {
     journal.Version = kJournalVersion;
     // Its length is known before the checksums are: the saved bytes go in
@@ -421,7 +421,6 @@ void WriteJournal(const std::string& path, TJournal& journal, const std::vector<
         file.Seek(0);
         file.WriteExactly(header.data(), static_cast<int64_t>(header.size()));
         file.Flush();
-        file.Close();
         RenameFile(temp, path);
     } catch (...) {
         RemoveFileQuietly(temp);
@@ -434,4 +433,5 @@ void WriteJournal(const std::string& path, TJournal& journal, const std::vector<
         RemoveFileQuietly(path);
         throw;
     }
+    return file;
 }

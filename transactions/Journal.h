@@ -126,5 +126,7 @@ std::string EncodeJournal(TJournal journal, const std::vector<std::string>& save
 // The old bytes of each overwrite step are copied into it from
 // `savedFrom[k]` (the k-th step's bank file, still as it was), block by
 // block, and the steps' SavedAt and SavedChecksum filled in. A failure
-// leaves no journal, and nothing of the change has been done yet.
-void WriteJournal(const std::string& path, TJournal& journal, const std::vector<TFile*>& savedFrom = {});
+// leaves no journal, and nothing of the change has been done yet. Returns
+// the journal still open, so that the change can take itself back from the
+// bytes it saved even if the journal's name is moved or removed under it.
+TFile WriteJournal(const std::string& path, TJournal& journal, const std::vector<TFile*>& savedFrom = {});

@@ -8,7 +8,7 @@ TJournaledChange::~TJournaledChange()
     if (!begun_ || committed_)
         return;
     try {
-        UndoChange(files_, journal_);
+        UndoChange(files_, journal_, &journalFile_);
         RemoveFileQuietly(files_.JournalPath());
         SyncFolderQuietly(files_.JournalPath());
     } catch (...) {
@@ -20,7 +20,7 @@ void TJournaledChange::Begin(TJournal journal, const std::vector<TFile*>& savedF
     journal_ = std::move(journal);
     // A change in place saves its old bytes inside the journal itself, so
     // nothing but the journal needs its name on the disk before the change.
-    WriteJournal(files_.JournalPath(), journal_, savedFrom);
+    journalFile_ = WriteJournal(files_.JournalPath(), journal_, savedFrom);
     begun_ = true;
 }
 
@@ -37,6 +37,7 @@ void TJournaledChange::Commit(const std::vector<TFile*>& changed, const std::fun
     else
         RenameFile(files_.JournalPath(), keepJournalAs);
     committed_ = true;
+    journalFile_ = TFile();  // flushed before it took its name: nothing of it is left to check
     std::exception_ptr unconfirmed;
     try {
         SyncFolder(files_.JournalPath());

@@ -55,6 +55,10 @@
 //     times, so a folder moved or copied with its journal still recovers.
 //   - Undo puts every byte back and flushes before the journal goes, so a
 //     second crash during recovery only means recovering again.
+//   - A change takes itself back (the destructor) from the journal it holds
+//     open since it wrote it, not from the journal's name: a journal moved
+//     or removed under a running change cannot keep a failed command from
+//     leaving the bank as it was.
 //   - Only the holder of the exclusive lock recovers or removes leftovers; a
 //     reader that finds a journal waits for that lock instead.
 
@@ -92,6 +96,7 @@ public:
 private:
     TBankFiles files_;
     TJournal journal_;
+    TFile journalFile_;  // held open from Begin() to the commit: what the change takes itself back from
     bool begun_ = false;
     bool committed_ = false;
 };

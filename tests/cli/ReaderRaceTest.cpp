@@ -261,3 +261,87 @@ TEST_F(ReaderRace, AFailedFlushOfAnOutputIsAFailedExtract)
         }
     }
 }
+
+namespace {
+
+// Waits until `trace`, strace's output, has `count` lines naming `what`: the
+// traced process is then inside (or past) that many such calls.
+bool WaitForTraced(const std::string& trace, const std::string& what, int count)
+{
+    for (int k = 0; k < 3000; ++k) {
+        std::ifstream lines(trace);
+        int seen = 0;
+        for (std::string line; std::getline(lines, line);)
+            seen += line.find(what) != std::string::npos ? 1 : 0;
+        if (seen >= count)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// A change in place of sample 2, held 3 s just before its journal goes (the
+// journal and the lock file are there meanwhile); its pid.
+int StartReplaceHeldBeforeCommit(const std::string& bank, const std::string& wav, const std::string& logs)
+{
+    const std::string journal = fs::path(bank).parent_path() / ".b.raw.commit";
+    return StartProcess({"env", kTracedChildEnvironment, "strace", "-f", "-o", logs + "/writer.trace", "-P", journal,
+                         "-e", "trace=unlink,unlinkat", "-e", "inject=unlink,unlinkat:delay_enter=3000000",
+                         SOUNDBANK_EXECUTABLE, "replace", bank, "2", wav},
+                        logs + "/writer.out", logs + "/writer.err");
+}
+
+}  // namespace
+
+// A reader without the lock that found no lock file, and then finds the
+// journal of a change that began meanwhile, cannot know that change was
+// killed: it waits for the change and reads the bank as it became, rather
+// than calling it half-changed and advising to move the journal away.
+TEST_F(ReaderRace, AReaderWithoutTheLockWaitsForAChangeThatBeganWhileItLooked)
+{
+    if (!StraceInstalled() || ::geteuid() != 0 || !fs::exists("/usr/bin/setpriv"))
+        GTEST_SKIP() << "needs strace, root and setpriv";
+    const TBytes second = Pattern(6000, 2), replacement = Pattern(6000, 9);
+    WriteBank(bank, {Pattern(4000, 1), second}, 8000);
+    TTempDir outside;
+    ::chmod(outside.Path().c_str(), 01777);
+    WriteBytes(outside / "same.wav", CanonicalWav(replacement, 8000));
+    ::chmod(dir.Path().c_str(), 0755);
+    // The reader's looks for the lock file each held 2 s after the system answered.
+    const std::string lock = dir / ".b.raw.lock";
+    const int reader = StartProcess({"env", kTracedChildEnvironment, "strace", "-o", outside / "reader.trace", "-P",
+                                     lock, "-e", "trace=openat", "-e", "inject=openat:delay_exit=2000000",
+                                     "/usr/bin/setpriv", "--reuid=2001", "--regid=2001", "--clear-groups",
+                                     SOUNDBANK_EXECUTABLE, "extract", bank, "2", outside / "two.wav"},
+                                    outside / "reader.out", outside / "reader.err");
+    // Its second look (the lock file opened to read, after it may not make one) has found none.
+    ASSERT_TRUE(WaitForTraced(outside / "reader.trace", ".b.raw.lock", 2));
+    const int writer = StartReplaceHeldBeforeCommit(bank, outside / "same.wav", outside.Path());
+    const int readerStatus = WaitForProcess(reader);
+    const int writerStatus = WaitForProcess(writer);
+    EXPECT_TRUE(WIFEXITED(writerStatus) && WEXITSTATUS(writerStatus) == 0);
+    const TBytes err = ReadBytes(outside / "reader.err");
+    ASSERT_TRUE(WIFEXITED(readerStatus) && WEXITSTATUS(readerStatus) == 0) << std::string(err.begin(), err.end());
+    const TBytes wav = ReadBytes(outside / "two.wav");
+    EXPECT_TRUE(wav == CanonicalWav(second, 8000) || wav == CanonicalWav(replacement, 8000));
+}
+
+// A change in place whose journal another program moves away while it runs
+// (following advice given at the wrong moment, say) still takes itself back
+// when it then fails: from the journal it holds open, not from its name.
+TEST_F(ReaderRace, AChangeWhoseJournalIsMovedAwayStillTakesItselfBack)
+{
+    if (!StraceInstalled())
+        GTEST_SKIP() << "strace is not installed";
+    WriteBank(bank, {Pattern(4000, 1), Pattern(6000, 2)}, 8000);
+    WriteBytes(dir / "same.wav", CanonicalWav(Pattern(6000, 9), 8000));
+    const TBankSnapshot old = SnapshotBank(bank);
+    TTempDir logs;
+    const int writer = StartReplaceHeldBeforeCommit(bank, dir / "same.wav", logs.Path());
+    ASSERT_TRUE(WaitForTraced(logs / "writer.trace", ".b.raw.commit", 1));
+    fs::rename(dir / ".b.raw.commit", logs / "moved.commit");
+    const int status = WaitForProcess(writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_EQ(SnapshotBank(bank), old);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>({"b.raw", "b.sdt", "same.wav"}));
+}
