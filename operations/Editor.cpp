@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <optional>
 
+#include "bank/BankError.h"
 #include "bank/BankFiles.h"
 #include "bank/BankPath.h"
 #include "bank/FileSteps.h"
@@ -145,5 +147,12 @@ void TEditor::TakeHistoryStep(const std::function<void()>& step)
         }
         throw;
     }
-    ShowBankAsItIs();
+    try {
+        ShowBankAsItIs();
+    } catch (const std::exception& failure) {
+        // The step is taken; only the list could not follow it.
+        throw TBankError(
+            TComposedText{"The bank %1 was changed, but could not be read back (%2); load it again to see it as it is",
+                          {bankPath_, FailureText(failure)}});
+    }
 }

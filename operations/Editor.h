@@ -43,7 +43,9 @@ public:
     // as it was and raises the failure.
     bool Reload();
     // Takes the latest change to the current bank back, or puts it back again
-    // (UndoHistory.h); the table is read again from the bank.
+    // (UndoHistory.h); the table is read again from the bank. A step taken
+    // is never reported as failed: what failed after it raises a text that
+    // says the bank was changed, but ...
     void Undo();
     void Redo();
     const TUndoHistory& History() const { return history_; }
@@ -57,6 +59,8 @@ public:
     // table shows it: the buttons' commands, then those of drops and drags.
     // The selected row's sample through the sound player; returns once it sounds.
     void Play();
+    // The same from byte `from` of the sample on (a click on its waveform).
+    void PlayFrom(int64_t from);
     // Auto play: call after every change of selection.
     void SelectionChanged(bool autoPlayChecked);
     void Extract();

@@ -12,9 +12,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "ChildProcess.h"
+#include "FailingOpen.h"
 #include "FakePorts.h"
 #include "FaultCases.h"
 #include "TestFiles.h"
@@ -76,6 +78,12 @@ public:
     {
         rig->Dialogs.Answers = {dir / "b.raw", dir / wav};
         rig->Editor.New();
+    }
+    // What a step taken says when only reading the table back failed, for `reason`.
+    std::string ReadBackFailure(const std::string& reason) const
+    {
+        return "The bank " + dir / "b.raw" + " was changed, but could not be read back (" + reason +
+            "); load it again to see it as it is.";
     }
     std::vector<std::string> HistoryFiles() const
     {
@@ -176,7 +184,7 @@ TEST_F(UndoTest, AMixedSequenceUndoneToTheStartGivesTheOriginalBank)
 // Every file step of an Undo and of a Redo made to fail in turn: the bank is
 // wholly as it was, with the table, the kept files and the step itself
 // unchanged, so that it can be taken after all; or, when only reading the
-// table back failed, wholly taken.
+// table back failed, wholly taken, and said so.
 TEST_F(UndoTest, EveryFailingStepOfUndoAndRedoLeavesTheBankWhole)
 {
     const TChange changes[] = {
@@ -217,12 +225,13 @@ TEST_F(UndoTest, EveryFailingStepOfUndoAndRedoLeavesTheBankWhole)
                         error = CurrentFailureMessage();
                     }
                     FaultInjection::Reset();
-                    EXPECT_EQ(error, fault.Text + ".") << where;
                     if (SnapshotBank(dir / "b.raw") == taken.Bank) {
                         ++takenButUnread;
+                        EXPECT_EQ(error, ReadBackFailure(fault.Text)) << where;
                         EXPECT_TRUE(rig->Table.Records().empty()) << where;
                         continue;
                     }
+                    EXPECT_EQ(error, fault.Text + ".") << where;
                     ++whole;
                     EXPECT_EQ(Shown(), before) << where;
                     EXPECT_EQ(dir.Names(), names) << where;
@@ -235,6 +244,111 @@ TEST_F(UndoTest, EveryFailingStepOfUndoAndRedoLeavesTheBankWhole)
             EXPECT_GT(whole, takenButUnread) << change.Name;
         }
     }
+}
+
+namespace {
+
+// One way of failing the `k`-th of the steps it counts in `undo`; returns what
+// `undo` raised (empty when nothing), or nothing when it cannot fail them here.
+using TFailAt = std::function<std::optional<std::string>(int64_t k, const std::function<void()>& undo)>;
+
+// Each step after the commit point of an Undo, in place and rewritten, failed
+// in turn (`steps` counts them in an Undo that does not fail; those before the
+// commit leave the bank as it was, as the test above holds). The Undo is done,
+// and never reported as failed: it succeeds (a stamp read again), or says the
+// bank was changed, but ...; the bank is undone, the history keeps no file more
+// than after an Undo that did not fail, and Redo gives the edited bank.
+void ExpectEveryFailureAfterTheCommitLeavesTheUndoDone(UndoTest& t, const std::function<int64_t(UndoTest&)>& steps,
+                                                       const TFailAt& failAt)
+{
+    const TChange changes[] = {
+        {"in place", [](UndoTest& u) { u.Replace(1, "same.wav"); }, ""},
+        {"rewritten", [](UndoTest& u) { u.Replace(1, "long.wav"); }, ""},
+    };
+    for (const TChange& change : changes) {
+        const auto prepare = [&] {
+            t.rig.reset();
+            t.SetUp();
+            const TShown original = t.Shown();
+            change.Run(t);
+            return original;
+        };
+        const TShown original = prepare();
+        const TShown edited = t.Shown();
+        const int64_t count = steps(t);
+        const std::size_t keptAfterUndo = t.HistoryFiles().size();
+        t.rig->Editor.Redo();
+        const std::size_t keptAfterRedo = t.HistoryFiles().size();
+        int afterCommit = 0, reported = 0;
+        for (int64_t k = 1; k <= count; ++k) {
+            const std::string where = std::string(change.Name) + ", step " + std::to_string(k) + " of " +
+                std::to_string(count);
+            prepare();
+            const std::optional<std::string> error = failAt(k, [&] { t.rig->Editor.Undo(); });
+            ASSERT_TRUE(error) << where;
+            const TBankSnapshot bank = SnapshotBank(t.dir / "b.raw");
+            ASSERT_TRUE(bank == original.Bank || bank == edited.Bank) << where << ": " << *error;
+            const bool saysChanged = error->starts_with("The bank " + t.dir / "b.raw" + " was changed, but ");
+            if (bank == edited.Bank) {
+                EXPECT_FALSE(saysChanged) << where << ": " << *error;
+                continue;  // before the commit point
+            }
+            ++afterCommit;
+            reported += saysChanged ? 1 : 0;
+            EXPECT_TRUE(error->empty() || saysChanged) << where << ": an Undo done was reported as " << *error;
+            if (!t.rig->Table.Records().empty()) {
+                EXPECT_EQ(t.rig->Table.Records(), original.Rows) << where;
+            }
+            EXPECT_EQ(t.HistoryFiles().size(), keptAfterUndo) << where;
+            if (!t.rig->Editor.History().CanRedo()) {
+                ADD_FAILURE() << where << ": the edit can no longer be redone after " << *error;
+                continue;
+            }
+            t.rig->Editor.Redo();
+            EXPECT_EQ(t.Shown(), edited) << where;
+            EXPECT_EQ(t.HistoryFiles().size(), keptAfterRedo) << where;
+        }
+        EXPECT_GT(reported, 0) << change.Name << ": no failure after the commit point of " << afterCommit
+                               << " was said";
+    }
+}
+
+}  // namespace
+
+TEST_F(UndoTest, AFailingFileStepAfterTheCommitOfAnUndoLeavesItDoneAndRedoable)
+{
+    ExpectEveryFailureAfterTheCommitLeavesTheUndoDone(
+        *this, [](UndoTest& t) { return CountFileSteps([&] { t.rig->Editor.Undo(); }); },
+        [](int64_t k, const std::function<void()>& undo) -> std::optional<std::string> {
+            FaultInjection::Reset();
+            FaultInjection::FailStep(k, IoCode::DeviceError);
+            std::string error;
+            try {
+                undo();
+            } catch (...) {
+                error = CurrentFailureMessage();
+            }
+            FaultInjection::Reset();
+            return error;
+        });
+}
+
+// Below the file steps: the opens a folder's flush and the bank's new stamps make.
+TEST_F(UndoTest, AFailingOpenAfterTheCommitOfAnUndoLeavesItDoneAndRedoable)
+{
+    if (!RunWithFailingOpen(0, [] {}).Watched)
+        GTEST_SKIP() << "seccomp cannot watch a thread's system calls here";
+    ExpectEveryFailureAfterTheCommitLeavesTheUndoDone(
+        *this,
+        [](UndoTest& t) {
+            return static_cast<int64_t>(RunWithFailingOpen(0, [&] { t.rig->Editor.Undo(); }).Opens.size());
+        },
+        [](int64_t k, const std::function<void()>& undo) -> std::optional<std::string> {
+            const TFailingOpenRun run = RunWithFailingOpen(static_cast<int>(k), undo);
+            if (!run.Watched)
+                return std::nullopt;
+            return run.Error;
+        });
 }
 
 TEST_F(UndoTest, ABankChangedByAnotherProgramIsNotRolledBack)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <utility>
 
@@ -113,6 +114,7 @@ bool TUndoHistory::OfThisBank(const std::string& target)
 
 void TUndoHistory::KeepOldFile(const std::string& target, const std::string& oldPath)
 {
+    handedOver_ = handedOver_ || collecting_;
     if (!collecting_ || !OfThisBank(target))
         return;
     TImage image{target, true, {}, {}, 0, 0, 0};
@@ -129,6 +131,7 @@ void TUndoHistory::KeepOldFile(const std::string& target, const std::string& old
 void TUndoHistory::KeepOldBytes(const std::string& target, const std::vector<TByteRange>& regions, int64_t oldLength,
                                 const std::string& savedPath, int64_t savedAt)
 {
+    handedOver_ = handedOver_ || collecting_;
     if (!collecting_ || !OfThisBank(target))
         return;
     TImage image{target, false, savedPath, regions, oldLength, 0, savedAt};
@@ -233,8 +236,6 @@ void TUndoHistory::PutBackWhole(const TBankChange& change, const TStep& step)
         replacements.push_back(owned.back().get());
     }
     CommitRewrite(change, replacements);
-    for (const TImage& image : step.Images)
-        RemoveFileQuietly(image.Kept);  // a second name of the file now in place, if any
 }
 
 void TUndoHistory::PutBackInPlace(const TBankChange& change, const TStep& step)
@@ -272,12 +273,9 @@ void TUndoHistory::PutBackInPlace(const TBankChange& change, const TStep& step)
             file.Truncate(image.Length);
     }
     inPlace.Commit();
-    for (const TImage& image : step.Images)
-        if (!image.Kept.empty())
-            RemoveFileQuietly(image.Kept);
 }
 
-TUndoHistory::TStep TUndoHistory::Take(TStep& step, TStep* below)
+TUndoHistory::TStep TUndoHistory::Take(TStep& step, TStep* below, std::exception_ptr& doneBut)
 {
     // This history keeps what taking the step replaces: the step the other way.
     const TBankChange change(files_->DataPath(), this);
@@ -292,6 +290,7 @@ TUndoHistory::TStep TUndoHistory::Take(TStep& step, TStep* below)
     TStep back{step.Label, {}, {}, {}};
     collecting_ = &back.Images;
     incomplete_ = false;
+    handedOver_ = false;
     try {
         if (step.Images.front().Whole)
             PutBackWhole(change, step);
@@ -299,49 +298,74 @@ TUndoHistory::TStep TUndoHistory::Take(TStep& step, TStep* below)
             PutBackInPlace(change, step);
     } catch (...) {
         collecting_ = nullptr;
-        DropUnclaimed(back);
-        Discard(back);
-        // Our own rollback put the bytes back but moved the files' times.
-        try {
-            if (!JournalPresent(*files_))
-                StampNow(step);
-        } catch (...) {
+        if (handedOver_) {
+            // Past the commit point (the disk did not confirm it): the step is taken all the same.
+            doneBut = std::current_exception();
+        } else {
+            DropUnclaimed(back);
+            Discard(back);
+            // Our own rollback put the bytes back but moved the files' times.
+            try {
+                if (!JournalPresent(*files_))
+                    StampNow(step);
+            } catch (...) {
+            }
+            throw;
         }
-        throw;
     }
     collecting_ = nullptr;
     DropUnclaimed(back);
-    if (!KeptBothFiles(back)) {
+    Discard(step);  // its kept files are in the bank again (any second name of one goes)
+    if (!KeptBothFiles(back) || !StampAfterTaking(back, below, doneBut)) {
         // Taken, but it cannot be taken back in turn.
         Discard(back);
         Forget();
-        return back;
     }
-    StampNow(back);
-    // The next step below expects the bank as this one left it, stamped while still locked.
-    if (below)
-        StampNow(*below);
     return back;
+}
+
+bool TUndoHistory::StampAfterTaking(TStep& back, TStep* below, std::exception_ptr& doneBut) const
+{
+    for (int read = 1;; ++read) {
+        try {
+            StampNow(back);
+            // The next step below expects the bank as this one left it, stamped while still locked.
+            if (below)
+                StampNow(*below);
+            return true;
+        } catch (const std::exception& failure) {
+            if (read < kStampReads)
+                continue;
+            if (!doneBut)
+                doneBut = std::make_exception_ptr(TBankError(
+                    TComposedText{"The bank %1 was changed, but could not be read back (%2); its changes made here "
+                                  "can no longer be undone or redone",
+                                  {files_->DataPath(), FailureText(failure)}}));
+            return false;
+        }
+    }
+}
+
+void TUndoHistory::TakeLatest(std::vector<TStep>& from, std::vector<TStep>& to)
+{
+    if (from.empty())
+        return;
+    std::exception_ptr doneBut;
+    TStep back = Take(from.back(), from.size() > 1 ? &from[from.size() - 2] : nullptr, doneBut);
+    if (!back.Images.empty()) {  // else the history was forgotten
+        from.pop_back();
+        to.push_back(std::move(back));
+    }
+    if (doneBut)
+        std::rethrow_exception(doneBut);
 }
 
 void TUndoHistory::Undo()
 {
-    if (undo_.empty())
-        return;
-    TStep back = Take(undo_.back(), undo_.size() > 1 ? &undo_[undo_.size() - 2] : nullptr);
-    if (back.Images.empty())
-        return;  // the history was forgotten
-    undo_.pop_back();
-    redo_.push_back(std::move(back));
+    TakeLatest(undo_, redo_);
 }
 
 void TUndoHistory::Redo()
 {
-    if (redo_.empty())
-        return;
-    TStep forward = Take(redo_.back(), redo_.size() > 1 ? &redo_[redo_.size() - 2] : nullptr);
-    if (forward.Images.empty())
-        return;
-    redo_.pop_back();
-    undo_.push_back(std::move(forward));
+    TakeLatest(redo_, undo_);
 }

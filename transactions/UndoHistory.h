@@ -22,6 +22,7 @@
 // longer locked) are removed by the next command on the bank (BankRecovery.h).
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,6 +40,7 @@
 class TUndoHistory : private IBeforeImageKeeper {
 public:
     static constexpr std::size_t kMostSteps = 20;
+    static constexpr int kStampReads = 2;
     static constexpr int64_t kLeastBytesKept = int64_t{64} << 20;
 
     explicit TUndoHistory(int64_t leastBytesKept = kLeastBytesKept) : leastBytesKept_(leastBytesKept) {}
@@ -63,6 +65,11 @@ public:
     // The step Undo or Redo would take; empty when there is none.
     std::string UndoLabel() const { return undo_.empty() ? std::string() : undo_.back().Label; }
     std::string RedoLabel() const { return redo_.empty() ? std::string() : redo_.back().Label; }
+    // A step that fails before its commit point raises, leaving the bank and
+    // the history as they were. One that fails after it (the disk did not
+    // confirm the change, the bank could not be read back) is taken all the
+    // same, its step the other way kept where it can be, and raises a text
+    // that says it was changed, but ...
     void Undo();
     void Redo();
 
@@ -109,7 +116,17 @@ private:
     std::string Adopt(const std::string& path);
     // Takes `step` under the bank's lock; returns the step that takes it
     // back, and stamps `below` (the step to be taken after it) as it leaves the bank.
-    TStep Take(TStep& step, TStep* below);
+    // A failure before the commit point raises, the bank and the history as
+    // they were; one after it is left in `doneBut`, the step taken.
+    TStep Take(TStep& step, TStep* below, std::exception_ptr& doneBut);
+    // Stamps `back` and `below` once a step is taken. Past the commit point a
+    // stamp not read costs the step the other way, so a failure is read again
+    // (kStampReads in all); false, with the failure in `doneBut`, when no read
+    // succeeds.
+    bool StampAfterTaking(TStep& back, TStep* below, std::exception_ptr& doneBut) const;
+    // Takes the latest step of `from`, and keeps the step back at the end of
+    // `to`; a failure after the commit point is raised once both are in order.
+    void TakeLatest(std::vector<TStep>& from, std::vector<TStep>& to);
     // A step of whole files: each kept file renamed back into place.
     void PutBackWhole(const TBankChange& change, const TStep& step);
     // A step of stretches: the kept bytes written back where they were.
@@ -131,6 +148,7 @@ private:
     std::vector<TStep> redo_;  // newest last
     std::vector<TImage>* collecting_ = nullptr;
     bool incomplete_ = false;
+    bool handedOver_ = false;  // the change collected passed its commit point (it handed over what it replaced)
     std::string named_;  // the name NameForSavedBytes gave the change being collected
     bool markMadeForNamed_ = false;
 

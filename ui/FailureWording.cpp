@@ -76,6 +76,13 @@ const char* const kComposedShapes[] = {
     QT_TRANSLATE_NOOP("Failure",
                       "The bank %1 was changed, but the disk did not confirm the change (%2); check the disk before "
                       "trusting the bank"),
+    //: After an Undo or a Redo; %2 is the disk's or the system's reason.
+    QT_TRANSLATE_NOOP("Failure",
+                      "The bank %1 was changed, but could not be read back (%2); load it again to see it as it is"),
+    //: After an Undo or a Redo; %2 is the disk's or the system's reason.
+    QT_TRANSLATE_NOOP("Failure",
+                      "The bank %1 was changed, but could not be read back (%2); its changes made here can no longer "
+                      "be undone or redone"),
     //: %2 is the disk's or the system's reason.
     QT_TRANSLATE_NOOP("Failure",
                       "The files were written to %1, but the disk did not confirm their names (%2); check the disk "

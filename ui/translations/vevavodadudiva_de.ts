@@ -220,6 +220,16 @@
         <translation>Die Bank %1 wurde geändert, aber der Datenträger hat die Änderung nicht bestätigt (%2); den Datenträger prüfen, bevor der Bank vertraut wird</translation>
     </message>
     <message>
+        <source>The bank %1 was changed, but could not be read back (%2); load it again to see it as it is</source>
+        <extracomment>After an Undo or a Redo; %2 is the disk&apos;s or the system&apos;s reason.</extracomment>
+        <translation>Die Bank %1 wurde geändert, konnte danach aber nicht gelesen werden (%2); sie erneut laden, um sie so zu sehen, wie sie ist</translation>
+    </message>
+    <message>
+        <source>The bank %1 was changed, but could not be read back (%2); its changes made here can no longer be undone or redone</source>
+        <extracomment>After an Undo or a Redo; %2 is the disk&apos;s or the system&apos;s reason.</extracomment>
+        <translation>Die Bank %1 wurde geändert, konnte danach aber nicht gelesen werden (%2); die hier an ihr vorgenommenen Änderungen können nicht mehr rückgängig gemacht oder wiederhergestellt werden</translation>
+    </message>
+    <message>
         <source>The files were written to %1, but the disk did not confirm their names (%2); check the disk before trusting them</source>
         <extracomment>%2 is the disk&apos;s or the system&apos;s reason.</extracomment>
         <translation>Die Dateien wurden nach %1 geschrieben, aber der Datenträger hat ihre Namen nicht bestätigt (%2); den Datenträger prüfen, bevor den Dateien vertraut wird</translation>
