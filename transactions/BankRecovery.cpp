@@ -36,11 +36,11 @@ TUndo PlanRewrite(const TBankFiles& files, const TJournalStep& step)
     const std::string target = files.PathOf(step.Target);
     const std::string incoming = files.PathOf(step.Incoming);
     const std::string aside = files.PathOf(step.Aside);
-    RequireTrusted(files, incoming);
+    RequireTrusted(files, incoming);  // J3
     RequireTrusted(files, aside);
     TUndo undo{TUndo::TKind::Remove, target, {}, 0, {incoming, aside}, {}};
     // Which version is where, by the identities the change recorded: where the old and the new version
-    // have the same ends, by their digests (FileIdentity.h), never by the ends alone.
+    // have the same ends, by their digests (FileIdentity.h), never by the ends alone (J5, J6).
     if (step.HadOld && HoldsFile(target, step.Old)) {
         undo.Kind = TUndo::TKind::Restore;  // already in place
         return undo;
@@ -66,7 +66,7 @@ TUndo PlanAppend(const TBankFiles& files, const TJournalStep& step)
     if (!RegularFileFacts(target, st) || st.Size < step.OldLength || st.Size > step.NewLength)
         RefuseRecovery(files, "it does not match the files: " + step.Target + " is not the length it left");
     const std::optional<TFileIdentity> before = IdentityOf(target, step.OldLength);
-    if (!before || before->Fingerprint != step.OldFingerprint)
+    if (!before || before->Fingerprint != step.OldFingerprint)  // J5
         RefuseRecovery(files, "it does not match the files: " + step.Target + " was changed since");
     return TUndo{TUndo::TKind::Truncate, target, {}, step.OldLength, {}, {}};
 }
@@ -79,9 +79,9 @@ TUndo PlanOverwrite(const TBankFiles& files, const TJournalStep& step, const std
         st.Size > std::max(step.OldLength, step.NewLength))
         RefuseRecovery(files, "it does not match the files: " + step.Target + " is not the length it left");
     const std::optional<TFileIdentity> untouched = IdentityOf(target, UntouchedLength(step));
-    if (!untouched || untouched->Fingerprint != step.OldFingerprint)
+    if (!untouched || untouched->Fingerprint != step.OldFingerprint)  // J5
         RefuseRecovery(files, "it does not match the files: " + step.Target + " was changed since");
-    if (step.Saved.empty())  // inside the journal, checked whole when it was read
+    if (step.Saved.empty())  // inside the journal, checked whole when it was read (J2)
         return TUndo{TUndo::TKind::WriteBack, target, journalPath, step.OldLength, {}, step.Regions, step.SavedAt};
     // The previous release's journal: the saved bytes in a file of their own.
     const std::string saved = files.PathOf(step.Saved);
@@ -148,7 +148,7 @@ void RunUndo(const std::vector<TUndo>& plan)
     }
     if (failure != 0)
         throw IoErrorFromErrno(failure, failedOn);
-    // The old names must be on the disk before the journal goes.
+    // The old names must be on the disk before the journal goes (J7).
     if (!plan.empty())
         SyncFolder(plan.front().Target);
     for (const TUndo& undo : plan)
@@ -235,6 +235,7 @@ void RefuseRecovery(const TBankFiles& files, const std::string& reason)
                      ". Nothing was changed; move the journal away to keep the bank as it is now");
 }
 
+// J4.
 void CheckJournalNames(const TBankFiles& files, const TJournal& journal)
 {
     if (journal.DataName != files.DataName())
@@ -290,7 +291,7 @@ void RecoverBankLocked(const TBankFiles& files)
         Native::TFileFacts facts;
         if (Native::FactsOfPath(files.JournalPath(), false, facts) == 0 && facts.Kind != Native::TFileKind::Regular)
             RefuseRecovery(files, "is not a regular file");
-        RequireTrusted(files, files.JournalPath());
+        RequireTrusted(files, files.JournalPath());  // J3
         UndoChange(files, ReadJournal(files));
         RemoveFile(files.JournalPath());
         SyncFolder(files.JournalPath());

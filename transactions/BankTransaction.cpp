@@ -161,7 +161,7 @@ void ReadBank(const std::string& dataPath, const std::function<void(const TBankF
         if (!shared.Held()) {
             if (ReadUnlocked(files, read) == TUnlockedRead::Done)
                 return;
-            // A change began meanwhile: its lock file is there now, to be waited for.
+            // A change began meanwhile: its lock file is there now, to be waited for (J9).
             ReadBank(dataPath, read);
             return;
         }

@@ -344,7 +344,7 @@ TJournal DecodeJournal(int64_t size, const TJournalRead& read)
     }
     if (at != size)
         throw TJournalDamaged("it has bytes after its saved bytes");
-    // Every byte recovery would write back, checked before any is.
+    // Every byte recovery would write back, checked before any is (J2).
     std::vector<char> block;
     for (const TJournalStep& step : journal.Steps) {
         if (step.Kind != TJournalStep::TKind::Overwrite)
@@ -421,7 +421,7 @@ TFile WriteJournal(const std::string& path, TJournal& journal, const std::vector
         file.Seek(0);
         file.WriteExactly(header.data(), static_cast<int64_t>(header.size()));
         file.Flush();
-        RenameFile(temp, path);
+        RenameFile(temp, path);  // J1: whole before it has its name
     } catch (...) {
         RemoveFileQuietly(temp);
         throw;

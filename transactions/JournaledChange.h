@@ -32,35 +32,55 @@
 //   7. Handed over.   What the change replaced goes to the undo history, if
 //                     one keeps it, or is removed.
 //
-// What recovery relies on, and the race each check closes:
-//   - A journal that exists is whole: it appears only by a rename after its
-//     bytes are flushed, and carries a checksum (a torn or planted one is
-//     refused, never half-followed).
-//   - The old bytes it would write back are checked against their checksum,
-//     block by block, before any is written back, and the journal must be
-//     exactly as long as its header says: saved bytes torn or changed on
-//     the disk are refused like a damaged journal.
-//   - A journal is obeyed only when its own user left it (HiddenFileTrust.h):
-//     a checksum anyone can compute proves nothing about who wrote it.
-//   - Every file a journal names is one of the bank's own, by name in its
-//     folder (never a path), so a journal cannot reach outside the bank.
-//   - Recovery changes a file only while it is exactly as the killed change
-//     left it (identities, lengths, fingerprints): a bank changed since by
-//     someone else is left alone and the journal kept, with a message.
-//   - Which of a rewrite's two versions lies under which name is decided by
-//     something the two cannot share: where their lengths and sampled ends
-//     are alike (a change in the middle of a large file), the journal holds
-//     a digest of every byte of each, and a file is a version only if its
-//     digest agrees (FileIdentity.h). Nothing of it depends on inodes or
-//     times, so a folder moved or copied with its journal still recovers.
-//   - Undo puts every byte back and flushes before the journal goes, so a
-//     second crash during recovery only means recovering again.
-//   - A change takes itself back (the destructor) from the journal it holds
-//     open since it wrote it, not from the journal's name: a journal moved
-//     or removed under a running change cannot keep a failed command from
-//     leaving the bank as it was.
-//   - Only the holder of the exclusive lock recovers or removes leftovers; a
-//     reader that finds a journal waits for that lock instead.
+// Invariants, numbered so that the code that keeps each can cite it ("J3"):
+//
+//   J1. A journal that exists is whole: it appears only by a rename after its
+//       bytes are flushed, and carries a checksum (a torn or planted one is
+//       refused, never half-followed). WriteJournal, DecodeJournal.
+//   J2. The old bytes it would write back are checked against their
+//       checksum, block by block, before any is written back, and the
+//       journal must be exactly as long as its header says: saved bytes torn
+//       or changed on the disk are refused like a damaged journal.
+//       DecodeJournal.
+//   J3. A journal, or a hidden file it names, is obeyed only when its own
+//       user left it (HiddenFileTrust.h): a checksum anyone can compute
+//       proves nothing about who wrote it.
+//   J4. Every file a journal names is one of the bank's own, by name in its
+//       folder (never a path), so a journal cannot reach outside the bank.
+//       CheckJournalNames.
+//   J5. Recovery changes a file only while it is exactly as the killed
+//       change left it (identities, lengths, fingerprints): a bank changed
+//       since by someone else is left alone and the journal kept, with a
+//       message. The Plan* steps of BankRecovery.cpp, all before any undo.
+//   J6. Which of a rewrite's two versions lies under which name is decided
+//       by something the two cannot share: where their lengths and sampled
+//       ends are alike (a change in the middle of a large file), the journal
+//       holds a digest of every byte of each, and a file is a version only
+//       if its digest agrees (FileIdentity.h). Nothing of it depends on
+//       inodes or times, so a folder moved or copied with its journal still
+//       recovers. CommitRewrite, PlanRewrite.
+//   J7. Undo puts every byte back and flushes before the journal goes, so a
+//       second crash during recovery only means recovering again. RunUndo.
+//   J8. A change takes itself back (the destructor) from the journal it
+//       holds open since it wrote it, not from the journal's name: a journal
+//       moved or removed under a running change cannot keep a failed command
+//       from leaving the bank as it was.
+//   J9. Only the holder of the exclusive lock recovers or removes leftovers;
+//       a reader that finds a journal waits for that lock instead, and a
+//       change holds its lock file from before its journal appears until
+//       after the journal goes (BankTransaction.cpp).
+//   J10. Nothing recovery would need is lost at a power cut: a new file is
+//       flushed before the journal that names it appears, the journal's name
+//       is on the disk before any bank byte changes, an old file set aside
+//       has its aside name on the disk before a new file takes its place,
+//       and every changed file and moved name is flushed before the journal
+//       goes (states 2 and 4). CommitRewrite, Commit.
+//   J11. A change reported done stays done: the journal's removal is flushed
+//       before success is reported (state 6); a failure of that flush is
+//       reported as a change not confirmed, never as one not made.
+//
+// The state a change is in (TChangeState) is checked at each step that
+// assumes one: Begin() only while locked, Commit() only once journaled.
 
 #include <functional>
 #include <string>
@@ -69,6 +89,9 @@
 #include "bank/BankFiles.h"
 #include "bank/FileSteps.h"
 #include "transactions/Journal.h"
+
+// States 1 to 5 as this process holds them (6 and 7 follow within Commit()).
+enum class TChangeState { Locked, Journaled, Committed };
 
 class TJournaledChange {
 public:
@@ -96,7 +119,6 @@ public:
 private:
     TBankFiles files_;
     TJournal journal_;
-    TFile journalFile_;  // held open from Begin() to the commit: what the change takes itself back from
-    bool begun_ = false;
-    bool committed_ = false;
+    TFile journalFile_;  // held open from Begin() to the commit: what the change takes itself back from (J8)
+    TChangeState state_ = TChangeState::Locked;
 };

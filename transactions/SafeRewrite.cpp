@@ -93,7 +93,7 @@ void CommitRewrite(const TBankChange& bankChange, const std::vector<TReplacement
         step.Old = old.value_or(TFileIdentity{});
         step.New = RequireIdentity(r->tempPath_);
         if (step.HadOld)
-            TellApart(step.Old, r->target_, step.New, r->tempPath_);
+            TellApart(step.Old, r->target_, step.New, r->tempPath_);  // J6
         journal.Steps.push_back(std::move(step));
     }
     for (const TJournalStep& step : journal.Steps)
@@ -123,12 +123,12 @@ void CommitRewrite(const TBankChange& bankChange, const std::vector<TReplacement
         // files take their names: a filesystem that does not keep name
         // changes in order (no journal for them, as on exFAT and FAT) could
         // otherwise keep a new file's name over the old one's and lose the
-        // rename aside, and with it the old file, at a power cut.
+        // rename aside, and with it the old file, at a power cut (J10).
         SyncFolder(files.JournalPath());
         for (const std::size_t k : setAside)
             RenameFile(replacements[k]->tempPath_, replacements[k]->target_);
     }
-    // The new names must be on the disk before the journal that could undo them goes.
+    // The new names must be on the disk before the journal that could undo them goes (J10).
     SyncFolder(files.JournalPath());
     change.Commit({}, [&] {
         for (TReplacement* r : replacements)
