@@ -81,6 +81,13 @@ std::string TBankFiles::HistoryOwnerOf(const std::string& name) const
 
 void TBankFiles::RequireChangeable() const
 {
+    // Under a hidden working name of some bank (".b.raw.5.tmp"), a bank's files are that bank's to
+    // remove as a killed command's leftovers.
+    for (const std::string& path : {DataPath(), indexPath_})
+        if (IsHiddenWorkingName(FileNameOf(path)))
+            throw TBankError(TComposedText{"The bank file %1 has the name of a bank's hidden working file (a lock, "
+                                           "journal or kept copy); choose another name",
+                                           {path}});
     // The last four characters (not bytes) must be a dot and three others.
     std::size_t cut = dataName_.size();
     for (int dropped = 0; dropped < 4 && cut > 0; ++dropped) {

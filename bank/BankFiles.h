@@ -44,7 +44,8 @@ public:
     // this bank's; empty otherwise.
     std::string HistoryOwnerOf(const std::string& name) const;
 
-    // Refuses what a change must not write to: a data file name without an
+    // Refuses what a change must not write to: a bank file with the name of a
+    // hidden working file (IsHiddenWorkingName), a data file name without an
     // extension (its index name would be shared with other banks or lie
     // outside its folder), or an index in another folder than the data file.
     void RequireChangeable() const;

@@ -112,6 +112,10 @@ struct TFileFacts {
 TError FactsOf(THandle file, TFileFacts& facts);
 // Of the name itself when `followLinks` is false (a link is then a Link).
 TError FactsOfPath(const std::string& path, bool followLinks, TFileFacts& facts);
+// Which file a handle another program opened is (standard output, say): its Kind, and Device and Id
+// as FactsOfPath gives them (Size and Named too), asking nothing that a handle opened for writing
+// alone may be refused. A pipe, a terminal or a device is Other.
+TError WhichFileIs(THandle file, TFileFacts& facts);
 
 // Reads or writes at `offset`, at most `count` bytes; `done` is what was. 0 bytes read is the end.
 TError ReadAt(THandle file, void* buffer, std::size_t count, int64_t offset, std::size_t& done);

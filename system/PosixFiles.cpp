@@ -210,6 +210,11 @@ TError FactsOfPath(const std::string& path, bool followLinks, TFileFacts& facts)
     return 0;
 }
 
+TError WhichFileIs(THandle file, TFileFacts& facts)
+{
+    return FactsOf(file, facts);
+}
+
 TError ReadAt(THandle file, void* buffer, std::size_t count, int64_t offset, std::size_t& done)
 {
     const ssize_t n = RetryOnInterrupt([&] { return ::pread(Fd(file), buffer, count, offset); });

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <random>
 
 #include "system/FilesystemPath.h"
@@ -244,6 +245,30 @@ TError FactsOf(THandle file, TFileFacts& facts)
     facts.Owner = 0;
     facts.Mode = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
     facts.Named = info.nNumberOfLinks > 0 && !(haveStandard && standard.DeletePending);
+    return 0;
+}
+
+TError WhichFileIs(THandle file, TFileFacts& facts)
+{
+    if (FactsOf(file, facts) == 0)
+        return 0;
+    // GetFileInformationByHandle reads the attributes, which needs FILE_READ_ATTRIBUTES: a handle opened
+    // for writing alone (a shell's ">>") lacks it. The length, links and id are asked for without it.
+    FILE_STANDARD_INFO standard{};
+    FILE_ID_INFO id{};
+    if (!::GetFileInformationByHandleEx(H(file), FileStandardInfo, &standard, sizeof standard) ||
+        !::GetFileInformationByHandleEx(H(file), FileIdInfo, &id, sizeof id))
+        return static_cast<TError>(::GetLastError());
+    facts = TFileFacts{};
+    facts.Kind = standard.Directory ? TFileKind::Folder : TFileKind::Regular;
+    facts.Size = standard.EndOfFile.QuadPart;
+    // The low halves: the 32-bit serial and the 64-bit file index that GetFileInformationByHandle gives.
+    facts.Device = static_cast<uint32_t>(id.VolumeSerialNumber);
+    uint64_t index = 0;
+    std::memcpy(&index, id.FileId.Identifier, sizeof index);
+    facts.Id = index;
+    facts.Mode = 0666;
+    facts.Named = standard.NumberOfLinks > 0 && !standard.DeletePending;
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "system/NativeFiles.h"
 #include "system/NativeProcess.h"
 #include "transactions/OutputFolder.h"
+#include "transactions/ProtectedOutput.h"
 
 namespace {
 
@@ -25,21 +26,6 @@ void HoldWhileWriting(Native::THandle fd)
     Native::TryLock(fd, Native::TLockKind::Exclusive);
 }
 
-// `aNamed`: whether anything is named `a` (FileExists), known already.
-bool SameFile(const std::string& a, bool aNamed, const std::string& b)
-{
-    Native::TFileFacts sa, sb;
-    const bool aExists = aNamed && Native::FactsOfPath(a, true, sa) == 0;
-    const bool bExists = Native::FactsOfPath(b, true, sb) == 0;
-    if (aExists && bExists)
-        return sa.Device == sb.Device && sa.Id == sb.Id;
-    // A name that is not there is not a file that is (and spelling it out
-    // costs a readlink for every folder of both paths, for every file of a batch).
-    if (aExists != bExists)
-        return false;
-    return ResolvedPath(a) == ResolvedPath(b);
-}
-
 }  // namespace
 
 TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>& protectedFiles,
@@ -47,13 +33,10 @@ TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>
 {
     // Looked up once: a batch asks for thousands of new names.
     const bool named = FileExists(path);
-    for (const std::string& own : protectedFiles)
-        if (SameFile(path, named, own))
-            throw TBankError(TComposedText{"The output file %1 is one of the bank's own files", {path}});
-    if (IsHiddenWorkingName(FileNameOf(named ? ResolvedPath(path) : path)))
-        throw TBankError(TComposedText{"The output file %1 has the name of a bank's hidden working file (a lock, "
-                                       "journal or kept copy); choose another name",
-                                       {path}});
+    if (path == "-")
+        RefuseBankFileAsStandardOutput(protectedFiles);
+    else
+        RefuseBankFileAsOutput(path, named, protectedFiles);
 
     FileStepSeam::Enter(FileStepSeam::TStepKind::Other);
     if (path == "-") {

@@ -95,7 +95,12 @@ const char* const kComposedShapes[] = {
     QT_TRANSLATE_NOOP("Failure",
                       "The output file %1 has the name of a bank's hidden working file (a lock, journal or kept "
                       "copy); choose another name"),
+    QT_TRANSLATE_NOOP("Failure", "Standard output is %1, one of the bank's own files"),
+    QT_TRANSLATE_NOOP("Failure", "Standard output is %1, a bank's hidden working file (a lock, journal or kept copy)"),
     QT_TRANSLATE_NOOP("Failure", "The data file %1 is its own index file"),
+    QT_TRANSLATE_NOOP("Failure",
+                      "The bank file %1 has the name of a bank's hidden working file (a lock, journal or kept copy); "
+                      "choose another name"),
     QT_TRANSLATE_NOOP("Failure", "The bank's index %1 is not in the folder of its data file %2"),
     //: %1 is a library's file name.
     QT_TRANSLATE_NOOP("Failure", "%1 cannot be loaded"),

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <future>
+#include <map>
 #include <thread>
 
 #include "ChildProcess.h"
@@ -83,6 +84,122 @@ TEST_F(BankSafetyCli, ExtractNeverWritesOverTheBank)
         EXPECT_EQ(result.Err, "soundbank: The output file " + out + " is one of the bank's own files.\n");
         EXPECT_EQ(SnapshotBank(bank), before);
     }
+}
+
+namespace {
+
+// Every file in `folder` with its bytes, to see that nothing in it changed.
+std::map<std::string, TBytes> FolderBytes(const fs::path& folder)
+{
+    std::map<std::string, TBytes> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = ReadBytes(entry.path());
+    return files;
+}
+
+}  // namespace
+
+TEST_F(BankSafetyCli, NoCommandMakesOrChangesABankUnderAHiddenWorkingName)
+{
+    // A bank under a hidden working name of b.raw's would lose its data file
+    // to b.raw's next command, as a killed command's leftover.
+    const std::string temporary = dir / ".b.raw.5.tmp";
+    fs::create_directory(dir / "edited");
+    WriteBytes(dir / "edited/Sound 1.wav", CanonicalWav(Pattern(10, 7), 8000));
+    const std::vector<std::vector<std::string>> commands = {
+        {"new", temporary, wav},
+        {"add", temporary, wav},
+        {"replace", temporary, "1", wav},
+        {"replace-all", temporary, dir / "edited"},
+        {"insert", temporary, "1", wav},
+        {"delete", temporary, "1"},
+        {"move", temporary, "2", "1"},
+        {"set", temporary, "1", "--rate", "9000"},
+        {"new", dir / ".b.raw.7.out.tmp", wav},
+        {"new", dir / "..b.raw.commit.77.tmp", wav},
+        {"new", dir / ".b.raw.lock", wav},
+        {"new", dir / ".b.raw.0123456789abcdef.1.undo", wav},
+        {"new", dir / ".b.raw.0123456789abcdef.owner", wav},
+    };
+    const TBankSnapshot before = SnapshotBank(bank);
+    const std::vector<std::string> names = dir.Names();
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command[0] + " " + command[1]);
+        // As an older release let one be made: every command but new then finds a bank to change.
+        if (command[1] == temporary)
+            WriteBank(temporary, {Pattern(6, 3), Pattern(4, 9)}, 8000);
+        const std::map<std::string, TBytes> planted = FolderBytes(dir.Path());
+        const TRunResult result = Run(command);
+        EXPECT_EQ(result.ExitStatus, 1);
+        EXPECT_EQ(result.Err,
+                  "soundbank: The bank file " + command[1] +
+                      " has the name of a bank's hidden working file (a lock, journal or kept copy); "
+                      "choose another name.\n");
+        EXPECT_EQ(FolderBytes(dir.Path()), planted);
+        if (command[1] == temporary) {
+            fs::remove(temporary);
+            fs::remove(IndexPathOf(temporary));
+        }
+        EXPECT_EQ(Run({"list", bank}).ExitStatus, 0);
+        EXPECT_EQ(SnapshotBank(bank), before);
+        EXPECT_EQ(dir.Names(), names);
+    }
+}
+
+TEST_F(BankSafetyCli, ExtractToStandardOutputNeverWritesOverTheBankOrItsHiddenFiles)
+{
+    // Standard output as the shell opened it: appended to, or read and written in place.
+    const auto extractTo = [&](const std::string& redirection, const std::string& target) {
+        return RunProcess(
+            "/bin/sh",
+            {"-c", "exec \"$0\" extract \"$1\" 2 - " + redirection + "\"$2\"", SOUNDBANK_EXECUTABLE, bank, target});
+    };
+    fs::create_hard_link(dir / "b.sdt", dir / "alias.sdt");
+    WriteBytes(dir / ".c.raw.commit", {1, 2, 3});  // another bank's journal
+    // A live window's undo history of b.raw: its mark is held.
+    const std::string history = dir / ".b.raw.0123456789abcdef.1.undo";
+    WriteBytes(history, Pattern(6, 5));
+    WriteBytes(dir / ".b.raw.0123456789abcdef.owner", {});
+    const int mark = ::open((dir / ".b.raw.0123456789abcdef.owner").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(mark, LOCK_EX), 0);
+    const std::string ownFile = "one of the bank's own files.\n";
+    const std::string hiddenFile = "a bank's hidden working file (a lock, journal or kept copy)\n";
+    const struct {
+        std::string Redirection;
+        std::string Target;
+        std::string Err;
+    } cases[] = {
+        {">>", dir / "b.sdt", "soundbank: Standard output is " + dir / "b.sdt" + ", " + ownFile},
+        {"1<>", dir / "b.raw", "soundbank: Standard output is " + dir / "b.raw" + ", " + ownFile},
+        {">>", dir / "alias.sdt", "soundbank: Standard output is " + dir / "b.sdt" + ", " + ownFile},
+        {">>", dir / ".c.raw.commit", "soundbank: Standard output is " + dir / ".c.raw.commit" + ", " + hiddenFile},
+        {">>", history, "soundbank: Standard output is " + history + ", " + hiddenFile},
+    };
+    const std::map<std::string, TBytes> before = FolderBytes(dir.Path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Redirection + c.Target);
+        for (const auto& [name, bytes] : before)  // in place, so that each case stands on its own
+            WriteBytes(dir / name, bytes);
+        const TRunResult result = extractTo(c.Redirection, c.Target);
+        EXPECT_EQ(result.ExitStatus, 1);
+        EXPECT_EQ(result.Err, c.Err);
+        EXPECT_EQ(FolderBytes(dir.Path()), before);
+    }
+    ::close(mark);
+    EXPECT_EQ(Run({"check", bank}).ExitStatus, 0);
+
+    // A pipe, and a file of no bank's, are written as ever.
+    const TBytes expected = CanonicalWav(Pattern(8, 40), 8000);
+    const TRunResult piped = Run({"extract", bank, "2", "-"});
+    EXPECT_EQ(piped.ExitStatus, 0);
+    EXPECT_EQ(TBytes(piped.Out.begin(), piped.Out.end()), expected);
+    WriteBytes(dir / "takes.wav", {9});
+    const TRunResult appended = extractTo(">>", dir / "takes.wav");
+    EXPECT_EQ(appended.ExitStatus, 0) << appended.Err;
+    TBytes both = {9};
+    both.insert(both.end(), expected.begin(), expected.end());
+    EXPECT_EQ(ReadBytes(dir / "takes.wav"), both);
 }
 
 TEST_F(BankSafetyCli, ExtractWritesToStandardOutputAFifoOrADeviceInPlace)

@@ -248,8 +248,20 @@
         <translation>Die Ausgabedatei %1 trägt den Namen einer versteckten Arbeitsdatei einer Bank (Sperre, Journal oder aufbewahrte Kopie); bitte einen anderen Namen wählen</translation>
     </message>
     <message>
+        <source>Standard output is %1, one of the bank&apos;s own files</source>
+        <translation>Die Standardausgabe ist %1, eine der Dateien der Bank selbst</translation>
+    </message>
+    <message>
+        <source>Standard output is %1, a bank&apos;s hidden working file (a lock, journal or kept copy)</source>
+        <translation>Die Standardausgabe ist %1, eine versteckte Arbeitsdatei einer Bank (Sperre, Journal oder aufbewahrte Kopie)</translation>
+    </message>
+    <message>
         <source>The data file %1 is its own index file</source>
         <translation>Die Datendatei %1 ist ihre eigene Indexdatei</translation>
+    </message>
+    <message>
+        <source>The bank file %1 has the name of a bank&apos;s hidden working file (a lock, journal or kept copy); choose another name</source>
+        <translation>Die Bankdatei %1 trägt den Namen einer versteckten Arbeitsdatei einer Bank (Sperre, Journal oder aufbewahrte Kopie); bitte einen anderen Namen wählen</translation>
     </message>
     <message>
         <source>The bank&apos;s index %1 is not in the folder of its data file %2</source>
