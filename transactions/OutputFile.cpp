@@ -1,32 +1,14 @@
 #include "transactions/OutputFile.h"
 
-#include <random>
 #include <utility>
 
 #include "bank/BankError.h"
 #include "bank/BankFiles.h"
 #include "bank/FileStepSeam.h"
-#include "bank/HiddenNames.h"
 #include "system/NativeFiles.h"
 #include "system/NativeProcess.h"
 #include "transactions/OutputFolder.h"
 #include "transactions/ProtectedOutput.h"
-
-namespace {
-
-std::string NewTemporaryName(const std::string& folder, const std::string& name)
-{
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    return folder + "/" + HiddenStem(name) + "." + std::to_string(random() % 1000000000) + kOutputTemporarySuffix;
-}
-
-// Marks the writer's file as alive; see RemoveDeadOutputWriters.
-void HoldWhileWriting(Native::THandle fd)
-{
-    Native::TryLock(fd, Native::TLockKind::Exclusive);
-}
-
-}  // namespace
 
 TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>& protectedFiles,
                          TOutputFolder* batch)
@@ -80,7 +62,7 @@ TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>
         request.Access = Native::TAccess::ReadWrite;
         request.Create = Native::TCreate::New;
         for (int attempt = 0; fd == Native::kNoHandle; ++attempt) {
-            tempPath_ = NewTemporaryName(folder, name);
+            tempPath_ = NewOutputTemporaryName(folder, name);
             const Native::TError err = Native::Open(tempPath_, request, fd);
             const bool taken = Native::ErrorKindOf(err, tempPath_) == Native::TErrorKind::AlreadyExists;
             if (err != 0 && (!taken || attempt == 100))
@@ -105,64 +87,6 @@ TOutputFile::~TOutputFile()
 {
     if (!committed_ && !tempPath_.empty())
         RemoveFileQuietly(tempPath_);
-}
-
-void PutInPlace(TFinishedOutput& output)
-{
-    try {
-        if (output.TemporaryPath.empty()) {
-            FileStepSeam::Enter(FileStepSeam::TStepKind::Other);
-            // A new name: the complete file takes it in one step (most outputs, every file of a batch
-            // into a new folder), without a temporary name and a rename.
-            const Native::TError err = Native::NameUnnamed(output.File.Handle(), output.Target);
-            if (err == 0) {
-                try {
-                    output.File.Close();
-                } catch (...) {
-                    RemoveFileQuietly(output.Target);
-                    throw;
-                }
-                return;
-            }
-            if (Native::ErrorKindOf(err, output.Target) != Native::TErrorKind::AlreadyExists)
-                throw IoErrorFromErrno(err, output.Target);
-        }
-        Native::TFileFacts st;
-        if (Native::FactsOfPath(output.Target, true, st) == 0)
-            output.File.SetMode(st.Mode);
-        if (output.TemporaryPath.empty()) {
-            // An unnamed file gets a name only now, complete, for the instant before the rename; held,
-            // so that no other writer takes it for a dead one's.
-            FileStepSeam::Enter(FileStepSeam::TStepKind::Other);
-            HoldWhileWriting(output.File.Descriptor());
-            const std::string name = NewTemporaryName(FolderOf(output.Target), FileNameOf(output.Target));
-            if (const Native::TError err = Native::NameUnnamed(output.File.Handle(), name))
-                throw IoErrorFromErrno(err, output.Target);
-            output.TemporaryPath = name;
-        }
-        output.File.Close();
-        RenameFile(output.TemporaryPath, output.Target);
-    } catch (...) {
-        DropQuietly(output);
-        throw;
-    }
-}
-
-void FlushNamesIn(const std::string& folder)
-{
-    try {
-        SyncFolder(folder + "/.");
-    } catch (const TIoError& failure) {
-        if (failure.Code() != IoCode::AccessDenied)
-            throw;
-    }
-}
-
-void DropQuietly(TFinishedOutput& output)
-{
-    if (!output.TemporaryPath.empty())
-        RemoveFileQuietly(std::exchange(output.TemporaryPath, {}));
-    output.File = TFile();
 }
 
 void TOutputFile::Commit()

@@ -12,29 +12,9 @@
 #include <vector>
 
 #include "bank/FileSteps.h"
+#include "transactions/FinishedOutput.h"
 
 class TOutputFolder;
-
-// A complete output file, not yet on its name: unnamed (O_TMPFILE), or under
-// TemporaryPath.
-struct TFinishedOutput {
-    TFile File;
-    std::string Target;
-    std::string TemporaryPath;
-};
-
-// Puts an output whose bytes are on the disk in place of its target (whose
-// permissions it takes), and closes it. The folder is not flushed. A failure
-// leaves no temporary name behind.
-void PutInPlace(TFinishedOutput& output);
-// Drops an output that will not be put in place, quietly.
-void DropQuietly(TFinishedOutput& output);
-// Flushes the folder that outputs took their names in, so that the names are
-// on the disk when the command says it is done; raises TIoError naming the
-// folder when the disk refuses (the files are complete, but may lose their
-// names at a power cut). A folder this user may not read, and so cannot
-// flush, is left as after any program's write.
-void FlushNamesIn(const std::string& folder);
 
 class TOutputFile {
 public:

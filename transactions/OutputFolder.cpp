@@ -7,36 +7,8 @@
 
 #include "bank/BankError.h"
 #include "bank/FileSteps.h"
-#include "bank/HiddenNames.h"
 #include "system/NativeFiles.h"
 #include "system/NativeProcess.h"
-
-void RemoveDeadOutputWriters(const std::string& folder, const std::string& name)
-{
-    std::vector<std::string> names;
-    if (Native::ListFolder(folder, names) != 0)
-        return;
-    std::vector<std::string> stale;
-    for (const std::string& entry : names)
-        if (name.empty() ? IsNumberedHiddenName(entry, kOutputTemporarySuffix)
-                         : IsNumberedHiddenNameOf(entry, name, kOutputTemporarySuffix))
-            stale.push_back(folder + "/" + entry);
-    Native::TOpenRequest request;
-    request.NoFollow = true;
-    for (const std::string& path : stale) {
-        Native::THandle fd = Native::kNoHandle;
-        if (Native::Open(path, request, fd) != 0)
-            continue;
-        Native::TFileFacts st;
-        if (Native::FactsOf(fd, st) == 0 && st.Kind == Native::TFileKind::Regular &&
-            st.Owner == Native::EffectiveUser() && Native::TryLock(fd, Native::TLockKind::Exclusive) == 0) {
-            // Windows removes a name only once every handle on it is closed.
-            Native::Close(std::exchange(fd, Native::kNoHandle));
-            RemoveFileQuietly(path);
-        }
-        Native::Close(fd);
-    }
-}
 
 namespace {
 

@@ -19,16 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "transactions/OutputFile.h"
-
-// "<stem>.<digits>.out.tmp": an output file's temporary name while it is written.
-inline constexpr char kOutputTemporarySuffix[] = ".out.tmp";
-
-// Removes the temporary files of writers that died before their output was
-// complete: those of our own whose lock can be taken (the writer holds it).
-// Only those of the output named `name`, or with an empty `name` those of
-// every output in the folder.
-void RemoveDeadOutputWriters(const std::string& folder, const std::string& name);
+#include "transactions/FinishedOutput.h"
 
 class TOutputFolder {
 public:
