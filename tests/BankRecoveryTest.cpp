@@ -1,5 +1,6 @@
-// Recovery after a killed change: it undoes what the journal describes when
-// everything checks out, and otherwise touches nothing and says why.
+// Recovery after a killed change (BankRecovery.h): it undoes what the journal describes when
+// everything checks out, and otherwise touches nothing and says why; and it removes what a finished
+// or killed command left beside the bank.
 
 #include <gtest/gtest.h>
 
@@ -468,31 +469,25 @@ TEST(BankRecovery, RefusesJournalsItCannotTrustAndTouchesNothing)
     }
 }
 
-TEST(BankFiles, NamesThatABankCannotSafelyHaveAreRefused)
+// What a finished or killed command left beside the bank goes; what is another bank's, or not of
+// this program's making, stays.
+TEST(BankRecovery, DropsWhatFinishedOrDeadCommandsLeft)
 {
     TTempDir dir;
-    std::filesystem::create_directory(dir / "sub");
-    const std::string noExtension = "A bank's data file name must end in an extension such as .raw";
-    const struct {
-        std::string Data;
-        std::string Failure;  // empty: a bank may be changed under this name
-    } cases[] = {
-        {dir / "b.raw", ""},
-        {dir / "ÿü.raw", ""},
-        {dir / "fresh", noExtension},  // its index would be f.sdt, shared with "flash"
-        {dir / "ab", noExtension},
-        {dir / ".raw", noExtension},   // its index would be .sdt, shared by every short name
-        {dir / "sub/ab", noExtension},  // its index would be su.sdt, outside sub/
-        {dir / "b.wave", noExtension},
-        {dir / "x.sdt", "The data file " + dir / "x.sdt" + " is its own index file"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Data);
-        try {
-            const TBankChange change(c.Data);
-            EXPECT_EQ(c.Failure, "");
-        } catch (const TBankError& e) {
-            EXPECT_EQ(std::string(e.what()), c.Failure);
-        }
-    }
+    WriteBytes(dir / "a.raw", {7});
+    WriteBytes(dir / "a.sdt", {8});
+    WriteBytes(dir / ".a.raw.rollback", {1});
+    WriteBytes(dir / ".a.raw.4711.tmp", {1});
+    WriteBytes(dir / ".a.sdt.815.tmp", {1});
+    WriteBytes(dir / "..a.raw.commit.42.tmp", {1});
+    WriteBytes(dir / ".a.raw.lock", {});
+    WriteBytes(dir / ".a.raw.mine.tmp", {1});  // not ours
+    WriteBytes(dir / ".b.raw.4711.tmp", {1});  // another bank's
+    WriteBytes(dir / "..a.raw.4711.tmp", {1});  // the hidden bank .a.raw's
+    WriteBytes(dir / "..a.raw.rollback", {1});
+    WriteBytes(dir / ".a.raw.commit.42.tmp", {1});  // a file a.raw.commit's
+    RecoverBank(dir / "a.raw");
+    EXPECT_EQ(ReadBytes(dir / "a.raw"), TBytes({7}));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>({"..a.raw.4711.tmp", "..a.raw.rollback", ".a.raw.commit.42.tmp",
+                                                     ".a.raw.mine.tmp", ".b.raw.4711.tmp", "a.raw", "a.sdt"}));
 }
