@@ -18,7 +18,7 @@ python=/usr/bin/python3
 [ -x "$python" ] || python=$(command -v python3 || true)
 if [ -n "$python" ]; then
   "$python" "$corpus/make.py" "$scratch/made"
-  if ! diff -r -x make.py -x corpus-test.sh -x __pycache__ "$scratch/made" "$corpus" >"$scratch/made.diff"; then
+  if ! diff -r -x make.py -x corpus-test.sh -x .gitattributes -x __pycache__ "$scratch/made" "$corpus" >"$scratch/made.diff"; then
     echo "the corpus is not what make.py writes (run /usr/bin/python3 tests/bank-corpus/make.py):"
     cat "$scratch/made.diff"
     failed=1
