@@ -22,3 +22,32 @@ std::optional<TIndexRecord> ReadIndexRecordAt(TFile& index, int64_t row)
     index.ReadExactly(bytes, kIndexRecordSize);
     return DecodeIndexRecord(bytes);
 }
+
+void ReadIndexRows(TFile& index, int64_t first, std::span<TIndexRecord> records)
+{
+    auto* bytes = reinterpret_cast<uint8_t*>(records.data());
+    index.Seek(first * int64_t(kIndexRecordSize));
+    index.ReadExactly(bytes, static_cast<int64_t>(records.size() * kIndexRecordSize));
+    DecodeIndexRecords(bytes, records.size(), records.data());
+}
+
+void TIndexWriter::Add(std::span<const TIndexRecord> records)
+{
+    const auto full = static_cast<std::size_t>(kIndexRecordsPerBlock);
+    while (!records.empty()) {
+        const std::size_t taken = std::min(records.size(), full - block_.size());
+        block_.insert(block_.end(), records.begin(), records.begin() + std::ptrdiff_t(taken));
+        records = records.subspan(taken);
+        if (block_.size() == full)
+            Flush();
+    }
+}
+
+void TIndexWriter::Flush()
+{
+    // Encoded where they lie: one buffer, no copy.
+    auto* bytes = reinterpret_cast<uint8_t*>(block_.data());
+    EncodeIndexRecords(block_.data(), block_.size(), bytes);
+    index_.WriteExactly(bytes, static_cast<int64_t>(block_.size() * kIndexRecordSize));
+    block_.clear();
+}

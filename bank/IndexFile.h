@@ -63,3 +63,21 @@ void WriteIndexRecords(TFile& index, std::span<const TIndexRecord> records);
 
 // The record of sample `row` (from 0), or nothing past the last whole record.
 std::optional<TIndexRecord> ReadIndexRecordAt(TFile& index, int64_t row);
+
+// Reads `records.size()` records from row `first` on, straight into `records`;
+// past the last whole record is "Read beyond end of file".
+void ReadIndexRows(TFile& index, int64_t first, std::span<TIndexRecord> records);
+
+// Writes records at the file's position as they come, a block of them to a
+// system call, through one buffer however many there are.
+class TIndexWriter {
+public:
+    explicit TIndexWriter(TFile& index) : index_(index) { block_.reserve(kIndexRecordsPerBlock); }
+    void Add(std::span<const TIndexRecord> records);
+    // Writes what is held; the caller's last step.
+    void Flush();
+
+private:
+    TFile& index_;
+    std::vector<TIndexRecord> block_;
+};

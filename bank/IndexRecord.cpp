@@ -46,3 +46,16 @@ void DecodeIndexRecords(const uint8_t* in, std::size_t count, TIndexRecord* out)
             out[k] = Decode(in + k * kIndexRecordSize);
     }
 }
+
+void EncodeIndexRecords(const TIndexRecord* in, std::size_t count, uint8_t* out)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        if (static_cast<const void*>(in) != static_cast<const void*>(out))
+            std::memcpy(out, in, count * kIndexRecordSize);
+    } else {
+        for (std::size_t k = 0; k < count; ++k) {
+            const TIndexRecord record = in[k];  // read whole before its bytes are written over
+            EncodeIndexRecord(record, out + k * kIndexRecordSize);
+        }
+    }
+}

@@ -23,3 +23,5 @@ TIndexRecord DecodeIndexRecord(const uint8_t* in);
 // `count` records from `in`, back to back, into `out`; `in` may be where
 // `out` lies (records read straight into their place).
 void DecodeIndexRecords(const uint8_t* in, std::size_t count, TIndexRecord* out);
+// `count` records into `out`, back to back; `out` may be where `in` lies.
+void EncodeIndexRecords(const TIndexRecord* in, std::size_t count, uint8_t* out);

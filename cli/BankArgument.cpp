@@ -1,8 +1,6 @@
 #include "cli/BankArgument.h"
 
 #include "bank/BankError.h"
-#include "bank/BankFiles.h"
-#include "bank/BankPath.h"
 #include "bank/FileSteps.h"
 #include "cli/FailureReport.h"
 #include "cli/TypedPaths.h"
@@ -15,11 +13,5 @@ void PrepareBankArgument(const std::string& typed)
         if (KindOfFile(typed) == Native::TFileKind::Folder)
             throw TBankError("is a folder, not a bank data file");
     });
-    try {
-        const TBankFiles files = TBankFiles::Of(typed);
-        RememberTypedPath(files.DataPath(), typed);
-        RememberTypedPath(files.IndexPath(), IndexPathOf(typed));
-    } catch (const TBankError&) {
-        // A bank that cannot even be named fails in the command, which says why.
-    }
+    RememberTypedBank(typed);
 }

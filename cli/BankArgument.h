@@ -1,7 +1,7 @@
 #pragma once
 // The BANK of a command line, looked at before the command runs: what cannot
-// be a bank is refused in words that say why, and the bank's real paths are
-// remembered under the names the user typed (TypedPaths.h).
+// be a bank is refused in words that say why, and the bank is remembered as
+// typed, for a failure to name its files so (TypedPaths.h).
 
 #include <string>
 

@@ -26,6 +26,7 @@
 #include "operations/InsertSamples.h"
 #include "operations/MoveSample.h"
 #include "operations/NewBank.h"
+#include "operations/NoSuchSample.h"
 #include "operations/OpenBank.h"
 #include "operations/ReplaceAllFiles.h"
 #include "operations/ReplaceWave.h"
@@ -58,13 +59,24 @@ std::string FileNameOf(const std::string& path)
 // What a progress bar calls the file it reads or writes.
 std::string LabelOf(const std::string& path)
 {
-    const std::string typed = TypedPathOf(path);
-    return typed == kStandardStream ? "standard input" : FileNameOf(typed);
+    return TypedAs(path, kStandardStream) ? "standard input" : FileNameOf(path);
 }
 
 std::string SampleSubject(std::size_t row)
 {
     return "sample " + std::to_string(row + 1);
+}
+
+void NamingTheSample(int row, const std::function<void()>& step)
+{
+    NamingFailures(SampleSubject(static_cast<std::size_t>(row)), step);
+}
+
+// The sample opened for reading, its record alone read; a failure of its
+// own names the sample, a number the bank lacks is a usage error.
+TOpenSample OpenNamingSample(const std::string& bank, const TSampleArgument& sample)
+{
+    return WithSampleNumbers({sample}, [&] { return OpenSample(bank, sample.Row, nullptr, NamingTheSample); });
 }
 
 }  // namespace
@@ -90,11 +102,8 @@ int ListCommand(std::ostream& out, const std::string& bank, bool json)
 int ExtractCommand(const std::string& bank, const std::string& sampleNumber, const std::string& wavPath,
                    const std::string& kind)
 {
-    const std::vector<TIndexRecord> records = LoadBankRecords(bank);
-    const int row = RowOfSample(sampleNumber, records);
     // The sample is named when it is at fault; a failure of the output names that file.
-    TOpenSample sample = NamingFailures(SampleSubject(static_cast<std::size_t>(row)),
-                                        [&] { return OpenSample(bank, row); });
+    TOpenSample sample = OpenNamingSample(bank, SampleArgumentOf(sampleNumber));
     TProgressBar bar(wavPath == kStandardStream ? "standard output" : FileNameOf(wavPath));
     ExtractToWave(sample, wavPath, bar.Callback(), nullptr, kind);
     return ExitStatus::Success;
@@ -104,10 +113,8 @@ int ExtractAllCommand(const std::string& bank, const std::string& folder)
 {
     RequireFolderName(folder);
     TProgressBar bar("Extracting");
-    ExtractAllSamples(bank, folder, [&](int64_t done, int64_t total) { bar.Update(done, total); },
-                      [](int row, const std::function<void()>& extract) {
-                          NamingFailures(SampleSubject(static_cast<std::size_t>(row)), extract);
-                      });
+    ExtractAllSamples(
+        bank, folder, [&](int64_t done, int64_t total) { bar.Update(done, total); }, NamingTheSample);
     return ExitStatus::Success;
 }
 
@@ -142,11 +149,13 @@ int NewCommand(const std::string& bank, const std::string& wavPath, int32_t rate
 int ReplaceCommand(const std::string& bank, const std::string& sampleNumber, const std::string& wavPath,
                    int32_t rate)
 {
-    const int row = RowOfSample(sampleNumber, LoadBankRecords(bank));
+    const TSampleArgument sample = SampleArgumentOf(sampleNumber);
     std::vector<std::string> paths{wavPath};
     const TStandardInputSound input(bank, paths);
     TProgressBar bar(LabelOf(paths.front()));
-    ReplaceSamples(bank, {{row, paths.front()}}, bar.Callback(), nullptr, rate);
+    WithSampleNumbers({sample}, [&] {
+        ReplaceSamples(bank, {{sample.Row, paths.front()}}, bar.Callback(), nullptr, rate);
+    });
     return ExitStatus::Success;
 }
 
@@ -183,36 +192,40 @@ int ReplaceAllCommand(std::ostream& out, std::ostream& notes, std::ostream& fail
 int InsertCommand(const std::string& bank, const std::string& sampleNumber, const std::vector<std::string>& wavPaths,
                   int32_t rate)
 {
-    const int before = RowToInsertBefore(sampleNumber, LoadBankRecords(bank));
+    const TSampleArgument before = SampleArgumentOf(sampleNumber);
     std::vector<std::string> paths = wavPaths;
     const TStandardInputSound input(bank, paths);
     TProgressBar bar("Inserting");
-    InsertSamples(bank, before, paths, bar.Callback(), nullptr, rate);
+    WithSampleNumbers({before}, [&] { InsertSamples(bank, before.Row, paths, bar.Callback(), nullptr, rate); });
     return ExitStatus::Success;
 }
 
 int DeleteCommand(const std::string& bank, const std::vector<std::string>& sampleNumbers)
 {
-    const std::vector<TIndexRecord> records = LoadBankRecords(bank);
+    std::vector<TSampleArgument> samples;
     std::set<int> rows;
-    for (const std::string& number : sampleNumbers)
-        rows.insert(RowOfSample(number, records));
+    for (const std::string& number : sampleNumbers) {
+        samples.push_back(SampleArgumentOf(number));
+        rows.insert(samples.back().Row);
+    }
     TProgressBar bar("Deleting");
-    DeleteSamples(bank, rows, nullptr, bar.Callback());
+    WithSampleNumbers(samples, [&] { DeleteSamples(bank, rows, nullptr, bar.Callback()); });
     return ExitStatus::Success;
 }
 
 int MoveCommand(std::ostream& err, const std::string& bank, const std::string& from, const std::string& to)
 {
-    const std::vector<TIndexRecord> records = LoadBankRecords(bank);
-    const int fromRow = RowOfSample(from, records);
-    const int toRow = RowOfSample(to, records);
+    const std::vector<TSampleArgument> samples{SampleArgumentOf(from), SampleArgumentOf(to)};
+    const int fromRow = samples[0].Row;
+    const int toRow = samples[1].Row;
     if (fromRow == toRow) {
+        // Still a sample of the bank, or a usage error as any other.
+        WithSampleNumbers(samples, [&] { MoveSample(bank, fromRow, toRow); });
         err << "soundbank: sample " << fromRow + 1 << " is already there: nothing to do\n";
         return ExitStatus::Success;
     }
     TProgressBar bar("Moving");
-    MoveSample(bank, fromRow, toRow, nullptr, bar.Callback());
+    WithSampleNumbers(samples, [&] { MoveSample(bank, fromRow, toRow, nullptr, bar.Callback()); });
     return ExitStatus::Success;
 }
 
@@ -233,16 +246,14 @@ int SetCommand(const std::string& bank, const std::string& sampleNumber,
     take("--loop-end", ESampleSetting::LoopEnd, settings.LoopEnd);
     if (settings.Empty())
         throw TUsageError("set needs a value to set: --rate, --loop-start or --loop-end");
-    const int row = RowOfSample(sampleNumber, LoadBankRecords(bank));
-    SetSampleValues(bank, row, settings);
+    const TSampleArgument sample = SampleArgumentOf(sampleNumber);
+    WithSampleNumbers({sample}, [&] { SetSampleValues(bank, sample.Row, settings); });
     return ExitStatus::Success;
 }
 
 int PlayCommand(const std::string& bank, const std::string& sampleNumber, ISoundOutput& sound)
 {
-    const int row = RowOfSample(sampleNumber, LoadBankRecords(bank));
-    TBankSampleStream stream(NamingFailures(SampleSubject(static_cast<std::size_t>(row)),
-                                            [&] { return OpenSample(bank, row); }));
+    TBankSampleStream stream(OpenNamingSample(bank, SampleArgumentOf(sampleNumber)));
     return PlayUntilInterrupted(stream, sound);
 }
 

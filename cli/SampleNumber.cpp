@@ -1,5 +1,6 @@
 #include "cli/SampleNumber.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <string>
@@ -22,37 +23,24 @@ std::optional<int64_t> ParseSampleNumber(std::string_view text)
     return value;
 }
 
-namespace {
-
-// The row of sample `text` when it is at most `highest`; `beyond` follows the
-// message that names what the bank has.
-int RowUpTo(std::string_view text, int64_t count, int64_t highest, const std::string& beyond)
+TSampleArgument SampleArgumentOf(std::string_view text)
 {
     const auto number = ParseSampleNumber(text);
     if (!number)
         throw TUsageError("N: must be a sample number counting from 1, not '" + std::string(text) + "'");
-    if (*number > highest) {
-        const std::string has = count == 0   ? "no samples"
-                                : count == 1 ? "1 sample"
-                                             : std::to_string(count) + " samples";
-        // Typed as the user typed it only when too large to show as a number.
-        const std::string shown =
-            *number == std::numeric_limits<int64_t>::max() ? std::string(text) : std::to_string(*number);
-        throw TUsageError("there is no sample " + shown + ": the bank has " + has + beyond);
-    }
-    return static_cast<int>(*number - 1);
+    constexpr int64_t kLargestRow = std::numeric_limits<int>::max();
+    // Typed as the user typed it only when too large to show as a number.
+    const bool huge = *number == std::numeric_limits<int64_t>::max();
+    return {static_cast<int>(std::min(*number - 1, kLargestRow)), huge ? std::string(text) : std::to_string(*number)};
 }
 
-}  // namespace
-
-int RowOfSample(std::string_view text, const std::vector<TIndexRecord>& records)
+TUsageError UsageErrorFor(const TNoSuchSampleError& missing, const std::vector<TSampleArgument>& samples)
 {
-    const auto count = static_cast<int64_t>(records.size());
-    return RowUpTo(text, count, count, "");
-}
-
-int RowToInsertBefore(std::string_view text, const std::vector<TIndexRecord>& records)
-{
-    const auto count = static_cast<int64_t>(records.size());
-    return RowUpTo(text, count, count + 1, " (" + std::to_string(count + 1) + " appends)");
+    std::string shown = std::to_string(missing.Row() + 1);
+    for (const TSampleArgument& sample : samples)
+        if (sample.Row == missing.Row()) {
+            shown = sample.Shown;
+            break;
+        }
+    return TUsageError(NoSuchSampleText(shown, missing.Count(), missing.Appends()));
 }

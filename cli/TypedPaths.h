@@ -6,5 +6,11 @@
 #include <string>
 
 void RememberTypedPath(const std::string& actual, const std::string& typed);
+// The bank typed on the command line. Its real paths are worked out only
+// when a failure is to name a file: a command that succeeds resolves its
+// bank once, in the change or read itself.
+void RememberTypedBank(const std::string& typed);
 // The typed form of `actual`, or `actual` itself when it was not typed so.
 std::string TypedPathOf(const std::string& actual);
+// Whether `actual` was typed as `typed`, the typed bank left unresolved.
+bool TypedAs(const std::string& actual, const std::string& typed);

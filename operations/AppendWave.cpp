@@ -10,6 +10,39 @@
 #include "transactions/AppendJournal.h"
 #include "transactions/BankTransaction.h"
 
+std::vector<TIndexRecord> AppendSounds(const TBankChange& change, TFile& data, TFile& index,
+                                       const std::vector<TSoundSource*>& sounds, const TOperationProgress& progress)
+{
+    const int64_t oldDataSize = data.Size();
+    const int64_t oldIndexSize = index.Size();
+    std::vector<TIndexRecord> records;
+    int64_t total = 0;
+    for (const TSoundSource* sound : sounds) {
+        CheckDataFileLimit(oldDataSize + total + sound->Size());
+        records.push_back(RecordForSound(*sound, oldDataSize + total));
+        total += sound->Size();
+    }
+    const auto newIndexSize = oldIndexSize + static_cast<int64_t>(records.size() * kIndexRecordSize);
+
+    // Nothing half-added: until the journal goes, a failure or a killed
+    // process takes both files back to their old lengths.
+    TAppendJournal journal(change, {{&data, oldDataSize, oldDataSize + total}, {&index, oldIndexSize, newIndexSize}});
+    data.Seek(oldDataSize);
+    index.Seek(oldIndexSize);
+    int64_t base = 0;
+    for (TSoundSource* sound : sounds) {
+        sound->CopyTo(data, [&](int64_t done) {
+            if (progress)
+                progress(base + done, total);
+        });
+        sound->Close();
+        base += sound->Size();
+    }
+    WriteIndexRecords(index, records);
+    journal.Commit();
+    return records;
+}
+
 TIndexRecord AppendWave(const std::string& dataPath, const std::string& wavPath, const TOperationProgress& progress,
                         const std::vector<TIndexRecord>* expected, int32_t rate, IBeforeImageKeeper* keeper)
 {
@@ -18,24 +51,9 @@ TIndexRecord AppendWave(const std::string& dataPath, const std::string& wavPath,
     const TBankChange change(dataPath, keeper);
     TFile index = change.OpenIndex();
     TFile data = change.OpenData();
-    const int64_t oldDataSize = data.Size();
-    const int64_t oldIndexSize = index.Size();
-    if (oldIndexSize % int64_t(kIndexRecordSize) != 0)
+    if (index.Size() % int64_t(kIndexRecordSize) != 0)
         throw TIoError(IoCode::ReadBeyondEnd, index.Path());
     if (expected)
         RequireUnchanged(ReadIndexRecords(index, TPartialRecord::Fail), *expected);
-    CheckDataFileLimit(oldDataSize + wav.Size());
-    const TIndexRecord record = RecordForSound(wav, oldDataSize);
-
-    // Nothing half-added: until the journal goes, a failure or a killed
-    // process takes both files back to their old lengths.
-    TAppendJournal journal(change, {{&data, oldDataSize, oldDataSize + wav.Size()},
-                                            {&index, oldIndexSize, oldIndexSize + int64_t(kIndexRecordSize)}});
-    data.Seek(oldDataSize);
-    index.Seek(oldIndexSize);
-    wav.CopyTo(data, ReportTo(preparation.Writing(), wav.Size()));
-    wav.Close();
-    WriteIndexRecords(index, {&record, 1});
-    journal.Commit();
-    return record;
+    return AppendSounds(change, data, index, {&wav}, preparation.Writing()).front();
 }

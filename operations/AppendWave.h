@@ -8,6 +8,8 @@
 #include "soundfiles/SoundSource.h"
 #include "transactions/BeforeImageKeeper.h"
 
+class TBankChange;
+
 // Appends a WAV file's audio (as 16-bit mono) at the end of the bank's data
 // file and its record (loop 0 and 1) at the end of the index; returns the
 // record. The WAV is read and checked before the bank is locked; on a later
@@ -20,3 +22,9 @@ TIndexRecord AppendWave(const std::string& dataPath, const std::string& wavPath,
                         const TOperationProgress& progress = {},
                         const std::vector<TIndexRecord>* expected = nullptr, int32_t rate = kKeepFileRate,
                         IBeforeImageKeeper* keeper = nullptr);
+
+// Appends each sound's audio, in order, at the end of the bank's open files,
+// inside `change`, in one append journaled as AppendWave's; returns their
+// records, loop 0 and 1 each. Progress counts the sounds' bytes together.
+std::vector<TIndexRecord> AppendSounds(const TBankChange& change, TFile& data, TFile& index,
+                                       const std::vector<TSoundSource*>& sounds, const TOperationProgress& progress);

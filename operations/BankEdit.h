@@ -1,27 +1,22 @@
 #pragma once
-// What Delete, Insert, Move and Set share: the bank opened for a change and
-// its new layout written in one rewrite. Every sample the command does not
-// name keeps its bytes and its record, only its offset follows the layout.
+// What Delete, Insert, Move and Set share: the bank opened for a change, its
+// index scanned once, and its new layout written by the one rewrite
+// (BankRewrite.h) or, where the result is the same, where the files lie.
+// Every sample the command does not name keeps its bytes and its record,
+// only its offset follows the layout. No record is held but those asked for,
+// so memory does not grow with the bank.
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "bank/FileSteps.h"
 #include "bank/IndexRecord.h"
+#include "operations/BankRewrite.h"
+#include "operations/IndexScan.h"
 #include "operations/Progress.h"
-#include "soundfiles/SoundSource.h"
 #include "transactions/BankTransaction.h"
 
-// One sample of the rewritten bank: an old one (by its 0-based row) or a new sound.
-struct TRewrittenSample {
-    int OldRow = -1;
-    TSoundSource* Sound = nullptr;
-    // For an old sample: the record it keeps but for its offset (its size stays).
-    TIndexRecord Record{};
-};
-
-// The bank locked, both files open for writing, the index read inside the
+// The bank locked, both files open for writing, the index scanned inside the
 // lock and, with `expected` (what the window shows), compared with it.
 class TBankEdit {
 public:
@@ -33,26 +28,31 @@ public:
     const TBankChange& Change() const { return change_; }
     TFile& Data() { return data_; }
     TFile& Index() { return index_; }
-    const std::vector<TIndexRecord>& Records() const { return records_; }
-    int Count() const { return static_cast<int>(records_.size()); }
-
-    // Raises "There is no sample N to `verb`" unless 0 <= row < Count().
-    void RequireSample(int row, std::string_view verb) const;
+    int64_t Count() const { return layout_.Count; }
     // The samples lie back to back from the data file's start to its end, so a
     // change at the end or of the index alone can be written in place.
-    bool BackToBack() const;
-    // An old sample as it stands, for Rewrite().
-    TRewrittenSample Kept(int row) const { return {row, nullptr, records_.at(static_cast<std::size_t>(row))}; }
+    bool BackToBack() const { return layout_.BackToBack; }
+    // The record of row `row` as the index holds it.
+    TIndexRecord RecordAt(int64_t row);
 
-    // Replaces both files with the samples in this order, back to back, in one
-    // rewrite (SafeRewrite.h). Returns the new records.
-    std::vector<TIndexRecord> Rewrite(const std::vector<TRewrittenSample>& samples,
-                                      const TOperationProgress& progress = {});
+    // Replaces both files with the bank `steps` lay out (BankRewrite.h).
+    // Returns the new records.
+    std::vector<TIndexRecord> Rewrite(const std::vector<TRewriteStep>& steps, const TOperationProgress& progress = {});
+    // What a change returns: the records only for a window, which shows
+    // them (the expected ones, `change` applied), none otherwise.
+    template <typename Change> std::vector<TIndexRecord> Shown(Change change) const
+    {
+        if (!expected_)
+            return {};
+        std::vector<TIndexRecord> records = *expected_;
+        change(records);
+        return records;
+    }
 
 private:
     TBankChange change_;
     TFile index_;
     TFile data_;
-    std::vector<TIndexRecord> records_;
-    int64_t dataSize_;
+    const std::vector<TIndexRecord>* expected_;
+    TIndexLayout layout_;
 };

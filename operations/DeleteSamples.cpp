@@ -1,20 +1,24 @@
 #include "operations/DeleteSamples.h"
 
 #include "bank/BankError.h"
+#include "bank/IndexRecord.h"
 #include "operations/BankEdit.h"
+#include "operations/NoSuchSample.h"
 #include "operations/SampleTable.h"
 #include "transactions/InPlaceChange.h"
 
 namespace {
 
-// Cuts both files after the sample at `keep` rows: nothing is copied.
+// Cuts both files after the first `keep` samples: nothing is copied.
 std::vector<TIndexRecord> CutOffEnd(TBankEdit& edit, int keep)
 {
-    const std::vector<TIndexRecord>& records = edit.Records();
     const int64_t oldData = edit.Data().Size();
     const int64_t oldIndex = edit.Index().Size();
-    const auto kept = static_cast<std::size_t>(keep);
-    const int64_t newData = kept == 0 ? 0 : int64_t(records[kept - 1].Offset) + records[kept - 1].Size;
+    int64_t newData = 0;
+    if (keep > 0) {
+        const TIndexRecord last = edit.RecordAt(keep - 1);
+        newData = int64_t(last.Offset) + last.Size;
+    }
     const int64_t newIndex = int64_t(keep) * int64_t(kIndexRecordSize);
     const auto target = [](TFile& file, int64_t oldLength, int64_t newLength) {
         TInPlaceTarget cut{&file, oldLength, newLength, {}};
@@ -27,7 +31,20 @@ std::vector<TIndexRecord> CutOffEnd(TBankEdit& edit, int keep)
     change.File(0).Truncate(newData);
     change.File(1).Truncate(newIndex);
     change.Commit();
-    return {records.begin(), records.begin() + keep};
+    return edit.Shown([&](std::vector<TIndexRecord>& records) { records.resize(static_cast<std::size_t>(keep)); });
+}
+
+// The samples between the deleted rows, in order.
+std::vector<TRewriteStep> KeptRuns(const std::set<int>& rows, int64_t count)
+{
+    std::vector<TRewriteStep> steps;
+    int64_t first = 0;
+    for (const int row : rows) {
+        AddRun(steps, first, row);
+        first = row + 1;
+    }
+    AddRun(steps, first, count);
+    return steps;
 }
 
 }  // namespace
@@ -38,19 +55,15 @@ std::vector<TIndexRecord> DeleteSamples(const std::string& dataPath, const std::
 {
     TBankEdit edit(dataPath, expected, keeper);
     for (const int row : rows)
-        edit.RequireSample(row, "delete");
+        RequireSampleRow(row, edit.Count());
     if (rows.empty())
-        return edit.Records();
+        return edit.Shown([](auto&) {});
     const int firstDeleted = *rows.begin();
     const bool onlyTheEnd = *rows.rbegin() - firstDeleted + 1 == static_cast<int>(rows.size()) &&
                             *rows.rbegin() == edit.Count() - 1;
     if (onlyTheEnd && edit.BackToBack())
         return CutOffEnd(edit, firstDeleted);
-    std::vector<TRewrittenSample> kept;
-    for (int row = 0; row < edit.Count(); ++row)
-        if (!rows.contains(row))
-            kept.push_back(edit.Kept(row));
-    return edit.Rewrite(kept, progress);
+    return edit.Rewrite(KeptRuns(rows, edit.Count()), progress);
 }
 
 std::string DeleteQuestion(int sampleNumber, int sampleCount)

@@ -13,7 +13,8 @@
 // back-to-back bank are cut off in place; any other deletion is one rewrite.
 // Every sample deleted leaves an empty bank, still a bank. With `expected`
 // (what the window shows), a bank whose index holds anything else is refused
-// as changed. Returns the new records.
+// as changed. Returns the new records with `expected`, none without. A
+// sample the bank lacks is a TNoSuchSampleError.
 std::vector<TIndexRecord> DeleteSamples(const std::string& dataPath, const std::set<int>& rows,
                                         const std::vector<TIndexRecord>* expected = nullptr,
                                         const TOperationProgress& progress = {},

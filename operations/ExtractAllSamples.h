@@ -7,11 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "operations/OpenBank.h"
 #include "operations/Progress.h"
-
-// Runs one sample's extraction; a front end may wrap it, e.g. to name the
-// sample (row from 0) in a failure.
-using TSampleStep = std::function<void(int row, const std::function<void()>& extract)>;
 
 // Returns the number of samples written. Progress counts the bytes of every sample.
 int ExtractAllSamples(const std::string& dataPath, const std::string& folder, const TOperationProgress& progress = {},

@@ -1,8 +1,24 @@
 #include "operations/InsertSamples.h"
 
-#include "bank/BankError.h"
+#include "operations/AppendWave.h"
 #include "operations/BankEdit.h"
+#include "operations/NoSuchSample.h"
 #include "operations/SoundPreparation.h"
+
+namespace {
+
+// The bank with `sounds` before the sample at `before`.
+std::vector<TRewriteStep> InsertedRuns(int64_t before, std::vector<TSoundSource>& sounds, int64_t count)
+{
+    std::vector<TRewriteStep> steps;
+    AddRun(steps, 0, before);
+    for (TSoundSource& sound : sounds)
+        steps.push_back(TRewriteStep::Added(sound));
+    AddRun(steps, before, count);
+    return steps;
+}
+
+}  // namespace
 
 std::vector<TIndexRecord> InsertSamples(const std::string& dataPath, int before,
                                         const std::vector<std::string>& soundPaths,
@@ -17,14 +33,16 @@ std::vector<TIndexRecord> InsertSamples(const std::string& dataPath, int before,
         sounds.push_back(preparation.Open(k, dataPath));
 
     TBankEdit edit(dataPath, expected, keeper);
-    if (before < 0 || before > edit.Count())
-        throw TBankError("There is no sample " + std::to_string(int64_t(before) + 1) + " to insert before");
-    std::vector<TRewrittenSample> samples;
-    for (int row = 0; row < before; ++row)
-        samples.push_back(edit.Kept(row));
-    for (TSoundSource& sound : sounds)
-        samples.push_back({-1, &sound, {}});
-    for (int row = before; row < edit.Count(); ++row)
-        samples.push_back(edit.Kept(row));
-    return edit.Rewrite(samples, preparation.Writing());
+    RequireInsertRow(before, edit.Count());
+    // At the end of a back-to-back bank the rewrite would leave what Add leaves: appended as Add appends.
+    if (before == edit.Count() && edit.BackToBack() && !sounds.empty()) {
+        std::vector<TSoundSource*> appended;
+        for (TSoundSource& sound : sounds)
+            appended.push_back(&sound);
+        const std::vector<TIndexRecord> added = AppendSounds(edit.Change(), edit.Data(), edit.Index(), appended,
+                                                             preparation.Writing());
+        return edit.Shown(
+            [&](std::vector<TIndexRecord>& records) { records.insert(records.end(), added.begin(), added.end()); });
+    }
+    return edit.Rewrite(InsertedRuns(before, sounds, edit.Count()), preparation.Writing());
 }

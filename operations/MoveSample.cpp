@@ -3,23 +3,38 @@
 #include <algorithm>
 
 #include "operations/BankEdit.h"
+#include "operations/NoSuchSample.h"
+
+namespace {
+
+// The bank with the sample at `from` taken out and put in at `to`.
+std::vector<TRewriteStep> MovedRuns(int64_t from, int64_t to, int64_t count)
+{
+    std::vector<TRewriteStep> steps;
+    const int64_t low = std::min(from, to);
+    const int64_t high = std::max(from, to);
+    AddRun(steps, 0, low);
+    if (from < to) {
+        AddRun(steps, from + 1, to + 1);
+        AddRun(steps, from, from + 1);
+    } else {
+        AddRun(steps, from, from + 1);
+        AddRun(steps, to, from);
+    }
+    AddRun(steps, high + 1, count);
+    return steps;
+}
+
+}  // namespace
 
 std::vector<TIndexRecord> MoveSample(const std::string& dataPath, int from, int to,
                                      const std::vector<TIndexRecord>* expected, const TOperationProgress& progress,
                                      IBeforeImageKeeper* keeper)
 {
     TBankEdit edit(dataPath, expected, keeper);
-    edit.RequireSample(from, "move");
-    edit.RequireSample(to, "move to");
+    RequireSampleRow(from, edit.Count());
+    RequireSampleRow(to, edit.Count());
     if (from == to)
-        return edit.Records();
-    std::vector<TRewrittenSample> samples;
-    for (int row = 0; row < edit.Count(); ++row)
-        samples.push_back(edit.Kept(row));
-    const auto first = samples.begin();
-    if (from < to)
-        std::rotate(first + from, first + from + 1, first + to + 1);
-    else
-        std::rotate(first + to, first + from, first + from + 1);
-    return edit.Rewrite(samples, progress);
+        return edit.Shown([](auto&) {});
+    return edit.Rewrite(MovedRuns(from, to, edit.Count()), progress);
 }

@@ -11,7 +11,8 @@
 // between shifting by one, in one rewrite; its bytes and loop values go with
 // it. A move onto itself changes nothing. With `expected` (what the window
 // shows), a bank whose index holds anything else is refused as changed.
-// Returns the new records.
+// Returns the new records with `expected`, none without. A sample the bank
+// lacks is a TNoSuchSampleError.
 std::vector<TIndexRecord> MoveSample(const std::string& dataPath, int from, int to,
                                      const std::vector<TIndexRecord>* expected = nullptr,
                                      const TOperationProgress& progress = {}, IBeforeImageKeeper* keeper = nullptr);

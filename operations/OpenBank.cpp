@@ -1,6 +1,7 @@
 #include "operations/OpenBank.h"
 
 #include "operations/BankLimits.h"
+#include "operations/NoSuchSample.h"
 #include "operations/StaleBank.h"
 #include "transactions/BankTransaction.h"
 #include "transactions/ReaderShare.h"
@@ -49,7 +50,8 @@ int64_t CountBankSamples(const std::string& dataPath)
     return count;
 }
 
-TOpenSample OpenSample(const std::string& dataPath, int row, const TIndexRecord* expected)
+TOpenSample OpenSample(const std::string& dataPath, int row, const TIndexRecord* expected,
+                       const TSampleStep& sampleStep)
 {
     std::optional<TOpenSample> sample;
     ReadBank(dataPath, [&](const TBankFiles& files) {
@@ -58,8 +60,12 @@ TOpenSample OpenSample(const std::string& dataPath, int row, const TIndexRecord*
         if (expected && record != *expected)
             throw TStaleBankError();
         if (!record)
-            throw TBankError("There is no sample " + std::to_string(row + 1) + " in the bank");
-        sample = OpenDataFor(files, *record);
+            throw TNoSuchSampleError(row, index.Size() / int64_t(kIndexRecordSize));
+        const auto open = [&] { sample = OpenDataFor(files, *record); };
+        if (sampleStep)
+            sampleStep(row, open);
+        else
+            open();
     });
     return std::move(*sample);
 }

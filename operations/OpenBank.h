@@ -5,6 +5,7 @@
 // read after it, so a long read never holds back a change and never sees a
 // mix of two banks.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ std::vector<TIndexRecord> LoadBankRecords(const std::string& dataPath);
 // without reading them.
 int64_t CountBankSamples(const std::string& dataPath);
 
+// Runs what concerns one sample alone (its extraction; its data file opened
+// and its bytes checked); a front end may wrap it, e.g. to name the sample
+// (row from 0) in a failure.
+using TSampleStep = std::function<void(int row, const std::function<void()>& step)>;
+
 // A sample ready to be read: its record, checked to lie inside its data file,
 // and the data file, open.
 struct TOpenSample {
@@ -25,9 +31,12 @@ struct TOpenSample {
     std::vector<std::string> BankFiles;  // the data file and index, which no output may replace
 };
 
-// Sample `row` (from 0) as the index says now. With `expected` (what the
-// window shows for the row), an index that says otherwise is a TStaleBankError.
-TOpenSample OpenSample(const std::string& dataPath, int row, const TIndexRecord* expected = nullptr);
+// Sample `row` (from 0) as the index says now, its record alone read. With
+// `expected` (what the window shows for the row), an index that says
+// otherwise is a TStaleBankError; a row past the last, a TNoSuchSampleError.
+// Once the record is read, the rest runs through `sampleStep`, if given.
+TOpenSample OpenSample(const std::string& dataPath, int row, const TIndexRecord* expected = nullptr,
+                       const TSampleStep& sampleStep = {});
 // Every record and the data file from one view of the bank, for reading
 // many samples (the record is left empty, to be set for each).
 TOpenSample OpenAllSamples(const std::string& dataPath, std::vector<TIndexRecord>& records);

@@ -4,7 +4,6 @@
 
 #include "bank/IndexFile.h"
 #include "operations/BankLimits.h"
-#include "operations/StaleBank.h"
 #include "transactions/InPlaceChange.h"
 
 namespace {
@@ -30,41 +29,6 @@ std::vector<std::pair<int, int>> ChangedRuns(const std::map<int, TIndexRecord>& 
 
 }  // namespace
 
-TIndexLayout ScanIndex(TFile& index, int64_t dataSize, const std::map<int, TSoundSource>& sources,
-                       const std::vector<TIndexRecord>* expected)
-{
-    const int64_t length = index.Size();
-    if (length % int64_t(kIndexRecordSize) != 0)
-        throw TIoError(IoCode::ReadBeyondEnd, index.Path());
-    TIndexLayout layout;
-    layout.Count = length / int64_t(kIndexRecordSize);
-    if (expected && static_cast<std::size_t>(layout.Count) != expected->size())
-        throw TStaleBankError();
-    int64_t running = 0;
-    bool backToBack = true;
-    std::size_t first = 0;
-    auto wanted = sources.lower_bound(0);
-    ForEachIndexBlock(
-        index, TPartialRecord::Fail, [](std::size_t) {},
-        [&](std::span<const TIndexRecord> block) {
-            // Each record against the running sum, without a branch: a million
-            // of them are walked for one sample written in place.
-            bool inPlace = true;
-            for (const TIndexRecord& record : block) {
-                inPlace &= (record.Offset == running) & (record.Size >= 0);
-                running += record.Size;
-            }
-            backToBack = backToBack && inPlace;
-            if (expected && !std::equal(block.begin(), block.end(), expected->begin() + std::ptrdiff_t(first)))
-                throw TStaleBankError();
-            for (; wanted != sources.end() && static_cast<std::size_t>(wanted->first) < first + block.size(); ++wanted)
-                layout.Replaced.emplace(wanted->first, block[static_cast<std::size_t>(wanted->first) - first]);
-            first += block.size();
-        });
-    layout.BackToBack = backToBack && running == dataSize;
-    return layout;
-}
-
 bool FitsInPlace(const TIndexLayout& layout, const std::map<int, TSoundSource>& sources)
 {
     // Past a few thousand stretches the journal would grow long: one rewrite is as good.
@@ -74,7 +38,7 @@ bool FitsInPlace(const TIndexLayout& layout, const std::map<int, TSoundSource>& 
     for (const auto& [row, source] : sources) {
         if (row < 0 || row > last)
             return false;
-        if (row != last && source.Size() != layout.Replaced.at(row).Size)
+        if (row != last && source.Size() != layout.Records.at(row).Size)
             return false;
     }
     return true;
@@ -88,7 +52,7 @@ std::map<int, TIndexRecord> ReplaceInPlace(const TBankChange& bankChange, TFile&
     const int64_t oldIndexLength = index.Size();
     const int64_t last = layout.Count - 1;
     TInPlaceTarget dataTarget{&data, oldDataLength, oldDataLength, {}};
-    std::map<int, TIndexRecord> records = layout.Replaced;
+    std::map<int, TIndexRecord> records = layout.Records;
     int64_t total = 0;
     for (const auto& [row, source] : sources) {
         TIndexRecord& record = records.at(row);
@@ -106,7 +70,7 @@ std::map<int, TIndexRecord> ReplaceInPlace(const TBankChange& bankChange, TFile&
     }
     // A record that comes out as it was is not written (nor saved, nor flushed):
     // the index stays in the change all the same, as part of the bank.
-    const std::vector<std::pair<int, int>> runs = ChangedRuns(layout.Replaced, records);
+    const std::vector<std::pair<int, int>> runs = ChangedRuns(layout.Records, records);
     TInPlaceTarget indexTarget{&index, oldIndexLength, oldIndexLength, {}};
     for (const auto& [first, rows] : runs)
         indexTarget.Regions.push_back({first * int64_t(kIndexRecordSize), rows * int64_t(kIndexRecordSize)});

@@ -13,8 +13,8 @@
 // samples in index order, each taken from its old place or, for the samples in
 // `replacements` (0-based row -> WAV path), from its WAV file; every offset is
 // rebuilt as the running sum of the sizes, loop values kept. Returns the new
-// records (none when written in place without `expected`: a caller that shows
-// no table need not hold a million of them). The index is read inside the bank's lock; with `expected` (what
+// records (none without `expected`: a caller that shows no table need not
+// hold a million of them). The index is read inside the bank's lock; with `expected` (what
 // the window shows), a bank whose index holds anything else is refused as
 // changed. Everything is checked before anything is written, and both files
 // are replaced together or not at all. Where the result allows, the samples

@@ -2,31 +2,42 @@
 
 #include "bank/IndexFile.h"
 #include "operations/BankEdit.h"
+#include "operations/NoSuchSample.h"
 #include "transactions/InPlaceChange.h"
+
+namespace {
+
+// Writes the record alone, where it lies in the index.
+void WriteRecordInPlace(TBankEdit& edit, int row, const TIndexRecord& record)
+{
+    const int64_t indexLength = edit.Index().Size();
+    const int64_t dataLength = edit.Data().Size();
+    const TByteRange place{int64_t(row) * int64_t(kIndexRecordSize), int64_t(kIndexRecordSize)};
+    // The data file is named with nothing to write, so that the change (and
+    // an undo history's step) covers the bank as a whole.
+    TInPlaceChange change(
+        edit.Change(),
+        {{&edit.Data(), dataLength, dataLength, {}}, {&edit.Index(), indexLength, indexLength, {place}}});
+    change.File(1).Seek(place.Offset);
+    WriteIndexRecords(change.File(1), {&record, 1});
+    change.Commit();
+}
+
+}  // namespace
 
 std::vector<TIndexRecord> SetSampleValues(const std::string& dataPath, int row, const TSampleSettings& settings,
                                           const std::vector<TIndexRecord>* expected, IBeforeImageKeeper* keeper)
 {
     TBankEdit edit(dataPath, expected, keeper);
-    edit.RequireSample(row, "change");
-    std::vector<TIndexRecord> records = edit.Records();
-    const auto at = static_cast<std::size_t>(row);
-    records[at] = settings.AppliedTo(records[at]);
+    RequireSampleRow(row, edit.Count());
     if (!edit.BackToBack()) {
-        std::vector<TRewrittenSample> samples;
-        for (int k = 0; k < edit.Count(); ++k)
-            samples.push_back({k, nullptr, records[static_cast<std::size_t>(k)]});
-        return edit.Rewrite(samples);
+        std::vector<TRewriteStep> steps;
+        AddRun(steps, 0, row);
+        steps.push_back(TRewriteStep::Run(row, 1, settings));
+        AddRun(steps, row + 1, edit.Count());
+        return edit.Rewrite(steps);
     }
-    const int64_t indexLength = edit.Index().Size();
-    const int64_t dataLength = edit.Data().Size();
-    const TByteRange record{int64_t(row) * int64_t(kIndexRecordSize), int64_t(kIndexRecordSize)};
-    // The data file is named with nothing to write, so that the change (and
-    // an undo history's step) covers the bank as a whole.
-    TInPlaceChange change(edit.Change(), {{&edit.Data(), dataLength, dataLength, {}},
-                                         {&edit.Index(), indexLength, indexLength, {record}}});
-    change.File(1).Seek(record.Offset);
-    WriteIndexRecords(change.File(1), {&records[at], 1});
-    change.Commit();
-    return records;
+    const TIndexRecord record = settings.AppliedTo(edit.RecordAt(row));
+    WriteRecordInPlace(edit, row, record);
+    return edit.Shown([&](std::vector<TIndexRecord>& records) { records[static_cast<std::size_t>(row)] = record; });
 }

@@ -12,7 +12,8 @@
 // back-to-back bank only its 20-byte record is written, in place; a bank laid
 // out otherwise is rewritten back to back, as Replace does. With `expected`
 // (what the window shows), a bank whose index holds anything else is refused
-// as changed. Returns the new records.
+// as changed. Returns the new records with `expected`, none without. A
+// sample the bank lacks is a TNoSuchSampleError.
 std::vector<TIndexRecord> SetSampleValues(const std::string& dataPath, int row, const TSampleSettings& settings,
                                           const std::vector<TIndexRecord>* expected = nullptr,
                                           IBeforeImageKeeper* keeper = nullptr);
