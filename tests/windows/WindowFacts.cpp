@@ -4,7 +4,10 @@
 // given text and writes its title and client area, or asks it to close.
 //
 //   window_facts wait TEXT SECONDS OUTPUT   waits up to SECONDS for the window,
-//                                           then writes "TITLE\tWIDTH\tHEIGHT"
+//                                           then writes its title, its client
+//                                           area's width and height and where
+//                                           that lies on the screen, one line:
+//                                           "TITLE\tWIDTH\tHEIGHT\tLEFT\tTOP"
 //                                           (UTF-8) to OUTPUT; exits 1 if none
 //   window_facts close TEXT                 sends the window WM_CLOSE, as its
 //                                           close button does; exits 1 if none
@@ -64,11 +67,13 @@ int Wait(const std::wstring& text, int seconds, const wchar_t* output)
         return 1;
     RECT client{};
     ::GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ::ClientToScreen(window, &origin);
     FILE* out = ::_wfopen(output, L"wb");
     if (!out)
         return 2;
-    std::fprintf(out, "%s\t%ld\t%ld\n", Utf8(TitleOf(window)).c_str(), client.right - client.left,
-                 client.bottom - client.top);
+    std::fprintf(out, "%s\t%ld\t%ld\t%ld\t%ld\n", Utf8(TitleOf(window)).c_str(), client.right - client.left,
+                 client.bottom - client.top, origin.x, origin.y);
     return std::fclose(out) == 0 ? 0 : 2;
 }
 
