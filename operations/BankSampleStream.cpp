@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
-TBankSampleStream::TBankSampleStream(TOpenSample sample) : sample_(std::move(sample)), left_(sample_.Record.Size)
+TBankSampleStream::TBankSampleStream(TOpenSample sample, int64_t from)
+    : sample_(std::move(sample)),
+      from_(std::clamp<int64_t>(from, 0, std::max<int64_t>(sample_.Record.Size, 0)) / 2 * 2),
+      left_(sample_.Record.Size - from_)
 {
-    sample_.Data.Seek(sample_.Record.Offset);
+    sample_.Data.Seek(int64_t{sample_.Record.Offset} + from_);
 }
 
 std::size_t TBankSampleStream::Read(uint8_t* buffer, std::size_t count)

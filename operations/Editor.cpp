@@ -54,6 +54,8 @@ void TEditor::LoadBank(const std::string& dataPath)
     bankPath_ = dataPath;
     history_.Bind(bankPath_);
     table_.AddRecords(LoadBankRecords(bankPath_));
+    if (bankOpened_)
+        bankOpened_(bankPath_);
 }
 
 void TEditor::New()
@@ -86,6 +88,8 @@ void TEditor::New()
     bankPath_ = *dataPath;
     table_.Reset({record}, false);
     buttons_.EnableSampleCommands();
+    if (bankOpened_)
+        bankOpened_(bankPath_);
 }
 
 bool TEditor::Reload()

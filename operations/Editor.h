@@ -35,6 +35,8 @@ public:
     void New();
     // Full path of the current bank's data file; empty until Load or New.
     const std::string& BankPath() const { return bankPath_; }
+    // Told of every bank loaded whole or made (its data file), as the window's recent banks are.
+    void SetBankOpened(std::function<void(const std::string& dataPath)> opened) { bankOpened_ = std::move(opened); }
     // Whether a bank was chosen that commands may change (Add, Replace, drops).
     bool CanChangeBank() const { return !bankPath_.empty(); }
     // Reads the index again; when it differs from the table, the table takes
@@ -133,4 +135,5 @@ private:
     std::string bankPath_;
     TOperationProgress progress_;
     TUndoHistory history_;
+    std::function<void(const std::string& dataPath)> bankOpened_;
 };

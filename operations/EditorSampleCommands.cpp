@@ -19,13 +19,18 @@
 
 void TEditor::Play()
 {
+    PlayFrom(0);
+}
+
+void TEditor::PlayFrom(int64_t from)
+{
     const auto row = table_.SelectedRow();
     if (!row)
         return;
     std::unique_ptr<TBankSampleStream> stream;
     OnCurrentBank([&] {
         const TIndexRecord shown = table_.RecordAt(*row);
-        stream = std::make_unique<TBankSampleStream>(OpenSample(bankPath_, *row, &shown));
+        stream = std::make_unique<TBankSampleStream>(OpenSample(bankPath_, *row, &shown), from);
     });
     // The bank's lock is held only while the sample is opened, not while it plays.
     player_.Start(std::move(stream));
@@ -112,6 +117,8 @@ void TEditor::AddFile(const std::string& soundPath, const TOperationProgress& pr
                                 AppendWave(bankPath_, soundPath, progress, &table_.Records(), kKeepFileRate, keeper));
                         });
     });
+    // The row it made is the one selected, as Insert selects its own.
+    table_.Select(table_.Count() - 1);
 }
 
 void TEditor::Replace()

@@ -14,6 +14,9 @@ public:
     virtual ~ISampleStream() = default;
     virtual int32_t SampleRate() const = 0;
     virtual int64_t Size() const = 0;  // in bytes
+    // Bytes of the sample before this stream's first one: a sample played from part-way in
+    // is a stream of the rest, and its position is this plus what was played.
+    virtual int64_t StartsAt() const { return 0; }
     // Reads the next min(count, bytes left) bytes; returns how many (0 at the end).
     virtual std::size_t Read(uint8_t* buffer, std::size_t count) = 0;
 };

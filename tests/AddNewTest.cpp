@@ -51,7 +51,7 @@ TEST_F(AddNewTest, AddAppendsAudioAndARecordAndShowsItsRow)
     const int32_t expectedColumns[] = {8, 12, 44100, 0, 1};
     for (int c = 0; c < 5; ++c)
         EXPECT_EQ(rig.Table.GetColumn(3, c), expectedColumns[c]) << c;
-    EXPECT_EQ(rig.Table.SelectedRow(), 1);
+    EXPECT_EQ(rig.Table.SelectedRow(), 3);  // the row it made
 }
 
 TEST_F(AddNewTest, AddWithoutSelectionShowsNoDialog)

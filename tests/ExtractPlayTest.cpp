@@ -162,6 +162,37 @@ TEST(PlayPositionTest, ShowsWholeSecondsPlayedOfTheLengthRoundedUp)
         EXPECT_EQ(PlayPositionText(c.Played, c.Size, c.Rate), c.Text) << c.Played << " of " << c.Size;
 }
 
+// Whole seconds stand still on a short sound: under a minute, tenths of a second are counted.
+TEST(PlayPositionTest, AShortSoundCountsTenthsOfASecondAndALongOneWholeSeconds)
+{
+    const struct {
+        int64_t Played;
+        int64_t Size;
+        int32_t Rate;
+        char Sign;
+        const char* Fine;
+        const char* Compact;
+        const char* PlayedAlone;
+    } cases[] = {
+        {2 * 8000 * 12 / 10, 2 * 8000 * 24 / 10, 8000, '.', "0:01.2 / 0:02.4", "1.2/2.4", "0:01.2"},
+        {2 * 8000 * 12 / 10 - 2, 2 * 8000 * 24 / 10, 8000, '.', "0:01.1 / 0:02.4", "1.1/2.4", "0:01.1"},  // down
+        {0, 2 * 22050 * 38 + 2, 22050, ',', "0:00,0 / 0:38,1", "0,0/38,1", "0:00,0"},  // the length up
+        {0, 20, 44100, '.', "0:00.0 / 0:00.1", "0.0/0.1", "0:00.0"},  // never "0.0" long
+        {0, 0, 44100, '.', "0:00.0 / 0:00.0", "0.0/0.0", "0:00.0"},
+        {2 * 8000 * 59, 2 * 8000 * 60 - 2, 8000, '.', "0:59.0 / 1:00.0", "59.0/60.0", "0:59.0"},  // under a minute
+        {2 * 8000 * 12, 2 * 8000 * 60, 8000, '.', "0:12 / 1:00", "0:12/1:00", "0:12"},  // a minute: whole seconds
+        {2LL * 8000 * 3599, 2LL * 8000 * 3600, 8000, '.', "59:59 / 1:00:00", "59:59/1:00:00", "59:59"},
+        {100, 50, 1, '.', "0:25.0 / 0:25.0", "25.0/25.0", "0:25.0"},  // never past the end
+        {10, 50, 0, '.', "0:00 / 0:00", "0:00/0:00", "0:00"},  // no time at a rate that cannot play
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Played << " of " << c.Size << " at " << c.Rate);
+        EXPECT_EQ(FinePlayPositionText(c.Played, c.Size, c.Rate, c.Sign), c.Fine);
+        EXPECT_EQ(CompactPlayPositionText(c.Played, c.Size, c.Rate, c.Sign), c.Compact);
+        EXPECT_EQ(FinePlayedText(c.Played, c.Size, c.Rate, c.Sign), c.PlayedAlone);
+    }
+}
+
 TEST_F(ExtractPlayTest, APlayingSampleReadsTheFileItOpenedEvenWhenANewOneIsPutInItsPlace)
 {
     TBankSampleStream stream(OpenSampleAt(dir / "b.raw", {6, 4, 11025, 0, 1}));
@@ -175,6 +206,24 @@ TEST_F(ExtractPlayTest, APlayingSampleReadsTheFileItOpenedEvenWhenANewOneIsPutIn
     EXPECT_EQ(TBytes({first[0], first[1], rest[0], rest[1]}), samples[2]);
     EXPECT_EQ(stream.SampleRate(), 11025);
     EXPECT_EQ(stream.Size(), 4);
+}
+
+// A sample played from part-way in is a stream of the rest, from a whole frame, that says where it starts.
+TEST_F(ExtractPlayTest, ASampleStreamFromPartWayInReadsTheRestFromAWholeFrame)
+{
+    const struct {
+        int64_t From;
+        int64_t StartsAt;
+    } cases[] = {{0, 0}, {2, 2}, {3, 2}, {4, 4}, {9, 4}, {-5, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.From);
+        TBankSampleStream stream(OpenSampleAt(dir / "b.raw", {6, 4, 11025, 0, 1}), c.From);
+        EXPECT_EQ(stream.StartsAt(), c.StartsAt);
+        EXPECT_EQ(stream.Size(), 4 - c.StartsAt);
+        TBytes read(8);
+        read.resize(stream.Read(read.data(), read.size()));
+        EXPECT_EQ(read, TBytes(samples[2].begin() + c.StartsAt, samples[2].end()));
+    }
 }
 
 TEST(WaveImageStreamTest, ReadsTheHeadersRateAndAsMuchAudioAsTheImageHoldsOfWhatItPromises)

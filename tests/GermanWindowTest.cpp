@@ -154,8 +154,8 @@ TEST_F(GermanWindowTest, ButtonsHeadersAndMenuReadGermanWithinTheDesignedLayout)
     EXPECT_EQ(entries,
               (QStringList{"Abspielen", "Exportieren...", "Ersetzen...", "Audiodatei hinzufügen...",
                            "Audiodatei davor einfügen...", "Löschen", "Nach oben", "Nach unten",
-                           "Alle in Ordner exportieren...", "Aus Ordner ersetzen...", "Rückgängig", "Wiederherstellen",
-                           "Tastenkürzel", "Über"}));
+                           "Alle in Ordner exportieren...", "Aus Ordner ersetzen...", "Neue Bank...", "Bank laden...",
+                           "Zuletzt geöffnete Banken", "Rückgängig", "Wiederherstellen", "Tastenkürzel", "Über"}));
 
     THelpDialog help(&*Form);
     help.ShowPage(THelpDialog::TPage::Shortcuts);

@@ -294,6 +294,17 @@ TEST_F(MainFormTest, LoadOfABankWithoutIndexShowsTheFailureAndStillEnablesTheCom
     EXPECT_EQ(SampleCommandsEnabled(), kAllEnabled);
     EXPECT_EQ(Form.BankPath(), Dir / "other.raw");
 
+    // The enabled buttons say why they cannot act on a list without samples.
+    Click(Form.AddButton);
+    EXPECT_EQ(Form.Note()->text(),
+              "The list shows no samples: Add sound... in the list's menu (Ctrl+Shift+A) adds one.");
+    for (QPushButton* button : {Form.PlayButton, Form.ExtractButton, Form.ReplaceButton}) {
+        Form.Note()->clear();
+        Click(button);
+        EXPECT_EQ(Form.Note()->text(), "The list shows no samples.");
+    }
+    EXPECT_EQ(Errors.Log.size(), 1u);
+
     // The window goes on: another Load works.
     Load(Dir / "bank.raw");
     EXPECT_EQ(RowCount(), 3);
@@ -344,11 +355,26 @@ TEST_F(MainFormTest, PlayHandsTheSelectedSampleToTheSoundOutput)
     EXPECT_EQ(TBytes(image.begin() + kWaveHeaderSize, image.end()), Pattern(20, 50));
 }
 
-TEST_F(MainFormTest, SampleCommandsWithoutASelectedRowDoNothing)
+// Each enabled button acts or says why it cannot: without a selected row, in the note over the list.
+TEST_F(MainFormTest, SampleCommandsWithoutASelectedRowDoNothingAndSayWhy)
 {
     Load(WriteThreeSampleBank());
-    for (QPushButton* button : {Form.PlayButton, Form.ExtractButton, Form.AddButton, Form.ReplaceButton})
-        Click(button);
+    const struct {
+        QPushButton* Button;
+        const char* Said;
+    } cases[] = {
+        {Form.PlayButton, "Select the sample to play first."},
+        {Form.ExtractButton, "Select the sample to extract first."},
+        {Form.AddButton,
+         "Select a sample first, or use Add sound... in the list's menu (Ctrl+Shift+A), which needs none."},
+        {Form.ReplaceButton, "Select the sample to replace first."},
+    };
+    for (const auto& c : cases) {
+        Form.Note()->clear();
+        Click(c.Button);
+        EXPECT_EQ(Form.Note()->text(), c.Said);
+        EXPECT_TRUE(Form.Note()->isVisible()) << c.Said;
+    }
     EXPECT_EQ(Dialogs.Log.size(), 1u);  // Load's own
     EXPECT_TRUE(Sound.Played.empty());
     EXPECT_TRUE(Errors.Log.empty());
@@ -371,7 +397,7 @@ TEST_F(MainFormTest, ExtractWritesTheSelectedSampleUnderTheChosenName)
     EXPECT_TRUE(Errors.Log.empty());
 }
 
-TEST_F(MainFormTest, AddAppendsARowAndKeepsTheSelection)
+TEST_F(MainFormTest, AddAppendsARowAndSelectsIt)
 {
     Load(WriteThreeSampleBank());
     ClickRow(0);
@@ -381,9 +407,11 @@ TEST_F(MainFormTest, AddAppendsARowAndKeepsTheSelection)
     EXPECT_EQ(Dialogs.Log.back().Question, TFileQuestion::SoundToAdd);
     ASSERT_EQ(RowCount(), 4);
     EXPECT_EQ(RowTexts(3), QStringList({"Sound 4.wav", "4", "36", "11025", "0", "1"}));
+    // The row it made is the one highlighted and acted on.
     const QModelIndexList selected = Form.SampleList->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
-    EXPECT_EQ(selected[0].row(), 0);
+    EXPECT_EQ(selected[0].row(), 3);
+    EXPECT_EQ(Form.SampleTable().SelectedRow(), 3);
 }
 
 TEST_F(MainFormTest, AFailureTheSystemGaveShowsItsOwnReasonBelowTheFixedText)
@@ -556,6 +584,73 @@ TEST_F(MainFormTest, SpaceEnterAndADoubleClickPlayTheRow)
     EXPECT_EQ(Sound.Played[2].size(), kWaveHeaderSize + 20);
 }
 
+// One gesture, one action: a double click on a value that can be edited edits it, elsewhere it plays the row.
+TEST_F(MainFormTest, ADoubleClickEditsARateOrLoopCellAndPlaysTheRowElsewhere)
+{
+    Load(WriteThreeSampleBank());
+    ClickRow(1);
+    const struct {
+        int Column;
+        bool Edits;
+    } cases[] = {{0, false}, {1, false}, {2, false}, {3, true}, {4, true}, {5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Column);
+        Sound.Played.clear();
+        const QPoint at = Form.SampleList->visualRect(Form.SampleList->model()->index(1, c.Column)).center();
+        QTest::mouseClick(Form.SampleList->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(Form.SampleList->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(Form.SampleList->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        EXPECT_EQ(editor != nullptr, c.Edits);
+        EXPECT_EQ(Sound.Played.size(), c.Edits ? 0u : 1u);
+        if (editor)
+            QTest::keyClick(editor, Qt::Key_Escape);
+    }
+    EXPECT_EQ(RowTexts(1), QStringList({"Sound 2.wav", "20", "10", "44100", "2", "8"}));
+    EXPECT_TRUE(Errors.Log.empty());
+}
+
+// A short sound's position moves in tenths of a second, against its length.
+TEST_F(MainFormTest, WhilePlayingAShortSoundThePlayButtonShowsTenthsAgainstTheLength)
+{
+    const std::string bank = Dir / "short.raw";
+    WriteBank(bank, {Pattern(38400, 0)}, 8000);  // 2.4 s
+    Load(bank);
+    ClickRow(0);
+    std::atomic<bool> stopped = false;
+    Sound.WhilePlaying = [&](TPlaybackControl& control) { stopped = PlayUntilStopped(control, 19200); };
+    Click(Form.PlayButton);
+    const QString caption = Form.PlayButton->text();
+    EXPECT_TRUE(caption == "Stop 0:01.2 / 0:02.4" || caption == "Stop 1.2/2.4") << caption.toStdString();
+    EXPECT_EQ(Form.PlayButton->toolTip(), "Stop 0:01.2 / 0:02.4");
+    QTest::keyClick(Form.SampleList, Qt::Key_P, Qt::AltModifier);  // the access key stops it
+    ASSERT_EVENTUALLY(stopped, 10000);
+    EXPECT_EQ(Form.PlayButton->text(), "&Play");
+    EXPECT_EQ(Form.PlayButton->toolTip(), "");
+}
+
+// A row pressed on keeps the highlight while the pointer starts to carry it off, though it crosses into the next row.
+TEST_F(MainFormTest, ARowAboutToBeDraggedKeepsTheHighlight)
+{
+    Load(WriteThreeSampleBank());
+    QWidget* viewport = Form.SampleList->viewport();
+    const QRect first = Form.SampleList->visualRect(Form.SampleList->model()->index(0, 1));
+    const QPoint pressed(first.center().x(), first.bottom() - 1);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, pressed);
+    EXPECT_EQ(Form.SampleTable().SelectedRow(), 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(pressed + QPoint(0, 4)),
+                     viewport->mapToGlobal(QPointF(pressed + QPoint(0, 4))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    ASSERT_LT(4, QApplication::startDragDistance());  // not yet a drag
+    ASSERT_EQ(Form.SampleList->rowAt(pressed.y() + 4), 1);
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, pressed + QPoint(0, 4));
+    const QModelIndexList shown = Form.SampleList->selectionModel()->selectedRows();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].row(), 0);
+    EXPECT_EQ(Form.SampleTable().SelectedRow(), 0);
+}
+
 TEST_F(MainFormTest, WhilePlayingThePlayButtonShowsThePositionAndAClickOnItStops)
 {
     Load(WriteThreeSampleBank());
@@ -564,9 +659,11 @@ TEST_F(MainFormTest, WhilePlayingThePlayButtonShowsThePositionAndAClickOnItStops
     Sound.WhilePlaying = [&](TPlaybackControl& control) { stopped = PlayUntilStopped(control, 20); };
     Click(Form.PlayButton);  // returns while the sound plays
     const QString caption = Form.PlayButton->text();
-    // Both times where the font leaves room for them, else the position alone.
-    EXPECT_TRUE(caption == "Stop 0:00 / 0:01" || caption == "Stop 0:00") << caption.toStdString();
+    // To the tenth of a second: both times where the font leaves room for them, fewer characters, the position alone.
+    EXPECT_TRUE(caption == "Stop 0:00.0 / 0:00.1" || caption == "Stop 0.0/0.1" || caption == "Stop 0:00.0")
+        << caption.toStdString();
     EXPECT_LE(Form.PlayButton->fontMetrics().horizontalAdvance(caption), Form.PlayButton->width());
+    EXPECT_EQ(Form.PlayButton->toolTip(), "Stop 0:00.0 / 0:00.1");
 
     Click(Form.PlayButton);
     EXPECT_TRUE(stopped);
@@ -709,7 +806,9 @@ TEST_F(MainFormTest, ADisabledButtonIgnoresItsAccessLetter)
     EXPECT_TRUE(Sound.Played.empty());
 }
 
-TEST_F(MainFormTest, RowsCannotBeEdited)
+// The caption is never edited: a double click there plays the row, and F2 edits the row's first value that
+// can be edited, its rate, so that what is typed next goes into a cell.
+TEST_F(MainFormTest, TheIndexCellIsNeverEditedAndF2ThereEditsTheRowsRate)
 {
     Load(WriteThreeSampleBank());
     QTableView* list = Form.SampleList;
@@ -718,9 +817,24 @@ TEST_F(MainFormTest, RowsCannotBeEdited)
     const QPoint point = list->visualRect(cell).center();
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, point);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, point);  // QTest leaves it held
-    QTest::keyClick(list, Qt::Key_F2);
     EXPECT_EQ(list->findChild<QLineEdit*>(), nullptr);  // no editor was opened
     EXPECT_EQ(RowTexts(1)[0], "Sound 2.wav");
+
+    list->setFocus();
+    list->setCurrentIndex(cell);
+    const std::size_t played = Sound.Played.size();
+    QTest::keyClick(list, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "44100");
+    EXPECT_EQ(list->currentIndex(), list->model()->index(1, 3));
+    editor->selectAll();
+    QTest::keyClicks(editor, "22050");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the view takes the edited text on its next turn
+    EXPECT_EQ(RowTexts(1)[3], "22050");
+    EXPECT_EQ(RowTexts(1)[0], "Sound 2.wav");
+    EXPECT_EQ(Sound.Played.size(), played);  // Enter went to the cell, and played nothing
 }
 
 TEST_F(MainFormTest, AddressTurnsRedUnderThePointerAndBlueWhenItLeaves)
@@ -939,7 +1053,7 @@ TEST_F(MainFormWindowTest, SoundsDroppedBelowTheRowsOrSeveralAtOnceAreAddedAtThe
     EXPECT_EQ(RowTexts(5), QStringList({"Sound 6.wav", "4", "42", "11025", "0", "1"}));
     EXPECT_EQ(FileSize(bank), 46);
     EXPECT_TRUE(Errors.Log.empty());
-    EXPECT_FALSE(Form.SampleList->selectionModel()->hasSelection());  // no row needs to be selected
+    EXPECT_EQ(Form.SampleTable().SelectedRow(), 5);  // the last row added
 
     // Of three, the second cannot be added: the box names it, the one added and the one not tried.
     WriteBytes(Dir / "notes.txt", TBytes(200, 'x'));
@@ -1020,9 +1134,10 @@ TEST_F(MainFormWindowTest, TheListsMenuHoldsTheSampleAndWholeBankCommands)
     for (QAction* action : Form.ListMenu()->actions())
         if (!action->isSeparator())
             texts << action->text();
-    EXPECT_EQ(texts, QStringList({"Play", "Extract...", "Replace...", "Add sound...", "Insert sound before...",
-                                  "Delete", "Move up", "Move down", "Extract all to folder...",
-                                  "Replace from folder...", "Undo", "Redo", "Keyboard shortcuts", "About"}));
+    EXPECT_EQ(texts,
+              QStringList({"Play", "Extract...", "Replace...", "Add sound...", "Insert sound before...", "Delete",
+                           "Move up", "Move down", "Extract all to folder...", "Replace from folder...", "New bank...",
+                           "Load bank...", "Recent banks", "Undo", "Redo", "Keyboard shortcuts", "About"}));
 
     Choose(1, "Play");
     ASSERT_EQ(Sound.Played.size(), 1u);
@@ -1050,12 +1165,13 @@ TEST_F(MainFormWindowTest, TheListsMenuHoldsTheSampleAndWholeBankCommands)
 // The buttons keep their rule (a selected row); the menu's Add sound needs none.
 TEST_F(MainFormWindowTest, AddSoundInTheListsMenuAddsToABankWithNoRowSelectedEvenAnEmptyOne)
 {
-    // Before any bank, nothing in the menu can act but the help.
+    // Before any bank (and none opened lately), nothing in the menu can act but New, Load and the help.
+    QSettings(QStringLiteral("Talvo"), QStringLiteral("Talvo Sound Editor")).remove(QStringLiteral("recent"));
     OpenMenuAt(BelowTheRows());
+    const QStringList ready = {"New bank...", "Load bank...", "Keyboard shortcuts", "About"};
     for (QAction* action : Form.ListMenu()->actions()) {
         if (!action->isSeparator()) {
-            EXPECT_EQ(action->isEnabled(), action->text() == "Keyboard shortcuts" || action->text() == "About")
-                << action->text().toStdString();
+            EXPECT_EQ(action->isEnabled(), ready.contains(action->text())) << action->text().toStdString();
         }
     }
     Form.ListMenu()->hide();
@@ -1065,8 +1181,9 @@ TEST_F(MainFormWindowTest, AddSoundInTheListsMenuAddsToABankWithNoRowSelectedEve
     WriteBytes(IndexPathOf(bank), {});
     Load(bank);
     ASSERT_EQ(RowCount(), 0);
-    Click(Form.AddButton);  // the button, with no row selected, does nothing
+    Click(Form.AddButton);  // the button, with no row selected, says so and asks for nothing
     EXPECT_EQ(Dialogs.Log.size(), 1u);
+    EXPECT_FALSE(Form.Note()->text().isEmpty());
 
     OpenMenuAt(BelowTheRows());
     for (const char* text : {"Play", "Extract...", "Replace...", "Insert sound before...", "Delete", "Move up",
@@ -1300,18 +1417,18 @@ TEST_F(MainFormWindowTest, AfterPlayFailedTwiceWithoutSoundOutputTheWindowStillR
     ASSERT_TRUE(notes.wait(5000));
     EXPECT_EQ(RowCount(), 4);
 
-    // A drop is taken.
+    // A drop is taken; the row it added is the selected one.
     EXPECT_TRUE(Drop({Dir / "more.wav"}, BelowTheRows()));
     EXPECT_EQ(RowCount(), 5);
 
     // Replace is not told the bank was changed: the window knows its bank as it is.
     Dialogs.Answers = {WriteWave("take.wav", Pattern(6, 3), 22050)};
     Click(Form.ReplaceButton);
-    EXPECT_EQ(RowTexts(0), QStringList({"Sound 1.wav", "6", "0", "22050", "0", "1"}));
+    EXPECT_EQ(RowTexts(4), QStringList({"Sound 5.wav", "6", "44", "22050", "0", "1"}));
     EXPECT_EQ(Errors.Log.size(), 1u);
 }
 
-TEST_F(MainFormWindowTest, AfterAddTheNewRowIsScrolledIntoViewAndTheSelectionStays)
+TEST_F(MainFormWindowTest, AfterAddTheNewRowIsSelectedAndScrolledIntoView)
 {
     std::vector<TBytes> samples(60, Pattern(2, 0));
     WriteBank(Dir / "long.raw", samples);
@@ -1328,7 +1445,7 @@ TEST_F(MainFormWindowTest, AfterAddTheNewRowIsScrolledIntoViewAndTheSelectionSta
     for (int wait = 0; wait < 100 && !lastRowShown(); ++wait)
         QTest::qWait(20);
     EXPECT_TRUE(lastRowShown());
-    EXPECT_EQ(Form.SampleTable().SelectedRow(), 0);
+    EXPECT_EQ(Form.SampleTable().SelectedRow(), 60);
 }
 
 }  // namespace
@@ -1354,7 +1471,8 @@ TEST_F(MainFormWindowTest, AfterARefusedChangeTheHighlightedRowIsTheOneCommandsA
         Load(bank);
         ClickRow(1);
         Dialogs.Answers = {WriteWave("add.wav", Pattern(4, 9))};
-        Click(Form.AddButton);  // a step to undo
+        Click(Form.AddButton);  // a step to undo, its row selected
+        ClickRow(1);
         AppendWave(bank, WriteWave("more.wav", Pattern(8, 1), 11025));  // before the window reloads
         Errors.Log.clear();
         c.Refused();
@@ -1451,4 +1569,110 @@ TEST_F(MainFormWindowTest, ACutHeaderIsReadAsATooltipAndAUsersColumnWidthsAreKep
         next.close();
     }
     QSettings(QStringLiteral("Talvo"), QStringLiteral("Talvo Sound Editor")).clear();
+}
+
+// Every command has a key, the desktop's own where it has one: shown beside it in the menu, listed by F1, and
+// pressed, it runs the command.
+TEST_F(MainFormWindowTest, EveryCommandHasAKeyShownInTheMenuAndInTheHelpThatRunsIt)
+{
+    Load(WriteThreeSampleBank());
+    ClickRow(1);
+    Form.SampleList->setFocus();
+    const auto asked = [this](TFileQuestion question) {
+        return !Dialogs.Log.empty() && !Dialogs.Log.back().Save && !Dialogs.Log.back().Folder &&
+            Dialogs.Log.back().Question == question;
+    };
+    const auto askedFolder = [this](TFolderQuestion folder) {
+        return !Dialogs.Log.empty() && Dialogs.Log.back().Folder == folder;
+    };
+    const auto aboutShown = [this] {
+        const auto* help = Form.findChild<THelpDialog*>();
+        return help && help->isVisible() && help->windowTitle().startsWith(QStringLiteral("About"));
+    };
+    const struct {
+        QAction* Action;
+        QKeySequence Key;
+        const char* InHelp;
+        std::function<bool()> Ran;
+    } cases[] = {
+        {Form.LoadAction(), QKeySequence(Qt::CTRL | Qt::Key_O), "Ctrl+O",
+         [&] { return asked(TFileQuestion::BankToLoad); }},
+        {Form.NewAction(), QKeySequence(Qt::CTRL | Qt::Key_N), "Ctrl+N",
+         [&] { return asked(TFileQuestion::NewBankDataFile); }},
+        {Form.AddSoundAction(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), "Ctrl+Shift+A",
+         [&] { return asked(TFileQuestion::SoundToAdd); }},
+        {Form.InsertAction(), QKeySequence(Qt::Key_Insert), "Insert",
+         [&] { return asked(TFileQuestion::SoundToInsert); }},
+        {Form.ExtractAllAction(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), "Ctrl+Shift+E",
+         [&] { return askedFolder(TFolderQuestion::ExtractAllInto); }},
+        {Form.ReplaceFromFolderAction(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), "Ctrl+Shift+R",
+         [&] { return askedFolder(TFolderQuestion::ReplaceFrom); }},
+        {Form.AboutAction(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1), "Ctrl+Shift+F1", aboutShown},
+    };
+    Form.ShortcutsAction()->trigger();
+    const QString help = Form.findChild<THelpDialog*>()->Text();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.InHelp);
+        EXPECT_EQ(c.Action->shortcut(), c.Key);
+        EXPECT_TRUE(Form.ListMenu()->actions().contains(c.Action) ||
+                    Form.ListMenu()->actions().contains(c.Action->menu() ? c.Action->menu()->menuAction() : nullptr));
+        EXPECT_TRUE(help.contains(QString::fromLatin1(c.InHelp))) << help.toStdString();
+    }
+    Form.findChild<THelpDialog*>()->close();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.InHelp);
+        Dialogs.Log.clear();
+        Dialogs.Answers = {std::nullopt};  // every question cancelled
+        Form.activateWindow();
+        Form.SampleList->setFocus();
+        QTest::keySequence(Form.SampleList, c.Key);
+        EXPECT_TRUE(c.Ran());
+    }
+    EXPECT_EQ(RowCount(), 3);
+    EXPECT_TRUE(Errors.Log.empty());
+}
+
+// The list's menu offers the banks opened lately, in this run and the next; one that is gone says so and goes.
+TEST_F(MainFormWindowTest, RecentBanksOfferTheBanksOpenedLatelyAndDropOneThatIsGone)
+{
+    QSettings(QStringLiteral("Talvo"), QStringLiteral("Talvo Sound Editor")).remove(QStringLiteral("recent"));
+    const auto offered = [](const TMainForm& form) {
+        emit form.ListMenu()->aboutToShow();  // as it opens
+        QStringList banks;
+        for (const QAction* entry : form.RecentBanksMenu()->actions())
+            banks << entry->toolTip();
+        return banks;
+    };
+    EXPECT_TRUE(offered(Form).isEmpty());
+    EXPECT_FALSE(Form.RecentBanksMenu()->menuAction()->isEnabled());
+
+    const std::string first = WriteThreeSampleBank();
+    const std::string second = Dir / "second.raw";
+    WriteBank(second, {Pattern(4, 1)});
+    Load(first);
+    Load(second);
+    Load(first);  // once only, the latest first
+    const QStringList both = {QString::fromStdString(first), QString::fromStdString(second)};
+    EXPECT_EQ(offered(Form), both);
+    EXPECT_TRUE(Form.RecentBanksMenu()->menuAction()->isEnabled());
+    {
+        TMainForm next(Dialogs, Sound, Errors);
+        EXPECT_EQ(offered(next), both);
+    }
+
+    // Chosen, a recent bank is loaded.
+    Form.RecentBanksMenu()->actions().at(1)->trigger();
+    EXPECT_EQ(Form.BankPath(), second);
+    EXPECT_EQ(RowCount(), 1);
+    EXPECT_EQ(offered(Form), QStringList({both[1], both[0]}));
+
+    // One whose data file is gone says so, naming it, and is no longer offered.
+    std::filesystem::remove(first);
+    Form.RecentBanksMenu()->actions().at(1)->trigger();
+    ASSERT_EQ(Errors.Log.size(), 1u);
+    EXPECT_EQ(Errors.Log[0].Text, "The bank is gone: it has been taken off the recent banks.");
+    EXPECT_EQ(Errors.Details[0].toStdString(), first);
+    EXPECT_EQ(Form.BankPath(), second);
+    EXPECT_EQ(offered(Form), QStringList({both[1]}));
+    QSettings(QStringLiteral("Talvo"), QStringLiteral("Talvo Sound Editor")).remove(QStringLiteral("recent"));
 }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -315,4 +317,62 @@ TEST_F(UndoWindowTest, ARowDraggedToAnotherPlaceMovesThereAsOneUndoStep)
     EXPECT_EQ(Model()->rowCount(), 3);
     EXPECT_EQ(Cell(1, 1), "10");
     EXPECT_EQ(Form->UndoAction()->text(), "Undo Replace sound 2");
+}
+
+// The row a step brings back, makes again or changes is the one selected once it is taken (the others keep
+// the selection where it was).
+TEST_F(UndoWindowTest, AfterUndoOrRedoTheRowTheStepConcernsIsSelected)
+{
+    const struct {
+        const char* What;
+        int Selected;  // before the change
+        std::function<void()> Change;
+        int AfterChange;
+        std::optional<int> AfterUndo;  // from row 0; nothing: stays there
+        std::optional<int> AfterRedo;
+    } cases[] = {
+        {"Delete", 1, [this] { Key(Qt::Key_Delete, Qt::NoModifier); }, 1, 1, 1},
+        {"Insert", 1,
+         [this] {
+             Dialogs.Answers = {Wave("in.wav", 4)};
+             Key(Qt::Key_Insert, Qt::NoModifier);
+         },
+         1, std::nullopt, 1},
+        {"Add", 1,
+         [this] {
+             Dialogs.Answers = {Wave("add.wav", 4)};
+             QTest::mouseClick(Form->AddButton, Qt::LeftButton);
+         },
+         3, std::nullopt, 3},
+        {"Replace", 2,
+         [this] {
+             Dialogs.Answers = {Wave("new.wav", 8)};
+             QTest::mouseClick(Form->ReplaceButton, Qt::LeftButton);
+         },
+         2, 2, 2},
+        {"Move down", 1, [this] { Key(Qt::Key_Down, Qt::ControlModifier); }, 2, 1, std::nullopt},
+        {"Set loop end", 2, [this] { EditCell(2, kLoopEndColumn, "5"); }, 2, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        SelectRow(c.Selected);
+        const TBankSnapshot before = Bank();
+        c.Change();
+        ASSERT_NE(Bank(), before);
+        EXPECT_EQ(Form->SampleTable().SelectedRow(), c.AfterChange);
+        SelectRow(0);
+        Undo();
+        ASSERT_EQ(Bank(), before);
+        EXPECT_EQ(Form->SampleTable().SelectedRow(), c.AfterUndo.value_or(0));
+        SelectRow(0);
+        Redo();
+        EXPECT_EQ(Form->SampleTable().SelectedRow(), c.AfterRedo.value_or(0));
+        // The highlighted row is the selected one.
+        const QModelIndexList shown = Form->SampleList->selectionModel()->selectedRows();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].row(), *Form->SampleTable().SelectedRow());
+        Undo();
+        ASSERT_EQ(Bank(), before);
+    }
+    EXPECT_TRUE(Errors.Texts.empty());
 }

@@ -23,6 +23,7 @@
 #include "TestFiles.h"
 #include "bank/BankFiles.h"
 #include "bank/BankPath.h"
+#include "bank/WaveHeader.h"
 #include "transactions/BankLock.h"
 #include "ui/ErrorBox.h"
 #include "ui/MainForm.h"
@@ -266,6 +267,44 @@ TEST_F(WaveformWindowTest, APlayheadFollowsTheSoundWhileItPlays)
     EXPECT_GT(playheadPixels, 0);
     EXPECT_EQ(View()->PlayedBytes(), std::nullopt);
     EXPECT_EQ(PixelsOf(playhead), 0);
+}
+
+// A click on the waveform plays the sample from there; while it plays, a click moves the sound, and the
+// playhead goes with it.
+TEST_F(WaveformWindowTest, AClickOnTheWaveformPlaysFromThereAndMovesTheSoundPlaying)
+{
+    Enlarge();
+    Load();
+    SelectRow(0);  // 3000 frames
+    ASSERT_EVENTUALLY(View()->HasPeaks(), 10000);
+    const TBytes audio = Pcm16(Ramp(3000, -1500, 1));
+    Sound.WhilePlaying = [](TPlaybackControl& control) {
+        control.ReportPlayed(0);
+        const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!control.StopRequested() && std::chrono::steady_clock::now() < giveUpAt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    const double across[] = {0.5, 0.25};  // of the waveform's width: the second while the first plays
+    for (std::size_t k = 0; k < std::size(across); ++k) {
+        SCOPED_TRACE(across[k]);
+        const QPoint at(static_cast<int>(View()->width() * across[k]), View()->height() / 3);
+        QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_EQ(Sound.Played.size(), k + 1);
+        // What was played is the sample from about that point on, from a whole frame.
+        const std::size_t played = Sound.Played[k].size() - kWaveHeaderSize;
+        const std::size_t from = audio.size() - played;
+        EXPECT_EQ(from % 2, 0u);
+        const double size = static_cast<double>(audio.size());
+        EXPECT_NEAR(static_cast<double>(from), across[k] * size, 0.02 * size);
+        EXPECT_TRUE(std::equal(audio.begin() + static_cast<std::ptrdiff_t>(from), audio.end(),
+                               Sound.Played[k].begin() + kWaveHeaderSize));
+        // The playhead stands there, the sound reported at its own start.
+        ASSERT_EVENTUALLY_EQ(View()->PlayedBytes(), std::optional<int64_t>(static_cast<int64_t>(from)), 10000);
+        EXPECT_NE(Form.PlayButton->text(), "&Play");
+    }
+    QTest::mouseClick(Form.PlayButton, Qt::LeftButton);
+    EXPECT_EQ(View()->PlayedBytes(), std::nullopt);
+    EXPECT_TRUE(Errors.Shown.isEmpty());
 }
 
 TEST_F(WaveformWindowTest, ASampleThatCannotBeReadSaysWhy)

@@ -116,6 +116,9 @@ std::exception_ptr TBackgroundSoundPlayer::Forget()
 
 void TBackgroundSoundPlayer::ReportMoved()
 {
-    if (run_ && watcher_.Moved)
-        watcher_.Moved(run_->Control.Played(), run_->Sample->Size(), run_->Sample->SampleRate());
+    // In the whole sample's terms, where it was started part-way in.
+    if (!run_ || !watcher_.Moved)
+        return;
+    const ISampleStream& sample = *run_->Sample;
+    watcher_.Moved(sample.StartsAt() + run_->Control.Played(), sample.StartsAt() + sample.Size(), sample.SampleRate());
 }

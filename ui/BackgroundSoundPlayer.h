@@ -22,8 +22,10 @@ class QTimer;
 class TBackgroundSoundPlayer : public QObject, public ISoundPlayer {
 public:
     // Called on the window's thread: Moved when a sound starts and several
-    // times a second while it plays, Ended once it is silent again (stopped
-    // or played out), Failed after Ended when the output gave up part-way.
+    // times a second while it plays (in bytes of the whole sample, a sound
+    // started part-way in counted from the sample's start), Ended once it is
+    // silent again (stopped or played out), Failed after Ended when the
+    // output gave up part-way.
     struct TWatcher {
         std::function<void(int64_t played, int64_t size, int32_t rate)> Moved;
         std::function<void()> Ended;

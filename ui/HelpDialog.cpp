@@ -34,14 +34,23 @@ QString ShortcutsPage()
     // Keys as the keyboard names them, and what they do.
     static const std::pair<const char*, const char*> shortcuts[] = {
         {QT_TRANSLATE_NOOP("THelpDialog", "Space, Enter, double click"),
-         QT_TRANSLATE_NOOP("THelpDialog", "Play the row")},
+         QT_TRANSLATE_NOOP("THelpDialog", "Play the row (a double click on a rate or loop value edits it)")},
         {QT_TRANSLATE_NOOP("THelpDialog", "Esc"),
          QT_TRANSLATE_NOOP("THelpDialog", "Stop the sound (so do Stop, and any other command)")},
         {QT_TRANSLATE_NOOP("THelpDialog", "Alt+P"),
          QT_TRANSLATE_NOOP("THelpDialog", "Play, or Stop while a sound plays")},
-        {QT_TRANSLATE_NOOP("THelpDialog", "Alt+L"), QT_TRANSLATE_NOOP("THelpDialog", "Load a bank")},
+        {QT_TRANSLATE_NOOP("THelpDialog", "Alt+L, Ctrl+O"), QT_TRANSLATE_NOOP("THelpDialog", "Load a bank")},
+        {QT_TRANSLATE_NOOP("THelpDialog", "Ctrl+N"), QT_TRANSLATE_NOOP("THelpDialog", "Make a new bank")},
         {QT_TRANSLATE_NOOP("THelpDialog", "Alt+E"), QT_TRANSLATE_NOOP("THelpDialog", "Extract the selected sample")},
         {QT_TRANSLATE_NOOP("THelpDialog", "Alt+R"), QT_TRANSLATE_NOOP("THelpDialog", "Replace the selected sample")},
+        {QT_TRANSLATE_NOOP("THelpDialog", "Ctrl+Shift+A"),
+         QT_TRANSLATE_NOOP("THelpDialog", "Add a sound file at the end (no row need be selected)")},
+        {QT_TRANSLATE_NOOP("THelpDialog", "Insert"),
+         QT_TRANSLATE_NOOP("THelpDialog", "Insert a sound file before the selected sample")},
+        {QT_TRANSLATE_NOOP("THelpDialog", "Ctrl+Shift+E"),
+         QT_TRANSLATE_NOOP("THelpDialog", "Extract every sample to a folder")},
+        {QT_TRANSLATE_NOOP("THelpDialog", "Ctrl+Shift+R"),
+         QT_TRANSLATE_NOOP("THelpDialog", "Replace samples from a folder of \"Sound N.wav\" files")},
         //: The letters are the window's accelerators (&) in this language.
         {QT_TRANSLATE_NOOP("THelpDialog", "Alt+A"),
          QT_TRANSLATE_NOOP("THelpDialog", "Auto play on or off (Add has no letter of its own)")},
@@ -54,11 +63,14 @@ QString ShortcutsPage()
         {QT_TRANSLATE_NOOP("THelpDialog", "Ctrl+Up, Ctrl+Down"),
          QT_TRANSLATE_NOOP("THelpDialog", "Move the selected sample up or down")},
         {QT_TRANSLATE_NOOP("THelpDialog", "F2, double click"),
-         QT_TRANSLATE_NOOP("THelpDialog", "Edit a Sample Rate, Loop Start or Loop End cell")},
+         QT_TRANSLATE_NOOP("THelpDialog",
+                           "Edit a Sample Rate, Loop Start or Loop End cell (F2 on another cell: the row's rate)")},
         {QT_TRANSLATE_NOOP("THelpDialog", "Menu key, right click"),
          QT_TRANSLATE_NOOP("THelpDialog", "The list's menu: Add sound, whole-bank commands, help")},
         {QT_TRANSLATE_NOOP("THelpDialog", "Ctrl+Q"), QT_TRANSLATE_NOOP("THelpDialog", "Quit")},
         {QT_TRANSLATE_NOOP("THelpDialog", "F1"), QT_TRANSLATE_NOOP("THelpDialog", "This help")},
+        {QT_TRANSLATE_NOOP("THelpDialog", "Ctrl+Shift+F1"),
+         QT_TRANSLATE_NOOP("THelpDialog", "About: the version, the libraries and their licences")},
     };
     QString rows;
     for (const auto& [keys, what] : shortcuts)

@@ -14,17 +14,20 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "bank/BankError.h"
+#include "operations/HistoryStepRow.h"
 #include "operations/OperationCancelled.h"
 #include "operations/PlayPosition.h"
 #include "operations/SoundOutputError.h"
@@ -50,6 +53,8 @@ constexpr char kMakerName[] = "Norbek -";
 constexpr char kMakerAddress[] = "www.norbek.example";
 constexpr char kDesignFontFamily[] = "MS Sans Serif";
 constexpr int kDesignFontPoints = 8;
+// Pixels kept clear between a button's caption and its frame.
+constexpr int kCaptionClearance = 2;
 
 const QColor kAddressColour = Qt::blue;
 const QColor kAddressHoverColour = Qt::red;
@@ -144,10 +149,16 @@ TMainForm::TMainForm(IFileDialogs& dialogs, ISoundOutput& sound, IErrorBox& erro
     RestoreWindowState();
     SetBelowList(soundPanel_);
     connect(this, &TMainForm::StatusNote, soundPanel_, &TSoundPanel::ShowNote);
+    // A click on the waveform plays the sample from there, or moves the sound playing there.
+    connect(soundPanel_, &TSoundPanel::PlayRequested, this, [this](int row, int64_t from) {
+        if (PlayButton->isEnabled() && table_.SelectedRow() == row)
+            RunCommand([&] { editor_.PlayFrom(from); });
+    });
     connect(this, &TMainForm::StatusNote, note_, &TTransientNote::Show);
     SetUpUndo();
     SetUpHelp();
     SetUpAccessibility();
+    editor_.SetBankOpened([this](const std::string&) { RememberOpenedBank(); });
 }
 
 TMainForm::~TMainForm()
@@ -293,9 +304,11 @@ void TMainForm::SetUpPlayKeys()
     SampleList->installEventFilter(this);
     SampleList->viewport()->installEventFilter(this);
     connect(SampleList, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        // One gesture, one action: a cell that can be edited is being edited.
         // With auto play on, a double click whose first click selected the
         // row has played it already.
-        if (!index.isValid() || (AutoPlayBox->isChecked() && selectedBeforePress_ != index.row()))
+        if (!index.isValid() || (index.flags() & Qt::ItemIsEditable) ||
+            (AutoPlayBox->isChecked() && selectedBeforePress_ != index.row()))
             return;
         PlayRow(index.row());
     });
@@ -311,6 +324,24 @@ void TMainForm::SetUpPlayKeys()
     connect(stopAction_, &QAction::triggered, this, [this] { player_.Stop(); });
 }
 
+bool TMainForm::EditFirstValueOfRow()
+{
+    QModelIndex current = SampleList->currentIndex();
+    if (!current.isValid() && table_.SelectedRow())
+        current = model_->index(*table_.SelectedRow(), 0);
+    if (!current.isValid() || (current.flags() & Qt::ItemIsEditable))
+        return false;  // the list edits it itself, or there is nothing to edit
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        const QModelIndex value = model_->index(current.row(), column);
+        if (value.flags() & Qt::ItemIsEditable) {
+            SampleList->selectionModel()->setCurrentIndex(value, QItemSelectionModel::NoUpdate);
+            SampleList->edit(value);
+            return true;
+        }
+    }
+    return false;
+}
+
 void TMainForm::PlayRow(int row)
 {
     if (!PlayButton->isEnabled() || row < 0 || row >= table_.Count())
@@ -324,8 +355,6 @@ void TMainForm::PlayRow(int row)
     PlaySelected();
 }
 
-// "Stop 0:12 / 0:38", or "Stop 0:12" where the button is too narrow for both
-// times in the window's font.
 void TMainForm::ShowPlaying(int64_t played, int64_t size, int32_t rate)
 {
     if (!actions().contains(stopAction_))
@@ -333,23 +362,44 @@ void TMainForm::ShowPlaying(int64_t played, int64_t size, int32_t rate)
     // Without the position, which changes all along.
     NamePlayButton(tr("Stop"));
     soundPanel_->ShowPlayed(played);
+    const std::array<QString, 3> captions = PlayingCaptions(played, size, rate);
+    // The whole of it where the button shows less.
+    PlayButton->setToolTip(captions[0]);
+    PlayButton->setText(FittingCaption(captions));
+}
+
+// "Stop 0:01.2 / 0:02.4", "Stop 1.2/2.4" and the position alone, "Stop 0:01.2".
+std::array<QString, 3> TMainForm::PlayingCaptions(int64_t played, int64_t size, int32_t rate) const
+{
     //: The Play button while a sound plays: clicked, it stops the sound; %1 is how far it has played.
     const QString stop = tr("Stop %1");
-    const QString full = stop.arg(QString::fromStdString(PlayPositionText(played, size, rate)));
-    const int room = PlayButton->width() -
-        2 * PlayButton->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, PlayButton);
-    if (PlayButton->fontMetrics().horizontalAdvance(full) <= room) {
-        PlayButton->setText(full);
-        return;
-    }
-    const int64_t bytesPerSecond = 2 * static_cast<int64_t>(std::max(rate, 1));
-    PlayButton->setText(stop.arg(QString::fromStdString(DurationText(played / bytesPerSecond))));
+    // The locale's decimal sign, as the facts line and the time axis have it.
+    const char localeSign = QLocale().decimalPoint().at(0).toLatin1();
+    const char sign = localeSign != 0 ? localeSign : '.';
+    return {stop.arg(QString::fromStdString(FinePlayPositionText(played, size, rate, sign))),
+            stop.arg(QString::fromStdString(CompactPlayPositionText(played, size, rate, sign))),
+            stop.arg(QString::fromStdString(FinePlayedText(played, size, rate, sign)))};
+}
+
+// The first caption the Play button has room for in the window's font, else the last.
+QString TMainForm::FittingCaption(const std::array<QString, 3>& captions) const
+{
+    // The text stands centred between the frame's edges, a little clear of them.
+    QStyleOptionButton option;
+    option.initFrom(PlayButton);
+    const int room = PlayButton->style()->subElementRect(QStyle::SE_PushButtonContents, &option, PlayButton).width() -
+        2 * kCaptionClearance;
+    for (const QString& caption : captions)
+        if (PlayButton->fontMetrics().horizontalAdvance(caption) <= room)
+            return caption;
+    return captions[std::size(captions) - 1];
 }
 
 void TMainForm::ShowStopped()
 {
     removeAction(stopAction_);
     PlayButton->setText(tr(kPlayCaption));
+    PlayButton->setToolTip({});
     NamePlayButton(PlayButton->text());
     soundPanel_->ShowPlayed(std::nullopt);
 }
@@ -382,7 +432,7 @@ void TMainForm::RunCommand(const std::function<void()>& command, const std::func
     if (commandsRunning_ == 0)
         WatchBank();
     UpdateUndoActions();
-    UpdateBankEditActions();
+    UpdateListMenuActions();
 }
 
 void TMainForm::ShowFailure(const std::exception_ptr& thrown, const QString& whatWasDone)
@@ -457,8 +507,14 @@ void TMainForm::TakeHistoryStep(bool undo)
             editor_.Redo();
         taken = !step.empty();
     });
-    if (taken)
-        emit StatusNote(HistoryNote(undo, step));
+    if (!taken)
+        return;
+    // The row the step brought back, made again or changed.
+    if (const std::optional<int> row = RowShownAfterStep(step, undo, table_.Count())) {
+        table_.Select(*row);
+        ScrollToSelectedRowSoon();
+    }
+    emit StatusNote(HistoryNote(undo, step));
 }
 
 void TMainForm::UpdateUndoActions()
@@ -490,8 +546,36 @@ void TMainForm::PlayClicked()
     // The button reads "Stop" while a sound plays.
     if (player_.Playing())
         player_.Stop();
-    else
+    else if (RowSelectedOrSayWhy(TRowCommand::Play))
         PlaySelected();
+}
+
+bool TMainForm::RowSelectedOrSayWhy(TRowCommand command)
+{
+    if (table_.SelectedRow())
+        return true;
+    if (table_.Count() == 0) {
+        emit StatusNote(command == TRowCommand::Add
+                            ? tr("The list shows no samples: Add sound... in the list's menu (Ctrl+Shift+A) adds one.")
+                            : tr("The list shows no samples."));
+        return false;
+    }
+    switch (command) {
+    case TRowCommand::Play:
+        emit StatusNote(tr("Select the sample to play first."));
+        break;
+    case TRowCommand::Extract:
+        emit StatusNote(tr("Select the sample to extract first."));
+        break;
+    case TRowCommand::Replace:
+        emit StatusNote(tr("Select the sample to replace first."));
+        break;
+    case TRowCommand::Add:
+        emit StatusNote(tr("Select a sample first, or use Add sound... in the list's menu (Ctrl+Shift+A), which needs "
+                           "none."));
+        break;
+    }
+    return false;
 }
 
 void TMainForm::PlaySelected()
@@ -501,11 +585,14 @@ void TMainForm::PlaySelected()
 
 void TMainForm::ExtractClicked()
 {
-    RunLongCommand(tr("Extracting..."), [this] { editor_.Extract(); });
+    if (RowSelectedOrSayWhy(TRowCommand::Extract))
+        RunLongCommand(tr("Extracting..."), [this] { editor_.Extract(); });
 }
 
 void TMainForm::AddClicked()
 {
+    if (!RowSelectedOrSayWhy(TRowCommand::Add))
+        return;
     const int rowsBefore = table_.Count();
     RunLongCommand(tr("Adding..."), [this] { editor_.Add(); });
     ScrollToLastRowIfAdded(rowsBefore);
@@ -513,18 +600,24 @@ void TMainForm::AddClicked()
 
 void TMainForm::ScrollToLastRowIfAdded(int rowsBefore)
 {
-    // The selection stays where it was; the new row is brought into view.
-    // Once the view has laid the new rows out (it does so on its next turn).
+    // The new row is the selected one (the editor selects the row it made).
     if (table_.Count() > rowsBefore)
-        QTimer::singleShot(0, this, [this] {
-            if (table_.Count() > 0)
-                SampleList->scrollTo(SampleList->model()->index(table_.Count() - 1, 0));
-        });
+        ScrollToSelectedRowSoon();
+}
+
+void TMainForm::ScrollToSelectedRowSoon()
+{
+    // Once the view has laid the new rows out (it does so on its next turn).
+    QTimer::singleShot(0, this, [this] {
+        if (const std::optional<int> row = table_.SelectedRow(); row && *row < table_.Count())
+            SampleList->scrollTo(SampleList->model()->index(*row, 0));
+    });
 }
 
 void TMainForm::ReplaceClicked()
 {
-    RunLongCommand(tr("Replacing..."), [this] { editor_.Replace(); });
+    if (RowSelectedOrSayWhy(TRowCommand::Replace))
+        RunLongCommand(tr("Replacing..."), [this] { editor_.Replace(); });
 }
 
 void TMainForm::NewClicked()
@@ -583,6 +676,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
                 PlayRow(current.row());
             return true;
         }
+        if (plain && key == Qt::Key_F2 && QApplication::focusWidget() == SampleList && EditFirstValueOfRow())
+            return true;
     }
     if (watched == AddressLabel) {
         switch (event->type()) {

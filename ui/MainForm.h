@@ -14,15 +14,18 @@
 // Sound files dropped on a row replace it (after a question), dropped below
 // the rows or several at once are added at the end; a row dragged out
 // becomes "Sound N.wav" where it is dropped. The list's context menu holds
-// the whole-bank commands. A bank changed on disk is loaded again.
+// the whole-bank commands, New and Load, and the banks opened lately; every
+// command has a key. A bank changed on disk is loaded again. A command that
+// makes, moves or brings back a row leaves that row selected and in view.
 //
 // Its parts: MainForm.cpp (controls, keys, commands), MainFormSizing.cpp,
-// MainFormListMenu.cpp, MainFormDrops.cpp, MainFormBankWatch.cpp and
-// MainFormAccessibility.cpp (what a screen reader reads); the designed places
+// MainFormListMenu.cpp, MainFormRecentBanks.cpp, MainFormDrops.cpp,
+// MainFormBankWatch.cpp and MainFormAccessibility.cpp (what a screen reader reads); the designed places
 // of the controls are in MainFormLayout.h. Every text goes through tr(): the
 // English ones are the source, other languages come from the catalogues
 // (Translations.h).
 
+#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -84,6 +87,11 @@ public:
     QAction* DeleteAction() const { return deleteAction_; }  // the Delete key
     QAction* MoveUpAction() const { return moveUpAction_; }  // Ctrl+Up
     QAction* MoveDownAction() const { return moveDownAction_; }  // Ctrl+Down
+    QAction* NewAction() const { return newAction_; }  // Ctrl+N
+    QAction* LoadAction() const { return loadAction_; }  // Ctrl+O
+    // The banks opened lately, the latest first (kept with the window's
+    // settings); one that is gone is said to be and dropped.
+    QMenu* RecentBanksMenu() const { return recentBanksMenu_; }
 
     // The space below the list: empty at the designed height, growing with
     // the window. A widget set here is kept in it (and hidden while it is empty).
@@ -183,6 +191,20 @@ private:
     // The buttons along the bottom, each with its place at the designed size.
     std::vector<std::pair<QPushButton*, QRect>> DesignedButtonPlaces() const;
     void ShowListMenu(const QPoint& position);
+    // The list's menu (and so its keys) enabled for what can act now.
+    void UpdateListMenuActions();
+    // Recent banks (MainFormRecentBanks.cpp).
+    void SetUpRecentBanks();
+    void ListRecentBanks();
+    void OpenRecentBank(const QString& dataPath);
+    // The bank just loaded or made, first among the recent ones.
+    void RememberOpenedBank();
+    // Play, Extract, Add and Replace with no row selected say why they cannot
+    // act, in the note over the list; true when a row is selected.
+    enum class TRowCommand { Play, Extract, Add, Replace };
+    bool RowSelectedOrSayWhy(TRowCommand command);
+    // F2 where the current cell cannot be edited: its row's first value that can.
+    bool EditFirstValueOfRow();
     // Insert, Delete, Move up and Move down in the list's menu, and the cells
     // edited in place (MainFormBankEdits.cpp).
     void AddBankEditActions();
@@ -209,10 +231,17 @@ private:
     // The view follows the table's selection after the rows were read again.
     void ShowTableSelection();
     void ScrollToLastRowIfAdded(int rowsBefore);
+    // The selected row in view once the list has laid out its rows (on its next turn).
+    void ScrollToSelectedRowSoon();
     void SetUpUndo();
     void UpdateUndoActions();
     void TakeHistoryStep(bool undo);
     void ShowPlaying(int64_t played, int64_t size, int32_t rate);
+    // The Play button's captions while a sound plays, the longest first: the
+    // position to the tenth of a second against the length, the same in fewer
+    // characters, the position alone; and the first of them the button has room for.
+    std::array<QString, 3> PlayingCaptions(int64_t played, int64_t size, int32_t rate) const;
+    QString FittingCaption(const std::array<QString, 3>& captions) const;
     void ShowStopped();
     // Play of the selected row, whether or not a sound plays now.
     void PlaySelected();
@@ -240,6 +269,9 @@ private:
     QAction* deleteAction_ = nullptr;
     QAction* moveUpAction_ = nullptr;
     QAction* moveDownAction_ = nullptr;
+    QAction* newAction_ = nullptr;
+    QAction* loadAction_ = nullptr;
+    QMenu* recentBanksMenu_ = nullptr;
     QAction* stopAction_ = nullptr;  // Esc, while a sound plays
     QFrame* dropIndicator_ = nullptr;
     QFrame* rowIndicator_ = nullptr;  // frames the row a dropped file would replace

@@ -1,5 +1,5 @@
 // TMainForm's commands that edit the bank itself: Delete (the Delete key),
-// Insert sound before..., Move up and Move down (Ctrl+Up, Ctrl+Down) in the
+// Insert sound before... (the Insert key), Move up and Move down (Ctrl+Up, Ctrl+Down) in the
 // list's menu, and the Sample Rate and loop cells edited in place.
 
 #include "ui/MainForm.h"
@@ -51,11 +51,12 @@ void TMainForm::AddBankEditActions()
         tr("Move up"), this, [this] { RunLongCommand(tr("Moving..."), [this] { editor_.MoveSelected(-1); }); });
     moveDownAction_ = listMenu_->addAction(
         tr("Move down"), this, [this] { RunLongCommand(tr("Moving..."), [this] { editor_.MoveSelected(+1); }); });
+    insertAction_->setShortcut(QKeySequence(Qt::Key_Insert));
     deleteAction_->setShortcut(QKeySequence(Qt::Key_Delete));
     moveUpAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
     moveDownAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
     // The keys work while the list has the focus, and not inside a cell being edited.
-    for (QAction* action : {deleteAction_, moveUpAction_, moveDownAction_}) {
+    for (QAction* action : {insertAction_, deleteAction_, moveUpAction_, moveDownAction_}) {
         action->setShortcutContext(Qt::WidgetShortcut);
         SampleList->addAction(action);
     }

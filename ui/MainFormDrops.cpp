@@ -166,9 +166,12 @@ bool TMainForm::TakeDrag(QEvent* event)
         return false;
     case QEvent::MouseMove: {
         auto* move = static_cast<QMouseEvent*>(event);
-        if (!dragStart_ || !(move->buttons() & Qt::LeftButton) ||
-            (move->position().toPoint() - *dragStart_).manhattanLength() < QApplication::startDragDistance())
+        if (!dragStart_ || !(move->buttons() & Qt::LeftButton))
             return false;
+        // Not yet a drag, but no longer the list's own: it would move the
+        // highlight to the row under the pointer, away from the row carried.
+        if ((move->position().toPoint() - *dragStart_).manhattanLength() < QApplication::startDragDistance())
+            return true;
         const int row = SampleList->rowAt(dragStart_->y());
         dragStart_.reset();
         if (row < 0)

@@ -1,5 +1,7 @@
 // TMainForm's list menu: the row's commands, Add sound (which needs no row),
-// the whole-bank ones, Extract all to folder and Replace from folder, and the help.
+// the whole-bank ones, Extract all to folder and Replace from folder, New
+// and Load with the banks opened lately, and the help. Every command has a
+// key, the desktop's own where it has one, shown beside it.
 
 #include "ui/MainForm.h"
 
@@ -24,6 +26,7 @@ void TMainForm::SetUpListMenu()
         RunLongCommand(tr("Adding..."), [this] { editor_.AddSound(); });
         ScrollToLastRowIfAdded(rowsBefore);
     });
+    addSoundAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     AddBankEditActions();
     listMenu_->addSeparator();
     extractAllAction_ = listMenu_->addAction(tr("Extract all to folder..."), this, [this] {
@@ -38,21 +41,40 @@ void TMainForm::SetUpListMenu()
         if (done)
             emit StatusNote(ReplaceFromFolderNote(*done));
     });
+    extractAllAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    replaceFromFolderAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    listMenu_->addSeparator();
+    // The buttons' commands, with the desktop's keys for them.
+    newAction_ = listMenu_->addAction(tr("New bank..."), this, [this] { NewClicked(); });
+    newAction_->setShortcut(QKeySequence::New);
+    loadAction_ = listMenu_->addAction(tr("Load bank..."), this, [this] { LoadClicked(); });
+    loadAction_->setShortcut(QKeySequence::Open);
+    SetUpRecentBanks();
+    // The keys work anywhere in the window, the menu open or not.
+    for (QAction* action : {addSoundAction_, extractAllAction_, replaceFromFolderAction_, newAction_, loadAction_}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
     SampleList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(SampleList, &QWidget::customContextMenuRequested, this, &TMainForm::ShowListMenu);
-    // Only what can act is enabled: the row's commands for a selected row
-    // (the one the menu was opened on), Add sound for any bank.
-    connect(listMenu_, &QMenu::aboutToShow, this, [this] {
-        const bool row = table_.SelectedRow().has_value();
-        const bool bank = editor_.CanChangeBank();
-        playAction_->setEnabled(row && PlayButton->isEnabled());
-        extractAction_->setEnabled(row && ExtractButton->isEnabled());
-        replaceAction_->setEnabled(row && ReplaceButton->isEnabled());
-        addSoundAction_->setEnabled(bank);
-        extractAllAction_->setEnabled(bank && table_.Count() > 0);
-        replaceFromFolderAction_->setEnabled(bank && table_.Count() > 0);
-        UpdateBankEditActions();
-    });
+    connect(listMenu_, &QMenu::aboutToShow, this, &TMainForm::UpdateListMenuActions);
+    UpdateListMenuActions();
+}
+
+void TMainForm::UpdateListMenuActions()
+{
+    // Only what can act is enabled, so that a key that cannot act does
+    // nothing: the row's commands for a selected row (the one the menu was
+    // opened on), Add sound for any bank.
+    const bool row = table_.SelectedRow().has_value();
+    const bool bank = editor_.CanChangeBank();
+    playAction_->setEnabled(row && PlayButton->isEnabled());
+    extractAction_->setEnabled(row && ExtractButton->isEnabled());
+    replaceAction_->setEnabled(row && ReplaceButton->isEnabled());
+    addSoundAction_->setEnabled(bank);
+    extractAllAction_->setEnabled(bank && table_.Count() > 0);
+    replaceFromFolderAction_->setEnabled(bank && table_.Count() > 0);
+    UpdateBankEditActions();
 }
 
 void TMainForm::ShowListMenu(const QPoint& position)
@@ -71,7 +93,11 @@ void TMainForm::SetUpHelp()
     shortcutsAction_ = listMenu_->addAction(tr("Keyboard shortcuts"), this,
                                             [show] { show(THelpDialog::TPage::Shortcuts); });
     shortcutsAction_->setShortcut(QKeySequence(Qt::Key_F1));
-    shortcutsAction_->setShortcutContext(Qt::WindowShortcut);
-    addAction(shortcutsAction_);
     aboutAction_ = listMenu_->addAction(tr("About"), this, [show] { show(THelpDialog::TPage::About); });
+    // The desktop has no key for About: one beside F1's.
+    aboutAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1));
+    for (QAction* action : {shortcutsAction_, aboutAction_}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
 }

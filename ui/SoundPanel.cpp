@@ -76,6 +76,7 @@ TSoundPanel::TSoundPanel(const TSampleTable& table, const std::string& bankPath,
         ShowSelectedSoon();
     });
     connect(&model, &QAbstractItemModel::rowsInserted, this, [this] { ShowSelectedSoon(); });
+    connect(waveform_, &TWaveformView::PlayRequested, this, &TSoundPanel::PlayRequested);
 }
 
 void TSoundPanel::ShowSelectedSoon()

@@ -34,6 +34,10 @@ public:
     QLabel* Facts() const { return facts_; }
     TWaveformView* Waveform() const { return waveform_; }
 
+signals:
+    // The waveform of sample `row` was clicked: play it from byte `from` on.
+    void PlayRequested(int row, int64_t from);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -9,6 +9,7 @@
 #include <QAccessibleWidget>
 #include <QLocale>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "bank/BankError.h"
@@ -152,6 +153,10 @@ void TWaveformView::Describe()
     // What the picture shows, or the note drawn instead of it.
     const QString note = Note();
     const QString description = !note.isEmpty() ? note : tr("The waveform of %1").arg(Caption(shown_->Row));
+    if (peaks_ && peaks_->FrameCount() > 0)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
     if (description == accessibleDescription())
         return;
     setAccessibleDescription(description);
@@ -243,6 +248,37 @@ const std::vector<TPeak>& TWaveformView::ColumnsFor(int width)
     return columns_;
 }
 
+QRect TWaveformView::WaveArea() const
+{
+    // Too low for a time axis as well, the waveform has the whole height.
+    const int axisHeight = height() >= 4 * (fontMetrics().height() + 5) ? fontMetrics().height() + 5 : 0;
+    const QRect inside = rect().adjusted(1, 1, -1, -1);
+    return {inside.left(), inside.top(), inside.width(), std::max(inside.height() - axisHeight, 0)};
+}
+
+std::optional<int64_t> TWaveformView::ByteAt(const QPoint& point) const
+{
+    const QRect wave = WaveArea();
+    if (!shown_ || !peaks_ || peaks_->FrameCount() == 0 || wave.width() <= 0 || !wave.contains(point))
+        return std::nullopt;
+    // As the playhead stands: the first column is the start, the last one the end.
+    const double fraction = std::clamp(static_cast<double>(point.x() - wave.left()) / std::max(wave.width() - 1, 1),
+                                       0.0, 1.0);
+    const int64_t frames = shown_->Record.Size / 2;
+    return std::min(static_cast<int64_t>(fraction * static_cast<double>(frames)), frames - 1) * 2;
+}
+
+void TWaveformView::mousePressEvent(QMouseEvent* event)
+{
+    const std::optional<int64_t> from = event->button() == Qt::LeftButton ? ByteAt(event->position().toPoint())
+                                                                          : std::nullopt;
+    if (!from) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    emit PlayRequested(shown_->Row, *from);
+}
+
 void TWaveformView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -251,10 +287,8 @@ void TWaveformView::paintEvent(QPaintEvent*)
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(all.adjusted(0, 0, -1, -1));
 
-    // Too low for a time axis as well, the waveform has the whole height.
-    const int axisHeight = height() >= 4 * (fontMetrics().height() + 5) ? fontMetrics().height() + 5 : 0;
     const QRect inside = all.adjusted(1, 1, -1, -1);
-    const QRect wave(inside.left(), inside.top(), inside.width(), std::max(inside.height() - axisHeight, 0));
+    const QRect wave = WaveArea();
     const QRect axis(inside.left(), wave.bottom() + 1, inside.width(), inside.height() - wave.height());
 
     if (peaks_ && peaks_->FrameCount() > 0) {

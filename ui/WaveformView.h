@@ -5,7 +5,8 @@
 //
 // The peaks are measured from the data file on a worker thread of the view's
 // own and kept for the samples seen lately; the window never waits for them.
-// Meanwhile the view shows how far the measuring has got. Nothing is read
+// Meanwhile the view shows how far the measuring has got. A click on the
+// waveform asks for the sample to play from there. Nothing is read
 // while the view is hidden. To a screen reader it is a picture (a graphic)
 // whose description says what it shows.
 
@@ -43,19 +44,27 @@ public:
     QString Note() const;
     std::optional<int64_t> PlayedBytes() const { return played_; }
 
+    // The byte of the shown sample (a whole frame) under a point of the view; nothing off the waveform.
+    std::optional<int64_t> ByteAt(const QPoint& point) const;
+
 signals:
     // The shown sample's peaks have arrived, or its measuring failed.
     void Measured();
+    // A click on the waveform of sample `row`: play it from byte `from` on.
+    void PlayRequested(int row, int64_t from);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     struct TJob;
     void StartMeasuring();
-    // The accessible description: what the view shows, or its note.
+    // The accessible description: what the view shows, or its note; and the pointer, a hand where a click plays.
     void Describe();
+    // The waveform's place in the view: inside the frame, above the time axis.
+    QRect WaveArea() const;
     void CancelMeasuring();
     void OnProgress(const TJob* job, int percent);
     void OnMeasured(const TJob* job, std::shared_ptr<const TWaveformPeaks> peaks, const QString& failure);

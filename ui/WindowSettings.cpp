@@ -69,3 +69,23 @@ void RememberFolder(const QString& folder)
 {
     Settings().setValue(QStringLiteral("dialogs/lastFolder"), folder);
 }
+
+QStringList RecentBanks()
+{
+    return Settings().value(QStringLiteral("recent/banks")).toStringList().mid(0, kRecentBanks);
+}
+
+void RememberRecentBank(const QString& dataPath)
+{
+    QStringList banks = RecentBanks();
+    banks.removeAll(dataPath);
+    banks.prepend(dataPath);
+    Settings().setValue(QStringLiteral("recent/banks"), banks.mid(0, kRecentBanks));
+}
+
+void ForgetRecentBank(const QString& dataPath)
+{
+    QStringList banks = RecentBanks();
+    banks.removeAll(dataPath);
+    Settings().setValue(QStringLiteral("recent/banks"), banks);
+}

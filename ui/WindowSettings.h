@@ -1,7 +1,7 @@
 #pragma once
 // What the window keeps between runs: its size (and whether it was
-// maximised), the list's column widths a user set, and the folder a file
-// dialog was last left in. Kept with
+// maximised), the list's column widths a user set, the folder a file
+// dialog was last left in, and the banks opened lately. Kept with
 // QSettings under the organisation "Talvo", application "Talvo Sound Editor";
 // tests point QSettings::setPath at a folder of their own. Nothing kept means
 // the window opens at its designed size.
@@ -11,6 +11,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 struct TWindowState {
     QSize Size;
@@ -34,3 +35,10 @@ void RememberSoundFolder(const QString& folder, const QString& filter);
 // Empty when no dialog has been used yet.
 QString LastFolder();
 void RememberFolder(const QString& folder);
+
+// The data files of the banks opened lately, the latest first, at most kRecentBanks.
+constexpr int kRecentBanks = 8;
+QStringList RecentBanks();
+// `dataPath` first among them (once only).
+void RememberRecentBank(const QString& dataPath);
+void ForgetRecentBank(const QString& dataPath);

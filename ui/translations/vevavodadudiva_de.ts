@@ -375,8 +375,8 @@
         <translation>Leertaste, Eingabe, Doppelklick</translation>
     </message>
     <message>
-        <source>Play the row</source>
-        <translation>Die Zeile abspielen</translation>
+        <source>Play the row (a double click on a rate or loop value edits it)</source>
+        <translation>Die Zeile abspielen (ein Doppelklick auf eine Rate oder einen Loop-Wert bearbeitet ihn)</translation>
     </message>
     <message>
         <source>Esc</source>
@@ -395,12 +395,20 @@
         <translation>Abspielen, während der Wiedergabe Stopp</translation>
     </message>
     <message>
-        <source>Alt+L</source>
-        <translation>Alt+L</translation>
+        <source>Alt+L, Ctrl+O</source>
+        <translation>Alt+L, Strg+O</translation>
     </message>
     <message>
         <source>Load a bank</source>
         <translation>Eine Bank laden</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation>Strg+N</translation>
+    </message>
+    <message>
+        <source>Make a new bank</source>
+        <translation>Eine neue Bank anlegen</translation>
     </message>
     <message>
         <source>Alt+E</source>
@@ -417,6 +425,38 @@
     <message>
         <source>Replace the selected sample</source>
         <translation>Das ausgewählte Sample ersetzen</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+A</source>
+        <translation>Strg+Umschalt+A</translation>
+    </message>
+    <message>
+        <source>Add a sound file at the end (no row need be selected)</source>
+        <translation>Eine Audiodatei am Ende hinzufügen (ohne ausgewählte Zeile)</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Einfg</translation>
+    </message>
+    <message>
+        <source>Insert a sound file before the selected sample</source>
+        <translation>Eine Audiodatei vor dem ausgewählten Sample einfügen</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+E</source>
+        <translation>Strg+Umschalt+E</translation>
+    </message>
+    <message>
+        <source>Extract every sample to a folder</source>
+        <translation>Alle Samples in einen Ordner exportieren</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+R</source>
+        <translation>Strg+Umschalt+R</translation>
+    </message>
+    <message>
+        <source>Replace samples from a folder of &quot;Sound N.wav&quot; files</source>
+        <translation>Samples aus einem Ordner mit „Sound N.wav“-Dateien ersetzen</translation>
     </message>
     <message>
         <source>Alt+A</source>
@@ -472,8 +512,8 @@
         <translation>F2, Doppelklick</translation>
     </message>
     <message>
-        <source>Edit a Sample Rate, Loop Start or Loop End cell</source>
-        <translation>Eine Zelle „Abtastrate“, „Loop-Start“ oder „Loop-Ende“ bearbeiten</translation>
+        <source>Edit a Sample Rate, Loop Start or Loop End cell (F2 on another cell: the row&apos;s rate)</source>
+        <translation>Eine Zelle „Abtastrate“, „Loop-Start“ oder „Loop-Ende“ bearbeiten (F2 auf einer anderen Zelle: die Abtastrate der Zeile)</translation>
     </message>
     <message>
         <source>Menu key, right click</source>
@@ -498,6 +538,14 @@
     <message>
         <source>This help</source>
         <translation>Diese Hilfe</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+F1</source>
+        <translation>Strg+Umschalt+F1</translation>
+    </message>
+    <message>
+        <source>About: the version, the libraries and their licences</source>
+        <translation>Über: die Version, die Bibliotheken und ihre Lizenzen</translation>
     </message>
     <message>
         <source>Keyboard shortcuts</source>
@@ -773,6 +821,46 @@
     <message>
         <source>Replace from folder...</source>
         <translation>Aus Ordner ersetzen...</translation>
+    </message>
+    <message>
+        <source>New bank...</source>
+        <translation>Neue Bank...</translation>
+    </message>
+    <message>
+        <source>Load bank...</source>
+        <translation>Bank laden...</translation>
+    </message>
+    <message>
+        <source>Recent banks</source>
+        <translation>Zuletzt geöffnete Banken</translation>
+    </message>
+    <message>
+        <source>The bank is gone: it has been taken off the recent banks.</source>
+        <translation>Die Bank ist nicht mehr da: Sie wurde aus den zuletzt geöffneten Banken entfernt.</translation>
+    </message>
+    <message>
+        <source>The list shows no samples: Add sound... in the list&apos;s menu (Ctrl+Shift+A) adds one.</source>
+        <translation>Die Liste zeigt keine Samples: „Audiodatei hinzufügen...“ im Menü der Liste (Strg+Umschalt+A) fügt eines hinzu.</translation>
+    </message>
+    <message>
+        <source>The list shows no samples.</source>
+        <translation>Die Liste zeigt keine Samples.</translation>
+    </message>
+    <message>
+        <source>Select the sample to play first.</source>
+        <translation>Bitte zuerst das Sample wählen, das abgespielt werden soll.</translation>
+    </message>
+    <message>
+        <source>Select the sample to extract first.</source>
+        <translation>Bitte zuerst das Sample wählen, das exportiert werden soll.</translation>
+    </message>
+    <message>
+        <source>Select the sample to replace first.</source>
+        <translation>Bitte zuerst das Sample wählen, das ersetzt werden soll.</translation>
+    </message>
+    <message>
+        <source>Select a sample first, or use Add sound... in the list&apos;s menu (Ctrl+Shift+A), which needs none.</source>
+        <translation>Bitte zuerst ein Sample wählen, oder „Audiodatei hinzufügen...“ im Menü der Liste (Strg+Umschalt+A) nehmen, das keines braucht.</translation>
     </message>
     <message>
         <source>Replacing samples...</source>
