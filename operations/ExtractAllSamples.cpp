@@ -31,7 +31,7 @@ int ExtractAllSamples(const std::string& dataPath, const std::string& folder, co
     // The folder's own work once, not once for every sample: the files take
     // time in proportion to their number, not to its square; and they are
     // flushed in groups, not one journal commit each.
-    TOutputFolder output(folder);
+    TOutputFolder output(folder, sample.BankFiles);
 
     int64_t total = 0;
     for (const TIndexRecord& record : records)

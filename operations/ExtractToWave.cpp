@@ -11,7 +11,7 @@ void ExtractToWave(TOpenSample& sample, const std::string& wavPath, const TOpera
                    TOutputFolder* batch, const std::string& kind)
 {
     const TIndexRecord& record = sample.Record;
-    CheckSampleInside(record, sample.Data.Size(), 0, sample.Data.Path());
+    CheckSampleInside(record, sample.DataSize, 0, sample.Data.Path());
     const TWaveHeaderBytes header = EncodeWaveHeader(BuildWaveHeader(record.Size, record.SampleRate));
     TOutputFile wav(wavPath, sample.BankFiles, batch);
     const auto report = [&](int64_t done) {

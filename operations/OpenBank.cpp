@@ -21,7 +21,8 @@ TOpenSample OpenDataFor(const TBankFiles& files, const TIndexRecord& record)
                        {files.DataPath(), files.IndexPath()}};
     // Read after the lock goes, so no change may write into it in place meanwhile.
     ShareForReading(sample.Data, files);
-    CheckSampleInside(record, sample.Data.Size(), 0, files.DataPath());
+    sample.DataSize = sample.Data.Size();
+    CheckSampleInside(record, sample.DataSize, 0, files.DataPath());
     return sample;
 }
 

@@ -29,6 +29,9 @@ struct TOpenSample {
     TIndexRecord Record;
     TFile Data;
     std::vector<std::string> BankFiles;  // the data file and index, which no output may replace
+    // The data file's length when it was opened: it does not shrink while it is
+    // read (ReaderShare.h), so a batch of samples looks at it once.
+    int64_t DataSize = 0;
 };
 
 // Sample `row` (from 0) as the index says now, its record alone read. With

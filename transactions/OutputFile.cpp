@@ -17,6 +17,8 @@ TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>
     const bool named = FileExists(path);
     if (path == "-")
         RefuseBankFileAsStandardOutput(protectedFiles);
+    else if (batch)
+        batch->Protected().RefuseAsOutput(path, named);
     else
         RefuseBankFileAsOutput(path, named, protectedFiles);
 

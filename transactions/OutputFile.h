@@ -20,7 +20,8 @@ class TOutputFile {
 public:
     // Refuses an output that is one of `protectedFiles` (the bank's own files).
     // A file of a batch written to one folder names that folder's
-    // TOutputFolder, which does the folder's share of the work once for all.
+    // TOutputFolder, which does the folder's share of the work once for all,
+    // the bank's files told apart (TProtectedFiles) among it.
     TOutputFile(const std::string& path, const std::vector<std::string>& protectedFiles,
                 TOutputFolder* batch = nullptr);
     TOutputFile(const TOutputFile&) = delete;

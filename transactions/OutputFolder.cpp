@@ -27,7 +27,10 @@ std::size_t GroupSizeAllowed()
 
 }  // namespace
 
-TOutputFolder::TOutputFolder(const std::string& folder) : path_(folder), groupSize_(GroupSizeAllowed())
+TOutputFolder::TOutputFolder(const std::string& folder, const std::vector<std::string>& protectedFiles)
+    : path_(folder),
+      protected_(protectedFiles),
+      groupSize_(GroupSizeAllowed())
 {
     Native::TFileFacts st;
     if (const Native::TError err = Native::FactsOfPath(folder, true, st))
@@ -50,6 +53,9 @@ TOutputFolder::~TOutputFolder()
 
 bool TOutputFolder::Is(const std::string& folder) const
 {
+    // Each file of a batch names its folder as the batch does: no look at it each time.
+    if (folder == path_)
+        return true;
     Native::TFileFacts st;
     return Native::FactsOfPath(folder, true, st) == 0 && st.Device == device_ && st.Id == inode_;
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "transactions/FinishedOutput.h"
+#include "transactions/ProtectedOutput.h"
 
 class TOutputFolder {
 public:
@@ -39,8 +40,9 @@ public:
     // whatever their size.
     static constexpr std::size_t kFlushFilesystemFrom = 32;
 
-    // The folder must exist.
-    explicit TOutputFolder(const std::string& folder);
+    // The folder must exist. `protectedFiles`: the bank's own files, which no
+    // output of the batch may be (looked at once: TProtectedFiles).
+    TOutputFolder(const std::string& folder, const std::vector<std::string>& protectedFiles);
     // Flushes and names the files still held, quietly (those whose flush
     // fails are dropped), so that a batch that stops on a failure keeps every
     // file finished before it, as files written one by one would.
@@ -48,8 +50,10 @@ public:
     TOutputFolder(const TOutputFolder&) = delete;
     TOutputFolder& operator=(const TOutputFolder&) = delete;
 
-    // Whether `folder` is this one (by identity, not by spelling).
+    // Whether `folder` is this one: spelt as it was given, or the same folder
+    // by identity.
     bool Is(const std::string& folder) const;
+    const TProtectedFiles& Protected() const { return protected_; }
     // Takes a finished file of the batch; it takes its name at the next
     // FlushGroup or Sync.
     void Hold(TFinishedOutput output);
@@ -66,6 +70,7 @@ public:
 
 private:
     std::string path_;
+    TProtectedFiles protected_;
     uint64_t device_ = 0;
     uint64_t inode_ = 0;
     std::size_t groupSize_;

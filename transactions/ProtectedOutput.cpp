@@ -56,17 +56,47 @@ std::string HiddenFileThatIs(const Native::TFileFacts& output, const std::vector
     return {};
 }
 
+[[noreturn]] void RefuseAsBankFile(const std::string& path)
+{
+    throw TBankError(TComposedText{"The output file %1 is one of the bank's own files", {path}});
+}
+
+void RefuseHiddenWorkingName(const std::string& path, bool named)
+{
+    if (IsHiddenWorkingName(FileNameOf(named ? ResolvedPath(path) : path)))
+        throw TBankError(TComposedText{"The output file %1 has the name of a bank's hidden working file (a lock, "
+                                       "journal or kept copy); choose another name",
+                                       {path}});
+}
+
 }  // namespace
 
 void RefuseBankFileAsOutput(const std::string& path, bool named, const std::vector<std::string>& bankFiles)
 {
     for (const std::string& own : bankFiles)
         if (SameFile(path, named, own))
-            throw TBankError(TComposedText{"The output file %1 is one of the bank's own files", {path}});
-    if (IsHiddenWorkingName(FileNameOf(named ? ResolvedPath(path) : path)))
-        throw TBankError(TComposedText{"The output file %1 has the name of a bank's hidden working file (a lock, "
-                                       "journal or kept copy); choose another name",
-                                       {path}});
+            RefuseAsBankFile(path);
+    RefuseHiddenWorkingName(path, named);
+}
+
+TProtectedFiles::TProtectedFiles(const std::vector<std::string>& bankFiles) : files_(bankFiles)
+{
+    for (const std::string& own : files_) {
+        Native::TFileFacts facts;
+        present_.push_back(Native::FactsOfPath(own, true, facts) == 0);
+    }
+}
+
+void TProtectedFiles::RefuseAsOutput(const std::string& path, bool named) const
+{
+    for (std::size_t k = 0; k < files_.size(); ++k) {
+        // A name that is not there is not a file that is.
+        if (!named && present_[k])
+            continue;
+        if (SameFile(path, named, files_[k]))
+            RefuseAsBankFile(path);
+    }
+    RefuseHiddenWorkingName(path, named);
 }
 
 void RefuseBankFileAsStandardOutput(const std::vector<std::string>& bankFiles)

@@ -1,6 +1,7 @@
 // extract-all's cost in proportion to the number of samples, told without
 // timing: how often it lists the output folder (getdents64, under strace)
-// must not grow with the number of files it writes; the disk is flushed once
+// must not grow with the number of files it writes, and each new file is
+// looked at once, the bank and the folder once for all; the disk is flushed once
 // for each group of files before they take their names, and the folder once at
 // the end; and the files are all there however many groups a bank fills.
 // Timings are in bench/.
@@ -18,9 +19,9 @@
 
 namespace {
 
-// How many getdents64 calls `soundbank extract-all` of a bank of `samples`
-// 16-byte samples makes into a new folder.
-int FolderListingsOfExtractAll(const TTempDir& dir, int samples)
+// How many calls of `syscalls` (strace's names, by commas) `soundbank
+// extract-all` of a bank of `samples` 16-byte samples makes into a new folder.
+int CallsOfExtractAll(const TTempDir& dir, int samples, const std::string& syscalls)
 {
     const std::string bank = dir / ("bank" + std::to_string(samples) + ".raw");
     WriteBank(bank, std::vector<TBytes>(static_cast<std::size_t>(samples), Pattern(16, 1)));
@@ -30,21 +31,26 @@ int FolderListingsOfExtractAll(const TTempDir& dir, int samples)
     traced.Environment = {kTracedChildEnvironment};
     const TRunResult result = RunProcess(
         "/usr/bin/strace",
-        {"-f", "-c", "-o", summary, "-e", "trace=getdents64", SOUNDBANK_EXECUTABLE, "extract-all", bank, folder},
+        {"-f", "-c", "-o", summary, "-e", "trace=" + syscalls, SOUNDBANK_EXECUTABLE, "extract-all", bank, folder},
         traced);
     EXPECT_EQ(result.ExitStatus, 0) << result.Err;
     // "% time  seconds  usecs/call  calls  [errors]  syscall": the fourth column.
     std::ifstream in(summary);
-    std::string line;
-    while (std::getline(in, line)) {
+    int calls = 0;
+    for (std::string line; std::getline(in, line);) {
         std::istringstream words(line);
         std::vector<std::string> columns;
         for (std::string word; words >> word;)
             columns.push_back(word);
-        if (columns.size() >= 5 && columns.back() == "getdents64")
-            return std::stoi(columns[3]);
+        if (columns.size() >= 5 && ("," + syscalls + ",").find("," + columns.back() + ",") != std::string::npos)
+            calls += std::stoi(columns[3]);
     }
-    return 0;
+    return calls;
+}
+
+int FolderListingsOfExtractAll(const TTempDir& dir, int samples)
+{
+    return CallsOfExtractAll(dir, samples, "getdents64");
 }
 
 TEST(ExtractAllScaling, ListsTheOutputFolderAsOftenForAThousandSamplesAsForAHundred)
@@ -57,6 +63,19 @@ TEST(ExtractAllScaling, ListsTheOutputFolderAsOftenForAThousandSamplesAsForAHund
     // One listing of the new folder for the whole batch; a listing for every
     // file would take over two thousand calls for the thousand files.
     EXPECT_LE(many, few + 8) << "100 samples: " << few << " calls, 1000 samples: " << many;
+}
+
+TEST(ExtractAllScaling, LooksAtEachNewFileOnceAndAtTheBankAndItsFolderOnceForTheBatch)
+{
+    if (!StraceInstalled())
+        GTEST_SKIP() << "needs strace";
+    TTempDir dir;
+    const std::string stats = "stat,lstat,fstat,newfstatat,statx";
+    const int few = CallsOfExtractAll(dir, 100, stats);
+    const int many = CallsOfExtractAll(dir, 1000, stats);
+    // Whether each new name is taken; the bank's files, the folder and the
+    // sample's data file are the same for every file (five looks a file before).
+    EXPECT_LE(many - few, 900 + 16) << "100 samples: " << few << " calls, 1000 samples: " << many;
 }
 
 // A group holds at most half the descriptors still free beside the batch's
