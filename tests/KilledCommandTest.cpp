@@ -554,9 +554,10 @@ protected:
         EXPECT_TRUE(ExitedWith(status, 0)) << ReadText(logs / "out") << ReadText(logs / "err");
     }
 
-    // Runs the program `runs` times (fewer if the time runs out), each
-    // killed at a moment drawn evenly from the length of a whole run.
-    TKillTally KillRepeatedly(const TReplacingProgram& program, int runs, std::chrono::seconds budget)
+    // Runs the program `runs` times, each killed at a moment drawn evenly
+    // from the length of a whole run: `atLeast` runs however long they take,
+    // the rest while the time `budget` lasts.
+    TKillTally KillRepeatedly(const TReplacingProgram& program, int runs, int atLeast, std::chrono::seconds budget)
     {
         TKillTally tally;
         const auto start = TClock::now();
@@ -590,7 +591,7 @@ protected:
         bool isNew = true;
         auto earliestKill = TClock::duration::max();
         auto latestKill = TClock::duration::zero();
-        while (tally.Runs < runs && TClock::now() - start < budget) {
+        while (tally.Runs < runs && (tally.Runs < atLeast || TClock::now() - start < budget)) {
             ++tally.Runs;
             const std::string wav = isNew ? oldWavPath() : newWavPath();
             const auto spawned = TClock::now();
@@ -647,14 +648,14 @@ protected:
 
 TEST_F(KilledLargeReplace, ThroughTheTestDriverLeavesTheOldOrTheNewBank)
 {
-    const TKillTally tally = KillRepeatedly(kDriver, 40, std::chrono::seconds(90));
+    const TKillTally tally = KillRepeatedly(kDriver, 40, 10, std::chrono::seconds(90));
     EXPECT_GE(tally.Runs, 10);
 }
 
 TEST_F(KilledLargeReplace, ThroughSoundbankLeavesTheOldOrTheNewBank)
 {
 #ifdef SOUNDBANK_CLI
-    const TKillTally tally = KillRepeatedly(kSoundbank, 20, std::chrono::seconds(60));
+    const TKillTally tally = KillRepeatedly(kSoundbank, 20, 5, std::chrono::seconds(60));
     EXPECT_GE(tally.Runs, 5);
 #else
     GTEST_SKIP() << "the soundbank tool is not built";

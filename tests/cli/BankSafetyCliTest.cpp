@@ -6,15 +6,19 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <map>
 #include <thread>
+#include <utility>
 
 #include "ChildProcess.h"
 #include "TestFiles.h"
@@ -330,24 +334,62 @@ TEST_F(BankSafetyCli, AWaitForAnotherProgramSaysWhatItWaitsFor)
 {
     if (!StraceInstalled())
         GTEST_SKIP() << "strace is not installed";
-    // The first Add's commit is held for 1.5 s while the second waits for the bank.
-    auto first = std::async(std::launch::async, [&] {
-        return RunUnderStrace({"-e", "trace=fsync", "-e", "inject=fsync:delay_exit=1500000:when=1"},
-                              SOUNDBANK_EXECUTABLE, {"add", bank, wav});
-    });
-    // Once its journal is being flushed, it holds the bank (however slowly
-    // a loaded machine got it there).
+    // The first Add is stopped at its first flush, holding the bank, until
+    // the second has said what it waits for (however slowly a loaded machine
+    // gets either there).
+    TTempDir logs;
+    const int tracer = StartProcess({"env", kTracedChildEnvironment, "strace", "-f", "-o", logs / "first.trace", "-e",
+                                     "trace=fsync", "-e", "inject=fsync:signal=SIGSTOP:when=1", SOUNDBANK_EXECUTABLE,
+                                     "add", bank, wav},
+                                    logs / "first.out", logs / "first.err");
+    const auto eventually = [](const auto& condition) {
+        for (int k = 0; k < 12000 && !condition(); ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return condition();
+    };
+    // strace's line "PID --- stopped by SIGSTOP ---" names the stopped soundbank.
+    int first = 0;
+    const auto stopped = [&] {
+        std::ifstream trace(logs / "first.trace");
+        for (std::string line; std::getline(trace, line);)
+            if (line.ends_with("--- stopped by SIGSTOP ---"))
+                first = std::stoi(line);
+        return first > 0;
+    };
+    struct TResumed {
+        const int& Pid;
+        ~TResumed()
+        {
+            if (Pid > 0)
+                ::kill(Pid, SIGCONT);
+        }
+    } resumed{first};
+    ASSERT_TRUE(eventually(stopped));
+    // Its journal was being flushed: it holds the bank.
     const auto journalWritten = [&] {
         const std::vector<std::string> names = dir.Names();
         return std::any_of(names.begin(), names.end(),
                            [](const std::string& name) { return name.starts_with("..b.raw.commit"); });
     };
-    for (int k = 0; k < 2000 && !journalWritten(); ++k)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(journalWritten());
-    const TRunResult second = Run({"add", bank, wav});
-    EXPECT_EQ(first.get().ExitStatus, 0);
-    EXPECT_EQ(second.ExitStatus, 0);
-    EXPECT_EQ(second.Err, "soundbank: waiting for another program to finish changing " + bank + "\n");
+    const int second = StartProcess({SOUNDBANK_EXECUTABLE, "add", bank, wav}, logs / "second.out", logs / "second.err");
+    const auto secondErr = [&] {
+        const TBytes err = ReadBytes(logs / "second.err");
+        return std::string(err.begin(), err.end());
+    };
+    // Its line is written whole, or the second has ended without one.
+    int secondStatus = 0;
+    bool secondEnded = false;
+    EXPECT_TRUE(eventually([&] {
+        secondEnded = secondEnded || ::waitpid(second, &secondStatus, WNOHANG) == second;
+        return secondEnded || secondErr().find('\n') != std::string::npos;
+    }));
+    ::kill(std::exchange(first, 0), SIGCONT);
+    const int firstStatus = WaitForProcess(tracer);
+    if (!secondEnded)
+        secondStatus = WaitForProcess(second);
+    EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0);
+    EXPECT_TRUE(WIFEXITED(secondStatus) && WEXITSTATUS(secondStatus) == 0);
+    EXPECT_EQ(secondErr(), "soundbank: waiting for another program to finish changing " + bank + "\n");
     EXPECT_EQ(ReadBytes(dir / "b.sdt").size(), 4 * 20u);
 }
