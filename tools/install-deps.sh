@@ -18,7 +18,7 @@ test_packages=(
   bash-completion zsh fish dpkg-dev file lintian man-db desktop-file-utils appstream go-md2man
   shared-mime-info xdg-utils libglib2.0-bin binutils x11-utils
   locales libc-l10n
-  g++-mingw-w64-x86-64-posix wine wine64 googletest
+  g++-mingw-w64-x86-64-posix wine wine64 googletest nsis fonts-wine librsvg2-bin
 )
 
 packages=("${run_packages[@]}")
