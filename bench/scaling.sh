@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# How the commands that walk the whole index or a whole folder grow with the
-# bank: list, check, extract-all, replace-all and the window's Load, each a
-# whole process timed alternately with the system tool that does the same
-# walk, on banks of 16-byte samples. Prints a Markdown table with the growth
-# of each median from one size to the next: about the growth of the size for
-# a linear command, so a step that grows faster shows at once.
+# How the commands grow with the bank: list, check, extract-all, replace-all
+# and the window's Load, which walk the whole index or a whole folder, and the
+# edits (set, delete of the first, a middle and the last sample, insert before
+# a middle sample and one past the last, move of the last sample before the
+# one before it), each a whole process timed alternately with the system tool
+# that does the same work, on banks of 16-byte samples, with its peak memory
+# (/usr/bin/time -v). Prints a Markdown table with the growth of each median
+# from one size to the next: about the growth of the size for a linear
+# command, so a step that grows faster shows at once; an edit that costs what
+# it changes should not grow at all, and a rewrite grows as the bank.
 #
 #   bash bench/scaling.sh                     # 1k, 10k and 100k samples; a few minutes
 #   bash bench/scaling.sh 1000 10000 100000 1000000
@@ -14,7 +18,8 @@
 # it is; otherwise build-bench is configured in Release and built),
 # BENCH_BEFORE (a built folder of the code before a change, timed in the same
 # rounds, in columns of its own; BENCH_BEFORE_UP_TO, a number of samples,
-# leaves it out of larger banks). Files go
+# leaves it out of larger banks), BENCH_ONLY (a regular expression: the
+# commands whose names match, alone). Files go
 # to ${TMPDIR:-/tmp}/soundbank-scaling-$$ (a million samples take about 4 GiB
 # of small files there, and as many inodes) and are removed at the end.
 set -euo pipefail
@@ -36,6 +41,34 @@ s=$bench_scratch
 ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
 
 no_reset() { :; }
+# The bank as made, before an edit that changes it (untimed).
+put_back() { cp "$s/pristine.raw" "$s/bank.raw" && cp "$s/pristine.sdt" "$s/bank.sdt"; }
+# The tools of the edits: one record written over in place; both files cut by
+# a sample; a sample's audio and record appended; a copy of the data file put
+# in place of it (what a rewrite must at least do).
+dd_record() {
+    dd if="$s/bank.sdt" of="$s/bank.sdt" bs=20 count=1 skip="$1" seek="$1" conv=notrunc,fsync status=none
+}
+cut_both() {
+    truncate -s -16 "$s/bank.raw" && truncate -s -20 "$s/bank.sdt" && sync "$s/bank.raw" "$s/bank.sdt"
+}
+append_both() {
+    tail -c 16 "$s/one.wav" >>"$s/bank.raw" && tail -c 20 "$s/bank.sdt" >>"$s/bank.sdt" &&
+        sync "$s/bank.raw" "$s/bank.sdt"
+}
+copy_sync_move() { cp "$s/bank.raw" "$s/copy.raw" && sync "$s/copy.raw" && mv "$s/copy.raw" "$s/bank.raw"; }
+# edit_row "TOOL ARGS" OURS...: ours and the tool alternately, each on the bank
+# as made; our peak memory from one more run (untimed) under /usr/bin/time -v.
+edit_row() {
+    local tool=$1
+    shift
+    # shellcheck disable=SC2086
+    alternate "$runs" put_back "$@" -- $tool
+    put_back
+    sync
+    bench_peak_kib=$(/usr/bin/time -v "$@" 2>&1 >/dev/null | sed -n 's/.*Maximum resident set size (kbytes): //p')
+    put_back
+}
 reset_extract() { rm -rf "$s/ours" "$s/tool"; mkdir -p "$s/tool"; }
 reset_copy() { rm -f "$s/copy.raw"; }
 split_and_sync() { split -b 16 -a 7 -d "$s/bank.raw" "$s/tool/x" && sync; }
@@ -43,7 +76,7 @@ split_and_sync() { split -b 16 -a 7 -d "$s/bank.raw" "$s/tool/x" && sync; }
 cat_folder_and_sync() { find "$s/ours" -type f -exec cat {} + >"$s/copy.raw" && sync "$s/copy.raw"; }
 
 declare -A median_of tool_median_of cell
-commands=(list check extract-all replace-all window)
+commands=(list check extract-all replace-all window set delete-first delete-middle delete-last insert insert-end move)
 before_everywhere=${before_build:-}
 for count in "${counts[@]}"; do
     runs=${BENCH_RUNS:-$([ "$count" -ge 1000000 ] && echo 1 || echo 3)}
@@ -51,7 +84,11 @@ for count in "${counts[@]}"; do
     [ -n "${BENCH_BEFORE_UP_TO:-}" ] && [ "$count" -gt "$BENCH_BEFORE_UP_TO" ] && before_build=""
     say "$count samples, $runs rounds"
     "$bench_bin/make_bench_bank" bank "$s/bank.raw" $((16 * count)) "$count"
+    cp "$s/bank.raw" "$s/pristine.raw" && cp "$s/bank.sdt" "$s/pristine.sdt"
+    "$bench_bin/make_bench_bank" wav "$s/one.wav" 16
+    middle=$((count / 2))
     for command in "${commands[@]}"; do
+        [[ -z ${BENCH_ONLY:-} || $command =~ $BENCH_ONLY ]] || continue
         say "  $command"
         case $command in
         list) alternate "$runs" no_reset "$soundbank" list "$s/bank.raw" -- od -An -td4 -w20 -v "$s/bank.sdt" ;;
@@ -64,10 +101,19 @@ for count in "${counts[@]}"; do
             rm -rf "$s/tool" ;;
         # The files extract-all wrote, one for every sample, all put back (in place: same lengths).
         replace-all)
+            [ -d "$s/ours" ] || "$soundbank" extract-all "$s/bank.raw" "$s/ours" >/dev/null 2>&1
             alternate "$runs" reset_copy "$soundbank" replace-all "$s/bank.raw" "$s/ours" -- cat_folder_and_sync ;;
         window)
             [ "$have_window" = 1 ] || continue
             alternate "$runs" no_reset env QT_QPA_PLATFORM=offscreen "$bench_bin/window_bench" "$s/bank.raw" ;;
+        # The edits, each on the bank as made.
+        set) edit_row "dd_record $((middle - 1))" "$soundbank" set "$s/bank.raw" "$middle" --loop-end 10 ;;
+        delete-first) edit_row copy_sync_move "$soundbank" delete "$s/bank.raw" 1 ;;
+        delete-middle) edit_row copy_sync_move "$soundbank" delete "$s/bank.raw" "$middle" ;;
+        delete-last) edit_row cut_both "$soundbank" delete "$s/bank.raw" "$count" ;;
+        insert) edit_row copy_sync_move "$soundbank" insert "$s/bank.raw" "$middle" "$s/one.wav" ;;
+        insert-end) edit_row append_both "$soundbank" insert "$s/bank.raw" $((count + 1)) "$s/one.wav" ;;
+        move) edit_row copy_sync_move "$soundbank" move "$s/bank.raw" $((count - 1)) "$count" ;;
         esac
         read -r -a o < <(min_median_max "${bench_ours[@]}")
         median_of[$command,$count]=${o[1]}
@@ -91,7 +137,7 @@ for count in "${counts[@]}"; do
         cell[$command,$count]="$before_cell$(fmt_mmm "${o[@]}") | $(awk -v k="$bench_peak_kib" 'BEGIN { printf "%.1f MiB", k / 1024 }') | $tool | $ratio"
         say "    ours: ${bench_ours[*]}; tool: ${bench_tool[*]:-}; before: ${bench_before[*]:-}"
     done
-    rm -rf "$s/ours" "$s/copy.raw" "$s/bank.raw" "$s/bank.sdt"
+    rm -rf "$s/ours" "$s/copy.raw" "$s"/bank.* "$s"/pristine.* "$s/one.wav"
 done
 
 growth() {  # "× B/A" for a median A at one size and B at the next; — without both
@@ -125,4 +171,7 @@ echo
 echo "Tools: list against \`od -td4 -w20\` of the index; check against \`cat\` of the index; extract-all against"
 echo "\`split -b 16\` of the data file, then \`sync\`; replace-all (the folder extract-all wrote: every sample, in place)"
 echo "against \`cat\` of every file in that folder into one file, then \`sync\` of it; window: \`window_bench\` (the"
-echo "real window, offscreen: start, Load, painted), no tool."
+echo "real window, offscreen: start, Load, painted), no tool; set against \`dd conv=notrunc,fsync\` of its 20-byte"
+echo "record; delete of the last against \`truncate\` of both files and \`sync\` of both; insert one past the last"
+echo "against appending a sample's bytes and a record and \`sync\` of both; the other edits against \`cp\` + \`sync\` +"
+echo "\`mv\` of the data file. Peak memory: /usr/bin/time -v (the edits), bench/peak_memory (the others)."
