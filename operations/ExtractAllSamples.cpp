@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bank/BankError.h"
+#include "bank/IndexFile.h"
 #include "operations/ExtractToWave.h"
 #include "operations/OpenBank.h"
 #include "operations/SampleTable.h"
@@ -19,11 +20,28 @@ std::string SampleFileIn(const std::string& folder, int row)
     return Native::Utf8Of(Native::FsPath(folder) / SampleCaption(row + 1));
 }
 
+namespace {
+
+// Hands each record of the index's first `count` to `each`, with its row, a block at a time.
+template <typename Each> void ForEachRecord(TFile& index, int64_t count, Each each)
+{
+    std::vector<TIndexRecord> block;
+    for (int64_t first = 0; first < count; first += kIndexRecordsPerBlock) {
+        block.resize(static_cast<std::size_t>(std::min(kIndexRecordsPerBlock, count - first)));
+        ReadIndexRows(index, first, block);
+        for (std::size_t k = 0; k < block.size(); ++k)
+            each(first + int64_t(k), block[k]);
+    }
+}
+
+}  // namespace
+
 int ExtractAllSamples(const std::string& dataPath, const std::string& folder, const TOperationProgress& progress,
                       const TSampleStep& eachSample)
 {
-    std::vector<TIndexRecord> records;
-    TOpenSample sample = OpenAllSamples(dataPath, records);
+    TFile index;
+    int64_t count = 0;
+    TOpenSample sample = OpenAllSamples(dataPath, index, count);
     std::error_code error;
     fs::create_directories(Native::FsPath(folder), error);
     if (error)
@@ -34,12 +52,12 @@ int ExtractAllSamples(const std::string& dataPath, const std::string& folder, co
     TOutputFolder output(folder, sample.BankFiles);
 
     int64_t total = 0;
-    for (const TIndexRecord& record : records)
-        total += std::max<int32_t>(record.Size, 0);
+    ForEachRecord(index, count,
+                  [&](int64_t, const TIndexRecord& record) { total += std::max<int32_t>(record.Size, 0); });
     int64_t base = 0;
-    for (std::size_t k = 0; k < records.size(); ++k) {
+    ForEachRecord(index, count, [&](int64_t k, const TIndexRecord& record) {
         const int row = static_cast<int>(k);
-        sample.Record = records[k];
+        sample.Record = record;
         const auto extract = [&] {
             ExtractToWave(
                 sample, SampleFileIn(folder, row),
@@ -56,9 +74,9 @@ int ExtractAllSamples(const std::string& dataPath, const std::string& folder, co
         base += std::max<int32_t>(sample.Record.Size, 0);
         if (output.GroupFull())
             output.FlushGroup();
-    }
+    });
     output.Sync();
     if (progress)
         progress(total, total);
-    return static_cast<int>(records.size());
+    return static_cast<int>(count);
 }

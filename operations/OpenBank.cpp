@@ -71,12 +71,16 @@ TOpenSample OpenSample(const std::string& dataPath, int row, const TIndexRecord*
     return std::move(*sample);
 }
 
-TOpenSample OpenAllSamples(const std::string& dataPath, std::vector<TIndexRecord>& records)
+TOpenSample OpenAllSamples(const std::string& dataPath, TFile& index, int64_t& count)
 {
     std::optional<TOpenSample> sample;
     ReadBank(dataPath, [&](const TBankFiles& files) {
-        TFile index = OpenIndexOf(files);
-        records = ReadIndexRecords(index, TPartialRecord::Fail);
+        index = OpenIndexOf(files);
+        const int64_t length = index.Size();
+        if (length % int64_t(kIndexRecordSize) != 0)
+            throw TIoError(IoCode::ReadBeyondEnd, index.Path());
+        count = length / int64_t(kIndexRecordSize);
+        ShareForReading(index, files);
         sample = OpenDataFor(files, {});
     });
     return std::move(*sample);

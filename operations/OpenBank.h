@@ -40,8 +40,12 @@ struct TOpenSample {
 // Once the record is read, the rest runs through `sampleStep`, if given.
 TOpenSample OpenSample(const std::string& dataPath, int row, const TIndexRecord* expected = nullptr,
                        const TSampleStep& sampleStep = {});
-// Every record and the data file from one view of the bank, for reading
-// many samples (the record is left empty, to be set for each).
-TOpenSample OpenAllSamples(const std::string& dataPath, std::vector<TIndexRecord>& records);
+// The data file and the index from one view of the bank, for reading many
+// samples: both open and marked as being read (ReaderShare.h), so that no
+// change writes into either where it lies meanwhile, and the records are read
+// from `index` as they are needed, never held all at once; `count` whole
+// records (a partial last one is "Read beyond end of file"). The sample's
+// record is left empty, to be set for each.
+TOpenSample OpenAllSamples(const std::string& dataPath, TFile& index, int64_t& count);
 // The bytes a given record describes, whatever the index says.
 TOpenSample OpenSampleAt(const std::string& dataPath, const TIndexRecord& record);
