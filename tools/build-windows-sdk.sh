@@ -209,8 +209,10 @@ build_sndfile() {
     -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_CPACK=OFF -DINSTALL_MANPAGES=OFF \
     -DENABLE_COMPATIBLE_LIBSNDFILE_NAME=ON
   # Every codec found, or libsndfile would read and write less than the Linux build does.
-  for setting in HAVE_EXTERNAL_XIPH_LIBS HAVE_MPEG; do
-    grep -q "^$setting:INTERNAL=1" "$work/builds/sndfile/CMakeCache.txt" || fail "sndfile: $setting is not on"
+  local imports
+  imports=$($host-objdump -p "$prefix/bin/libsndfile-1.dll" | sed -n 's/.*DLL Name: //p')
+  for codec in libFLAC libogg-0 libvorbis-0 libvorbisenc-2 libopus-0 libmpg123-0 libmp3lame-0; do
+    grep -qx "$codec.dll" <<<"$imports" || fail "sndfile: built without $codec"
   done
 }
 
