@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <numbers>
 #include <stdexcept>
 #include <thread>
@@ -62,11 +63,26 @@ TSinkRecording::TSinkRecording(const std::string& wavPath) : path_(wavPath), rec
     // A sink that has been idle starts the first sound of a new stream 1 to 2 s
     // late unless a low-latency client has been attached ~2 s.
     std::this_thread::sleep_for(2500ms);
+    startedAt_ = TClock::now();
+    recordedAtStart_ = RecordedSeconds();
+}
+
+double TSinkRecording::RecordedSeconds() const
+{
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(path_, error);
+    return error ? 0.0 : static_cast<double>(bytes) / (2.0 * TNullSinkRecorder::kRate);
 }
 
 TRecording TSinkRecording::Stop()
 {
+    // The sink plays in real time: the recording is whole up to now once it has
+    // grown by as long as has passed since it started, however far a loaded
+    // machine let parec fall behind (within a minute).
+    const double due = recordedAtStart_ + SecondsSince(startedAt_);
     std::this_thread::sleep_for(300ms);  // the recorder's own latency
+    for (int k = 0; k < 6000 && RecordedSeconds() < due; ++k)
+        std::this_thread::sleep_for(10ms);
     recorder_.Stop();
     return ReadRecording(path_);
 }

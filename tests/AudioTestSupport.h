@@ -29,7 +29,8 @@ double SecondsSince(TClock::time_point start);
 std::string MissingAudioTools();
 
 // Records the null sink from construction (after the ~2 s that a sink needs
-// to start a new stream's sound on time) until Stop().
+// to start a new stream's sound on time) until Stop(), which waits until the
+// recording has caught up with the moment it was called.
 class TSinkRecording {
 public:
     explicit TSinkRecording(const std::string& wavPath);
@@ -37,8 +38,12 @@ public:
     TRecording Stop();
 
 private:
+    double RecordedSeconds() const;
+
     std::string path_;
     TNullSinkRecorder recorder_;
+    TClock::time_point startedAt_;
+    double recordedAtStart_ = 0;
 };
 
 // Sets an environment variable for one scope.

@@ -173,7 +173,7 @@ TEST(ExfatReader, AReaderWithoutTheLockGetsOneStateOfASampleChangedInPlace)
                                      "2", out},
                                     outside / "stdout", outside / "stderr");
     bool inside = false;
-    for (int k = 0; k < 3000 && !inside; ++k) {
+    for (int k = 0; k < 12000 && !inside; ++k) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::ifstream lines(trace);
         for (std::string line; std::getline(lines, line);)

@@ -1236,7 +1236,10 @@ TEST_F(MainFormWindowTest, ExtractAllThenReplaceFromFolderPutsEditedFilesBackInO
     EXPECT_GT(note.center().y(), list.center().y());
     EXPECT_EQ(Form.size(), QSize(447, 251));
 
-    // Undo and Redo say what they took back or put back.
+    // Undo and Redo say what they took back or put back, typed once the window
+    // has the keyboard back from any progress dialog a slow disk brought up.
+    Form.activateWindow();
+    ASSERT_EVENTUALLY(QGuiApplication::focusWindow() == Form.windowHandle(), 10000);
     QTest::keyClick(Form.SampleList, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(Form.SampleList, Qt::Key_Y, Qt::ControlModifier);
     ASSERT_EQ(notes.size(), 2);

@@ -139,17 +139,29 @@ TEST_F(PlaybackSoundTest, SoundbankPlayStopsOnCtrlCWithStatus130AndShowsThePosit
 #else
     constexpr double kStartSlack = 0.3, kExitSlack = kStopSlack;
 #endif
+    // What starting and ending soundbank costs on this machine now, as a play
+    // refused before any sound takes it: the slowness of a loaded machine, which
+    // the bounds on the start and the end of each interrupted play allow for
+    // on top of their own.
+    const auto startAndEnd = [&] {
+        const TClock::time_point start = TClock::now();
+        EXPECT_EQ(RunProcess(SOUNDBANK_EXECUTABLE, {"play", bank_, "3"}).ExitStatus, 2);
+        return SecondsSince(start);
+    };
+    double costs[3] = {};
     TRunOptions piped;
     piped.InterruptAfterMs = kInterruptAfterMs;
+    costs[1] = startAndEnd();
     const TRunResult quiet = RunProcess(SOUNDBANK_EXECUTABLE, {"play", bank_, "2"}, piped);
     EXPECT_EQ(quiet.ExitStatus, 130);
     EXPECT_EQ(quiet.Out, "");
     EXPECT_EQ(quiet.Err, "");  // no position when not on a terminal
-    EXPECT_LT(quiet.SecondsToEndAfterInterrupt, kExitSlack);
+    EXPECT_LT(quiet.SecondsToEndAfterInterrupt, kExitSlack + costs[1]);
     std::this_thread::sleep_for(400ms);
 
     TRunOptions onTerminal = piped;
     onTerminal.StderrOnTerminal = true;
+    costs[2] = startAndEnd();
     const TRunResult shown = RunProcess(SOUNDBANK_EXECUTABLE, {"play", bank_, "2"}, onTerminal);
     EXPECT_EQ(shown.ExitStatus, 130);
     EXPECT_NE(shown.Err.find("\r0:00 / 0:06"), std::string::npos) << shown.Err;
@@ -167,13 +179,13 @@ TEST_F(PlaybackSoundTest, SoundbankPlayStopsOnCtrlCWithStatus130AndShowsThePosit
     // The process starts and connects before its sound does.
     for (std::size_t k = 1; k < 3; ++k) {
         EXPECT_NEAR(sounds[k].Frequency, 900, 9);
-        EXPECT_LT(sounds[k].Seconds, kInterruptAfterMs / 1000.0 + kStopSlack);
-        EXPECT_GT(sounds[k].Seconds, kInterruptAfterMs / 1000.0 - kStartSlack);
+        EXPECT_LT(sounds[k].Seconds, kInterruptAfterMs / 1000.0 + kStopSlack + costs[k]);
+        EXPECT_GT(sounds[k].Seconds, kInterruptAfterMs / 1000.0 - kStartSlack - costs[k]);
     }
     std::printf("[ measured ] soundbank play stopped by SIGINT at %d ms: heard %.3f s and %.3f s; exited %.1f ms "
-                "and %.1f ms after the signal\n",
+                "and %.1f ms after the signal (a refused play took %.1f ms and %.1f ms)\n",
                 kInterruptAfterMs, sounds[1].Seconds, sounds[2].Seconds, quiet.SecondsToEndAfterInterrupt * 1000,
-                shown.SecondsToEndAfterInterrupt * 1000);
+                shown.SecondsToEndAfterInterrupt * 1000, costs[1] * 1000, costs[2] * 1000);
 }
 
 }  // namespace

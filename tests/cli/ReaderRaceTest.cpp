@@ -37,7 +37,7 @@ TBytes AudioOf(const std::string& wavPath)
 
 bool WaitForSize(const std::string& path, int64_t size)
 {
-    for (int k = 0; k < 3000; ++k) {
+    for (int k = 0; k < 12000; ++k) {
         std::error_code error;
         if (static_cast<int64_t>(fs::file_size(path, error)) >= size && !error)
             return true;
@@ -123,7 +123,7 @@ TEST_F(ReaderRace, AReaderWithoutTheLockSeesTheBankBeforeOrAfterARewrite)
                                      "strace",
                                      "-f",
                                      "-o",
-                                     "/dev/null",
+                                     dir / "out/trace",
                                      "-P",
                                      bank,
                                      "-e",
@@ -140,7 +140,8 @@ TEST_F(ReaderRace, AReaderWithoutTheLockSeesTheBankBeforeOrAfterARewrite)
                                      "2",
                                      out},
                                     dir / "out/stdout", dir / "out/stderr");
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // The trace shows the reader's open of the data file begun: it is held there.
+    ASSERT_TRUE(WaitForSize(dir / "out/trace", 1)) << "the reader never opened the data file";
     const TRunResult replaced = Soundbank({"replace", bank, "1", dir / "long.wav"});
     ASSERT_EQ(replaced.ExitStatus, 0) << replaced.Err;
     const int status = WaitForProcess(reader);
@@ -268,7 +269,7 @@ namespace {
 // traced process is then inside (or past) that many such calls.
 bool WaitForTraced(const std::string& trace, const std::string& what, int count)
 {
-    for (int k = 0; k < 3000; ++k) {
+    for (int k = 0; k < 12000; ++k) {
         std::ifstream lines(trace);
         int seen = 0;
         for (std::string line; std::getline(lines, line);)
