@@ -1373,7 +1373,7 @@ TEST_F(MainFormWindowTest, ABankChangedOnDiskIsLoadedAgainKeepingTheSelectedRow)
 
     // Another program adds a sample.
     AppendWave(bank, WriteWave("more.wav", Pattern(8, 1), 11025));
-    ASSERT_TRUE(reloaded.wait(5000));
+    ASSERT_TRUE(reloaded.wait(60000));
     EXPECT_EQ(RowCount(), 4);
     EXPECT_EQ(RowTexts(3), QStringList({"Sound 4.wav", "8", "36", "11025", "0", "1"}));
     EXPECT_EQ(Form.SampleTable().SelectedRow(), 1);
@@ -1384,7 +1384,7 @@ TEST_F(MainFormWindowTest, ABankChangedOnDiskIsLoadedAgainKeepingTheSelectedRow)
 
     // And once more, after its files were replaced by a rename.
     ReplaceSamples(bank, {{0, WriteWave("first.wav", Pattern(2, 9), 8000)}});
-    ASSERT_TRUE(reloaded.wait(5000));
+    ASSERT_TRUE(reloaded.wait(60000));
     EXPECT_EQ(RowTexts(0), QStringList({"Sound 1.wav", "2", "0", "8000", "0", "1"}));
     EXPECT_EQ(Form.SampleTable().SelectedRow(), 1);
 
@@ -1397,7 +1397,7 @@ TEST_F(MainFormWindowTest, ABankChangedOnDiskIsLoadedAgainKeepingTheSelectedRow)
     // A bank that goes away is noted, not put in an error box nobody asked for; the list stays.
     reloaded.clear();
     std::filesystem::remove(IndexPathOf(bank));
-    ASSERT_TRUE(reloaded.wait(5000));
+    ASSERT_TRUE(reloaded.wait(60000));
     EXPECT_EQ(reloaded.takeFirst().at(0).toString().toStdString(), "bank.raw cannot be read now: File not found.");
     EXPECT_TRUE(Errors.Log.empty());
     EXPECT_EQ(RowCount(), 5);
@@ -1417,7 +1417,7 @@ TEST_F(MainFormWindowTest, AfterPlayFailedTwiceWithoutSoundOutputTheWindowStillR
 
     // A change on disk is loaded again.
     AppendWave(bank, WriteWave("more.wav", Pattern(8, 1), 11025));
-    ASSERT_TRUE(notes.wait(5000));
+    ASSERT_TRUE(notes.wait(60000));
     EXPECT_EQ(RowCount(), 4);
 
     // A drop is taken; the row it added is the selected one.

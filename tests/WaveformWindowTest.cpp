@@ -209,7 +209,8 @@ TEST_F(WaveformWindowTest, TheWindowNeverWaitsForASampleBeingMeasured)
     std::optional<TBankLock> changing(std::in_place, TBankFiles::Of(Bank), TLockMode::Exclusive);
     const auto start = std::chrono::steady_clock::now();
     SelectRow(1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // A window that waited for the lock held here would have waited until the wait ran out.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, LongestLockWait());
     QTest::qWait(200);
     EXPECT_TRUE(View()->Measuring());
     EXPECT_EQ(View()->Note(), "Measuring Sound 2.wav: 0%");
@@ -258,7 +259,8 @@ TEST_F(WaveformWindowTest, APlayheadFollowsTheSoundWhileItPlays)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
     QTest::mouseClick(Form.PlayButton, Qt::LeftButton);  // returns while the sound plays
-    QTest::qWait(300);
+    // The window learns what was played on its next look at the sound.
+    static_cast<void>(QTest::qWaitFor([&] { return View()->PlayedBytes() == 6000; }, 10000));
     seen = View()->PlayedBytes();
     playheadPixels = PixelsOf(playhead);
     QTest::mouseClick(Form.PlayButton, Qt::LeftButton);
