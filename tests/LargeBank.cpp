@@ -1,9 +1,5 @@
 #include "LargeBank.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include "bank/BankPath.h"
 
 std::vector<TLargeBankSample> LargeBankSamples()
@@ -82,16 +78,20 @@ const char* NameOf(TBankOutcome outcome)
     return "";
 }
 
-TBankReader::TBankReader(const std::string& dataPath) : fd_(::open(dataPath.c_str(), O_RDONLY | O_CLOEXEC))
+TBankReader::TBankReader(const std::string& dataPath)
 {
-    if (fd_ >= 0 && ::flock(fd_, LOCK_SH) != 0) {
-        ::close(fd_);
-        fd_ = -1;
+    if (Native::Open(dataPath, Native::TOpenRequest{}, handle_) != 0) {
+        handle_ = Native::kNoHandle;
+        return;
+    }
+    if (Native::TryLock(handle_, Native::TLockKind::Shared) != 0) {
+        Native::Close(handle_);
+        handle_ = Native::kNoHandle;
     }
 }
 
 TBankReader::~TBankReader()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (handle_ != Native::kNoHandle)
+        Native::Close(handle_);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TestFiles.h"
+#include "system/NativeFiles.h"
 
 struct TLargeBankSample {
     TBytes Audio;
@@ -49,8 +50,9 @@ inline void PrintTo(TBankOutcome outcome, std::ostream* out)
 }
 
 // A reader of the bank, as Play and Extract are while they read: a shared
-// flock on the data file, through a descriptor of its own, until destroyed.
-// A change in place that finds it writes copies of the bank's files instead.
+// lock on the data file (a flock; on Windows the reader's LockFileEx mark),
+// through a handle of its own, until destroyed. A change in place that finds
+// it writes copies of the bank's files instead.
 class TBankReader {
 public:
     explicit TBankReader(const std::string& dataPath);
@@ -58,8 +60,8 @@ public:
     TBankReader(const TBankReader&) = delete;
     TBankReader& operator=(const TBankReader&) = delete;
 
-    bool Holding() const { return fd_ >= 0; }
+    bool Holding() const { return handle_ != Native::kNoHandle; }
 
 private:
-    int fd_ = -1;
+    Native::THandle handle_ = Native::kNoHandle;
 };
