@@ -185,8 +185,10 @@ time_row() {  # NAME COMMAND_TEMPLATE SOUNDBANK INTO
     local -n into=$4
     into[$1]+="$(wall_ms run_row "$2" "$3") "
 }
+loads=()
 for ((round = 1; round <= runs; round++)); do
     say "  $many samples: round $round of $runs"
+    loads+=("$(cut -d' ' -f1 /proc/loadavg)")
     order=("${rows[@]}")
     # Every other round backwards, so that no row always follows the same one.
     if ((round % 2 == 0)); then
@@ -212,8 +214,10 @@ echo
 echo "**$many samples of 4 bytes** ($(stat -c %s "$scratch/pristine.raw") bytes of data, $(stat -c %s "$scratch/pristine.sdt") of index);" \
     "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
 echo
-echo "| Command | Ours | Peak memory | Peer | Peer's time | Ratio | Goal | Before |"
-echo "|---|---|---|---|---|---|---|---|"
+# The one-minute load average (uptime) over the rounds, every row timed in each.
+load=$(min_median_max "${loads[@]}" | awk '{ print $1 "–" $3 }')
+echo "| Command | Ours | Peak memory | Peer | Peer's time | Ratio | Goal | Before | Load |"
+echo "|---|---|---|---|---|---|---|---|---|"
 many_row() {  # NAME TEXT PEER PEER_TEXT GOAL_RATIO [SECOND_PEER]
     local r second="" b="—"
     r=$(ratio "$1" "$3")
@@ -226,7 +230,7 @@ many_row() {  # NAME TEXT PEER PEER_TEXT GOAL_RATIO [SECOND_PEER]
     [ -n "${before_ms[$1]:-}" ] && b=$(spread ${before_ms[$1]})
     # shellcheck disable=SC2086
     echo "| $2 | $(spread ${many_ms[$1]}) | $(awk -v k="${peak_kib[$1]}" 'BEGIN { printf "%.1f MiB", k / 1024 }') |" \
-        "$4 | $(spread ${many_ms[$3]}) | $r | $([ "$5" = - ] && echo — || goal "$r" "$5")$second | $b |"
+        "$4 | $(spread ${many_ms[$3]}) | $r | $([ "$5" = - ] && echo — || goal "$r" "$5")$second | $b | $load |"
 }
 many_row replace-all "\`replace-all\` rewriting the bank (one sample put back 2 bytes longer)" cp-sync-mv "cp + sync + mv of the data file" -
 many_row set "\`set BANK $middle --loop-end 10\`" dd "dd of the record, conv=notrunc,fsync" 1.5
@@ -237,3 +241,6 @@ many_row insert "\`insert BANK $middle WAV\`" cp-sync-mv "cp + sync + mv of the 
 many_row move "\`move BANK $((many - 1)) $many\`" cp-sync-mv "cp + sync + mv of the data file" 1.5 replace-all
 many_row insert-end "\`insert BANK $((many + 1)) WAV\` (appends)" append "appending bytes and record, sync of both" 1.5 add
 many_row add "\`add BANK WAV\`" append "appending bytes and record, sync of both" 1.5
+echo
+echo "Load: the one-minute load average (uptime) as each round began. Rows that wait for the disk's flushes (set,"
+echo "delete of the last, the appends, and the tools') swing with other programs' disk traffic."

@@ -75,7 +75,7 @@ split_and_sync() { split -b 16 -a 7 -d "$s/bank.raw" "$s/tool/x" && sync; }
 # Every file of the folder read and written out as one, then flushed.
 cat_folder_and_sync() { find "$s/ours" -type f -exec cat {} + >"$s/copy.raw" && sync "$s/copy.raw"; }
 
-declare -A median_of tool_median_of cell
+declare -A median_of tool_median_of cell load_of
 commands=(list check extract-all replace-all window set delete-first delete-middle delete-last insert insert-end move)
 before_everywhere=${before_build:-}
 for count in "${counts[@]}"; do
@@ -135,6 +135,8 @@ for count in "${counts[@]}"; do
             fi
         fi
         cell[$command,$count]="$before_cell$(fmt_mmm "${o[@]}") | $(awk -v k="$bench_peak_kib" 'BEGIN { printf "%.1f MiB", k / 1024 }') | $tool | $ratio"
+        # The load the row was timed at: the one-minute load average as it ends.
+        load_of[$command,$count]=$(cut -d' ' -f1 /proc/loadavg)
         say "    ours: ${bench_ours[*]}; tool: ${bench_tool[*]:-}; before: ${bench_before[*]:-}"
     done
     rm -rf "$s/ours" "$s/copy.raw" "$s"/bank.* "$s"/pristine.* "$s/one.wav"
@@ -152,18 +154,19 @@ echo "Growth: the median's growth from the size before (a linear command grows a
 echo
 before_build=$before_everywhere
 if [ -n "$before_build" ]; then
-    echo "| Command | Samples | Before min / median / max | Before ÷ tool | Ours min / median / max | Our peak memory | Tool min / median / max | Ratio | Growth, ours | Growth, tool |"
-    echo "|---|---:|---|---|---|---|---|---|---|---|"
+    echo "| Command | Samples | Before min / median / max | Before ÷ tool | Ours min / median / max | Our peak memory | Tool min / median / max | Ratio | Growth, ours | Growth, tool | Load |"
+    echo "|---|---:|---|---|---|---|---|---|---|---|---|"
 else
-    echo "| Command | Samples | Ours min / median / max | Our peak memory | Tool min / median / max | Ratio | Growth, ours | Growth, tool |"
-    echo "|---|---:|---|---|---|---|---|---|"
+    echo "| Command | Samples | Ours min / median / max | Our peak memory | Tool min / median / max | Ratio | Growth, ours | Growth, tool | Load |"
+    echo "|---|---:|---|---|---|---|---|---|---|"
 fi
 for command in "${commands[@]}"; do
     previous="" previous_tool=""
     for count in "${counts[@]}"; do
         [ -n "${cell[$command,$count]:-}" ] || continue
         m=${median_of[$command,$count]} tm=${tool_median_of[$command,$count]:-}
-        echo "| $command | $count | ${cell[$command,$count]} | $(growth "$previous" "$m") | $(growth "$previous_tool" "$tm") |"
+        echo "| $command | $count | ${cell[$command,$count]} | $(growth "$previous" "$m") | $(growth "$previous_tool" "$tm") |" \
+            "${load_of[$command,$count]} |"
         previous=$m previous_tool=$tm
     done
 done
@@ -174,4 +177,6 @@ echo "against \`cat\` of every file in that folder into one file, then \`sync\` 
 echo "real window, offscreen: start, Load, painted), no tool; set against \`dd conv=notrunc,fsync\` of its 20-byte"
 echo "record; delete of the last against \`truncate\` of both files and \`sync\` of both; insert one past the last"
 echo "against appending a sample's bytes and a record and \`sync\` of both; the other edits against \`cp\` + \`sync\` +"
-echo "\`mv\` of the data file. Peak memory: /usr/bin/time -v (the edits), bench/peak_memory (the others)."
+echo "\`mv\` of the data file. Peak memory: /usr/bin/time -v (the edits), bench/peak_memory (the others). Load: the"
+echo "one-minute load average (uptime) as the row's last run ended; rows that wait for the disk's flushes swing with"
+echo "other programs' disk traffic."
