@@ -81,6 +81,9 @@ files_of_drive_c() {
 # started once before the registry is taken down keeps that out of what the installation is held to.
 on_desktop "$window_facts" close nothing
 timeout 60 "$wineserver" -w
+# A user who has not run the editor yet (the window's tests may have, in this prefix), and a class .raw
+# already has, which the installation must give back.
+"$wine" reg delete 'HKCU\Software\Talvo' /f >/dev/null 2>&1
 "$wine" reg add 'HKLM\Software\Classes\.raw' /ve /d Camera.RawImage /f >/dev/null 2>&1
 registry >"$work/registry-before"
 files_of_drive_c >"$work/files-before"
