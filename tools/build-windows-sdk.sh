@@ -15,7 +15,7 @@
 # file that searches them. PARTs (default all, in this order): qtbase ogg vorbis flac opus mpg123 lame
 # sndfile soxr opusenc. A part built once is not built again (PREFIX/.built/PART; remove it to rebuild).
 # Sources, build trees and logs go to WINDOWS_SDK_WORK (default PREFIX.work); JOBS (default 8) is the
-# parallelism. About 35 minutes for Qt and 6 for the rest at -j8. Needs a deb-src line for Debian's archive
+# parallelism: at -j8, 3 to 35 minutes for Qt and 1 to 6 for the rest. Needs a deb-src line for Debian's archive
 # (apt-get source), and: g++-mingw-w64-x86-64-posix cmake ninja-build pkg-config perl dpkg-dev make
 # autoconf automake libtool qt6-base-dev qt6-base-dev-tools. At the end PREFIX is checked against the
 # archive's own list of files (tools/windows-sdk.files).
@@ -120,7 +120,8 @@ with_autotools() {
     CC=$host-gcc-posix CXX=$host-g++-posix CPPFLAGS="-I$prefix/include ${extra_cppflags:-}" \
     LDFLAGS="-L$prefix/lib" "$@") >"$work/logs/$part-configure.log" 2>&1 ||
     fail "$part: configuring failed ($work/logs/$part-configure.log)"
-  make -C "$build" -j"$jobs" >"$work/logs/$part-build.log" 2>&1 || fail "$part: building failed ($work/logs/$part-build.log)"
+  make -C "$build" -j"$jobs" >"$work/logs/$part-build.log" 2>&1 ||
+    fail "$part: building failed ($work/logs/$part-build.log)"
   make -C "$build" install >"$work/logs/$part-install.log" 2>&1 || fail "$part: installing failed"
 }
 
@@ -255,6 +256,7 @@ if [ ${#parts[@]} -eq ${#parts_in_order[@]} ] || [ "$(ls "$prefix/.built" | wc -
   (cd "$prefix" && while read -r file; do [ -e "$file" ] || echo "$file"; done <"$here/windows-sdk.files") \
     >"$work/missing"
   [ ! -s "$work/missing" ] ||
-    fail "PREFIX lacks $(wc -l <"$work/missing") of the archive's files ($work/missing), such as $(head -n 1 "$work/missing")"
+    fail "PREFIX lacks $(wc -l <"$work/missing") of the archive's files ($work/missing)," \
+      "such as $(head -n 1 "$work/missing")"
   say "$prefix holds every file of the archive (tools/windows-sdk.files)"
 fi

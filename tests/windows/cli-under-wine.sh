@@ -287,7 +287,8 @@ for file in $(cd "$work/linux-sounds" && ls); do
   esac
 done
 [ "$(ls "$work/linux-sounds" | wc -l)" -eq "$(ls "$work/windows-sounds" | wc -l)" ] ||
-  problem "the Windows build left other files: $(diff <(ls "$work/linux-sounds") <(ls "$work/windows-sounds") | tr '\n' ' ')"
+  problem "the Windows build left other files:" \
+    "$(diff <(ls "$work/linux-sounds") <(ls "$work/windows-sounds") | tr '\n' ' ')"
 # Only the damaged and the unknown file refused.
 refused=$(grep -v ' -> 0$' "$work/windows-sounds/statuses" | cut -d' ' -f2-4 | tr '\n' ' ')
 [ "$refused" = "add demo.raw cut.flac add demo.raw unknown.xyz " ] || problem "refused: $refused"

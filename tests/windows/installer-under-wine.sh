@@ -183,7 +183,8 @@ files_of_drive_c | grep -v '^\./users/[^/]*/Temp/~nsu[0-9A-Za-z]*\.tmp$' >"$work
 diff "$work/files-before" "$work/files-after" >"$work/diff" ||
   { problem "drive C: is not as it was:"; sed 's/^/      /' "$work/diff" | head -20; }
 find "$drive_c/users" -path '*/Temp/~nsu*.tmp/*' | grep -q . && problem "the uninstaller's copy was left"
-query 'HKLM\Software\Classes\.raw' /ve | grep -q 'REG_SZ *Camera.RawImage$' || problem ".raw's own class was not given back"
+query 'HKLM\Software\Classes\.raw' /ve | grep -q 'REG_SZ *Camera.RawImage$' ||
+  problem ".raw's own class was not given back"
 report "uninstalled: the registry and drive C: as before, .raw's class before given back"
 
 "$wine" reg delete 'HKLM\Software\Classes\.raw' /f >/dev/null 2>&1
