@@ -195,8 +195,10 @@ TRunResult RunProcess(const std::string& program, const std::vector<std::string>
     while (::waitpid(pid, &status, 0) < 0)
         if (errno != EINTR)
             Fail("waitpid");
-    if (interrupted)
+    if (interrupted) {
         result.SecondsToEndAfterInterrupt = std::chrono::duration<double>(TClock::now() - *interrupted).count();
+        result.SecondsToInterrupt = std::chrono::duration<double>(*interrupted - started).count();
+    }
     result.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }

@@ -30,6 +30,8 @@ struct TRunResult {
     std::string Err;      // from a terminal: with its line endings as "\r\n"
     // From the SIGINT of InterruptAfterMs to the child's end; -1 when none was sent.
     double SecondsToEndAfterInterrupt = -1;
+    // From the child's start to that SIGINT: InterruptAfterMs, or later on a loaded machine.
+    double SecondsToInterrupt = -1;
 };
 
 // Runs `program` with `args` and stdin from /dev/null (or StdinPath), and waits for it.

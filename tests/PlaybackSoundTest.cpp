@@ -91,9 +91,12 @@ TEST_F(PlaybackSoundTest, TheWindowPlaysASampleWholeAndASecondClickOrClosingStop
     // Stopped by a second click on Play, now Stop.
     selectRow(1);
     constexpr double kClickAfter = 0.8;
+    const TClock::time_point played = TClock::now();
     QTest::mouseClick(form.PlayButton, Qt::LeftButton);
     QTest::qWait(int(kClickAfter * 1000));
     const TClock::time_point clicked = TClock::now();
+    // As long as the sound ran: 0.8 s, or more when a loaded machine's event loop came back later.
+    const double clickedAfter = Seconds(clicked - played);
     QTest::mouseClick(form.PlayButton, Qt::LeftButton);
     const double clickToStopped = Seconds(TClock::now() - clicked);
     EXPECT_FALSE(playing());
@@ -101,9 +104,11 @@ TEST_F(PlaybackSoundTest, TheWindowPlaysASampleWholeAndASecondClickOrClosingStop
 
     // Stopped by closing the window, which closes at once.
     constexpr double kCloseAfter = 0.6;
+    const TClock::time_point playedAgain = TClock::now();
     QTest::mouseClick(form.PlayButton, Qt::LeftButton);
     QTest::qWait(int(kCloseAfter * 1000));
     const TClock::time_point closed = TClock::now();
+    const double closedAfter = Seconds(closed - playedAgain);
     form.close();
     const double closeToStopped = Seconds(TClock::now() - closed);
     const std::vector<TSound> sounds = StopRecording();
@@ -116,11 +121,11 @@ TEST_F(PlaybackSoundTest, TheWindowPlaysASampleWholeAndASecondClickOrClosingStop
     EXPECT_NEAR(sounds[0].Frequency, 600, 6);
     EXPECT_NEAR(sounds[0].Seconds, 0.4, kDurationTolerance);
     EXPECT_NEAR(sounds[1].Frequency, 900, 9);
-    EXPECT_NEAR(sounds[1].Seconds, kClickAfter, kStopSlack);
-    EXPECT_NEAR(sounds[2].Seconds, kCloseAfter, kStopSlack);
-    std::printf("[ measured ] whole: %.3f s of 0.4 s; stopped by a click at %.1f s: heard %.3f s, the command "
-                "ended %.1f ms after the click; closed at %.1f s: heard %.3f s, ended %.1f ms after the close\n",
-                sounds[0].Seconds, kClickAfter, sounds[1].Seconds, clickToStopped * 1000, kCloseAfter,
+    EXPECT_NEAR(sounds[1].Seconds, clickedAfter, kStopSlack);
+    EXPECT_NEAR(sounds[2].Seconds, closedAfter, kStopSlack);
+    std::printf("[ measured ] whole: %.3f s of 0.4 s; stopped by a click at %.3f s: heard %.3f s, the command "
+                "ended %.1f ms after the click; closed at %.3f s: heard %.3f s, ended %.1f ms after the close\n",
+                sounds[0].Seconds, clickedAfter, sounds[1].Seconds, clickToStopped * 1000, closedAfter,
                 sounds[2].Seconds, closeToStopped * 1000);
 }
 
@@ -176,11 +181,13 @@ TEST_F(PlaybackSoundTest, SoundbankPlayStopsOnCtrlCWithStatus130AndShowsThePosit
     ASSERT_EQ(sounds.size(), 3u);
     EXPECT_NEAR(sounds[0].Seconds, 0.4, kDurationTolerance);
     EXPECT_NEAR(sounds[0].Frequency, 600, 6);
-    // The process starts and connects before its sound does.
+    // The process starts and connects before its sound does. Interrupted at
+    // 700 ms, or later when a loaded machine woke the sender late.
+    const double interruptedAt[3] = {0, quiet.SecondsToInterrupt, shown.SecondsToInterrupt};
     for (std::size_t k = 1; k < 3; ++k) {
         EXPECT_NEAR(sounds[k].Frequency, 900, 9);
-        EXPECT_LT(sounds[k].Seconds, kInterruptAfterMs / 1000.0 + kStopSlack + costs[k]);
-        EXPECT_GT(sounds[k].Seconds, kInterruptAfterMs / 1000.0 - kStartSlack - costs[k]);
+        EXPECT_LT(sounds[k].Seconds, interruptedAt[k] + kStopSlack + costs[k]);
+        EXPECT_GT(sounds[k].Seconds, interruptedAt[k] - kStartSlack - costs[k]);
     }
     std::printf("[ measured ] soundbank play stopped by SIGINT at %d ms: heard %.3f s and %.3f s; exited %.1f ms "
                 "and %.1f ms after the signal (a refused play took %.1f ms and %.1f ms)\n",
