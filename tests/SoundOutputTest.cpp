@@ -152,11 +152,14 @@ TEST_F(PulseSoundOutputRecordedTest, AStopEndsTheSoundAtOnceAndDropsWhatWasQueue
 {
     const double stopAfter[] = {0.3, 1.0};
     std::vector<double> stoppingSeconds;
+    // When each stop came: as asked, or later when a loaded machine woke the stopper late.
+    std::vector<double> stoppedAfter;
     for (const double seconds : stopAfter) {
         const TBytes image = ToneImage(740, 4.0, 22050);
         TWaveImageStream stream(image);
         TPlaybackControl control;
         TClock::time_point stoppedAt;
+        const TClock::time_point playing = TClock::now();
         std::thread stopper([&] {
             std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
             stoppedAt = TClock::now();
@@ -166,7 +169,8 @@ TEST_F(PulseSoundOutputRecordedTest, AStopEndsTheSoundAtOnceAndDropsWhatWasQueue
         const auto returnedAt = TClock::now();
         stopper.join();
         stoppingSeconds.push_back(std::chrono::duration<double>(returnedAt - stoppedAt).count());
-        EXPECT_LT(control.Played(), BytesFor(seconds + kStopSlack, 22050));
+        stoppedAfter.push_back(std::chrono::duration<double>(stoppedAt - playing).count());
+        EXPECT_LT(control.Played(), BytesFor(stoppedAfter.back() + kStopSlack, 22050));
         std::this_thread::sleep_for(500ms);
     }
     const TRecording recording = StopRecording();
@@ -178,7 +182,7 @@ TEST_F(PulseSoundOutputRecordedTest, AStopEndsTheSoundAtOnceAndDropsWhatWasQueue
     for (std::size_t k = 0; k < sounds.size(); ++k) {
         SCOPED_TRACE(stopAfter[k]);
         EXPECT_NEAR(sounds[k].Frequency, 740, 8);
-        EXPECT_NEAR(sounds[k].Seconds, stopAfter[k], kStopSlack);
+        EXPECT_NEAR(sounds[k].Seconds, stoppedAfter[k], kStopSlack);
         EXPECT_LT(stoppingSeconds[k], kStopSlack);
         std::printf("[ measured ] stopped after %.1f s: heard for %.3f s; the call returned %.1f ms after the stop\n",
                     stopAfter[k], sounds[k].Seconds, stoppingSeconds[k] * 1000);
