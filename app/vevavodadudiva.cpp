@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QIcon>
 
+#include "app/ExitWhenRowsPainted.h"
 #include "app/StartArguments.h"
 #include "bank/GivenBankFile.h"
 #include "platform/SystemSoundOutput.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     TMessageErrorBox errorBox;
     TMainForm MainForm(dialogs, *sound, errorBox);
     dialogs.FollowBank([&MainForm] { return MainForm.BankPath(); });
+    ExitWhenRowsPaintedIfAsked(MainForm);
     MainForm.show();
     // A file manager hands over whichever file of the bank was opened.
     if (!start.Bank.empty())
