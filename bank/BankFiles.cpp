@@ -3,14 +3,18 @@
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
 #include "bank/FileSteps.h"
+#include "system/NativeFiles.h"
 
 namespace {
 
-// The real path of a file that may not exist yet: its folder's real path and its name.
+// The real path of a file that may not exist yet: its folder's real path and its name. A file that was
+// there but is gone when resolved (a change beside this one set it aside a moment) is spelled the same
+// way, by its folder: on Windows a path as given ("/tmp/b.raw") and as resolved ("Z:/tmp/b.sdt") differ.
 std::string RealPathOf(const std::string& path)
 {
     if (FileExists(path))
-        return ResolvedPath(path);
+        if (std::string real = Native::RealPath(path); !real.empty())
+            return real;
     return ResolvedPath(FolderOf(path)) + "/" + FileNameOf(path);
 }
 
