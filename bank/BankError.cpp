@@ -5,32 +5,23 @@
 
 #include <new>
 
-std::string ComposedText(const TComposedText& text)
-{
-    std::string composed;
-    const std::string& shape = text.Shape;
-    for (std::size_t at = 0; at < shape.size(); ++at) {
-        if (shape[at] == '%' && at + 1 < shape.size() && shape[at + 1] >= '1' && shape[at + 1] <= '9' &&
-            std::size_t(shape[at + 1] - '1') < text.Parts.size()) {
-            composed += text.Parts[std::size_t(shape[at + 1] - '1')];
-            ++at;
-        } else {
-            composed += shape[at];
-        }
-    }
-    return composed;
-}
-
-TBankError::TBankError(TComposedText text)
-    : std::runtime_error(ComposedText(text)),
-      composed_(std::make_shared<const TComposedText>(std::move(text)))
+TBankError::TBankError(TMessage message)
+    : std::runtime_error(EnglishText(message)),
+      message_(std::make_shared<const TMessage>(std::move(message)))
 {
 }
 
-TIoError::TIoError(TIoCode code, std::string path) : TIoError(code, 0, std::move(path), IoErrorText(code)) {}
+TIoError::TIoError(TIoCode code, std::string path) : TIoError(code, 0, std::move(path), {})
+{
+}
 
-TIoError::TIoError(TIoCode code, int systemError, std::string path, const std::string& text)
-    : TBankError(text), code_(code), systemError_(systemError), path_(std::move(path))
+TIoError::TIoError(TIoCode code, int systemError, std::string path, std::string systemText)
+    : TBankError({.Kind = TMessageKind::FileStepFailed,
+                  .Numbers = {static_cast<int64_t>(code)},
+                  .Reason = std::move(systemText)}),
+      code_(code),
+      systemError_(systemError),
+      path_(std::move(path))
 {
 }
 
@@ -41,8 +32,7 @@ TIoError TIoError::FromSystem(int err, std::string path)
 
 TIoError TIoError::FromSystem(TIoCode code, int err, std::string path)
 {
-    return code == IoCode::System ? FromSystem(err, std::move(path))
-                                  : TIoError(code, err, std::move(path), IoErrorText(code));
+    return code == IoCode::System ? FromSystem(err, std::move(path)) : TIoError(code, err, std::move(path), {});
 }
 
 std::string IoErrorText(TIoCode code)
@@ -63,7 +53,11 @@ std::string IoErrorText(TIoCode code)
     }
 }
 
-TNotRegularFile::TNotRegularFile(std::string path) : TBankError("Not a regular file"), path_(std::move(path)) {}
+TNotRegularFile::TNotRegularFile(std::string path)
+    : TBankError({.Kind = TMessageKind::NotRegularFile}),
+      path_(std::move(path))
+{
+}
 
 std::string FailureText(const std::exception& failure)
 {

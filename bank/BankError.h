@@ -1,11 +1,12 @@
 #pragma once
 // Failures of bank commands. Every failure a command raises is a TBankError
 // (or std::bad_alloc): a TIoError naming its file, a TWaveError naming its
-// sound file, or one with a text of its own (a stale table, no sound output,
-// a journal that cannot be followed); the front ends turn them into text with
-// FailureText() and name the file with FailurePath(). Two things that end a
-// command are not failures and stand apart: a user's Cancel
-// (TOperationCancelled) and a command line the CLI cannot parse (TUsageError).
+// sound file, or one with a message of its own (a stale table, no sound
+// output, a journal that cannot be followed). Each carries its message
+// (Message.h), which the front ends word their own way, and FailurePath()
+// names the file. Two things that end a command are not failures and stand
+// apart: a user's Cancel (TOperationCancelled) and a command line the CLI
+// cannot parse (TUsageError).
 
 #include <exception>
 #include <memory>
@@ -13,29 +14,18 @@
 #include <string>
 #include <vector>
 
-// A text with parts put into it, such as the files it names: "%1" to "%9"
-// in Shape stand for Parts[0] to Parts[8]. Kept apart so that a front end can
-// word the shape in the user's language and put the same parts in.
-struct TComposedText {
-    std::string Shape;
-    std::vector<std::string> Parts;
-};
+#include "bank/Message.h"
 
-// The shape with its parts in it; a part's own text is not looked into again.
-std::string ComposedText(const TComposedText& text);
-
-// A failure with a text of its own: a file that is not a usable WAV, a bank
-// that would outgrow its 32-bit offsets, a sample that lies outside its file.
+// A failure with a message of its own (Message.h): a file that is not a usable WAV, a bank that would
+// outgrow its 32-bit offsets, a sample that lies outside its file. Its what() is the message in English.
 class TBankError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
-    explicit TBankError(TComposedText text);
-    // The shape and parts the text was made of; null for a text given whole.
-    const TComposedText* Composed() const { return composed_.get(); }
+    explicit TBankError(TMessage message);
+    const TMessage& Message() const noexcept { return *message_; }
 
 private:
     // Shared: copying an exception must not throw.
-    std::shared_ptr<const TComposedText> composed_;
+    std::shared_ptr<const TMessage> message_;
 };
 
 // What a failed file step is known by. The numbered codes are the ones
@@ -78,7 +68,7 @@ public:
     const std::string& Path() const noexcept { return path_; }
 
 private:
-    TIoError(TIoCode code, int systemError, std::string path, const std::string& text);
+    TIoError(TIoCode code, int systemError, std::string path, std::string systemText);
 
     TIoCode code_;
     int systemError_ = 0;

@@ -36,7 +36,7 @@ TBankFiles TBankFiles::Of(const std::string& dataPath)
     files.dataName_ = FileNameOf(data);
     files.indexPath_ = RealPathOf(IndexPathOf(dataPath));
     if (files.indexPath_ == data)
-        throw TBankError(TComposedText{"The data file %1 is its own index file", {dataPath}});
+        throw TBankError({.Kind = TMessageKind::DataFileIsItsOwnIndex, .Paths = {dataPath}});
     return files;
 }
 
@@ -89,9 +89,7 @@ void TBankFiles::RequireChangeable() const
     // remove as a killed command's leftovers.
     for (const std::string& path : {DataPath(), indexPath_})
         if (IsHiddenWorkingName(FileNameOf(path)))
-            throw TBankError(TComposedText{"The bank file %1 has the name of a bank's hidden working file (a lock, "
-                                           "journal or kept copy); choose another name",
-                                           {path}});
+            throw TBankError({.Kind = TMessageKind::BankFileHasHiddenName, .Paths = {path}});
     // The last four characters (not bytes) must be a dot and three others.
     std::size_t cut = dataName_.size();
     for (int dropped = 0; dropped < 4 && cut > 0; ++dropped) {
@@ -102,8 +100,7 @@ void TBankFiles::RequireChangeable() const
     const bool hasExtension = cut > 0 && dataName_.size() - cut >= 4 && dataName_[cut] == '.' &&
                               dataName_.find('.', cut + 1) == std::string::npos;
     if (!hasExtension)
-        throw TBankError("A bank's data file name must end in an extension such as .raw");
+        throw TBankError({.Kind = TMessageKind::DataFileNeedsExtension, .Paths = {DataPath()}});
     if (IndexName().empty())
-        throw TBankError(
-            TComposedText{"The bank's index %1 is not in the folder of its data file %2", {indexPath_, DataPath()}});
+        throw TBankError({.Kind = TMessageKind::IndexNotBesideData, .Paths = {indexPath_, DataPath()}});
 }

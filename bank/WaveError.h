@@ -1,6 +1,6 @@
 #pragma once
-// A file that is not a WAV file this program can read. The text says what is
-// wrong with it; the path, filled in by whoever opened the file, lets a front
+// A file that is not a WAV file this program can read. Its message says what
+// is wrong with it; the path, filled in by whoever opened the file, lets a front
 // end that deals with several files say which one it was.
 
 #include <string>
@@ -10,8 +10,9 @@
 
 class TWaveError : public TBankError {
 public:
-    explicit TWaveError(const std::string& text, std::string path = {})
-        : TBankError(text), path_(std::move(path))
+    explicit TWaveError(TMessage message, std::string path = {})
+        : TBankError(std::move(message)),
+          path_(std::move(path))
     {
     }
     // Empty when the WAV was parsed from bytes rather than opened by name.

@@ -31,6 +31,7 @@
 #include "FakePorts.h"
 #include "bank/BankError.h"
 #include "operations/Editor.h"
+#include "operations/NoSuchSample.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ int main(int argc, char** argv)
             editor.Load();
             loadMs = load.Milliseconds();
             if (line.Row > table.Count())
-                throw TBankError("There is no sample " + std::to_string(line.Row));
+                throw TNoSuchSampleError(line.Row - 1, table.Count());
             table.Select(line.Row - 1);
         }
         const TStopwatch command;

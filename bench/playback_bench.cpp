@@ -29,6 +29,7 @@
 #include <mutex>
 #include <numbers>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,7 +71,7 @@ public:
         stream_ = pa_simple_new(nullptr, "playback_bench", PA_STREAM_RECORD, "nullsink.monitor", "monitor", &format,
                                 nullptr, &buffering, &error);
         if (!stream_)
-            throw TBankError(std::string("cannot record nullsink.monitor: ") + pa_strerror(error));
+            throw std::runtime_error(std::string("cannot record nullsink.monitor: ") + pa_strerror(error));
         reader_ = std::thread([this] { Read(); });
     }
     ~TMonitor()

@@ -34,6 +34,19 @@ TSampleArgument SampleArgumentOf(std::string_view text)
     return {static_cast<int>(std::min(*number - 1, kLargestRow)), huge ? std::string(text) : std::to_string(*number)};
 }
 
+namespace {
+
+// "there is no sample 9: the bank has 2 samples", and " (3 appends)" after it
+// where one past the last appends; `number` as it is to be shown.
+std::string NoSuchSampleText(const std::string& number, int64_t count, bool appends)
+{
+    const std::string has = count == 0 ? "no samples" : count == 1 ? "1 sample" : std::to_string(count) + " samples";
+    const std::string beyond = appends ? " (" + std::to_string(count + 1) + " appends)" : "";
+    return "there is no sample " + number + ": the bank has " + has + beyond;
+}
+
+}  // namespace
+
 TUsageError UsageErrorFor(const TNoSuchSampleError& missing, const std::vector<TSampleArgument>& samples)
 {
     std::string shown = std::to_string(missing.Row() + 1);

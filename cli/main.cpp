@@ -56,7 +56,10 @@ const CLI::Validator kSoundFileKind(
 
 // --rate in a build that cannot convert rates: refused before anything is read.
 const CLI::Validator kRateConversionAvailable(
-    [](std::string&) -> std::string { return ConvertsSampleRates() ? std::string() : kNoRateConversionText; }, "",
+    [](std::string&) -> std::string {
+        return ConvertsSampleRates() ? std::string() : EnglishText(NoRateConversionMessage());
+    },
+    "",
     "RateConversion");
 
 // A required argument, shown in help by name alone.

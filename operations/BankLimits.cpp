@@ -6,10 +6,8 @@
 
 void CheckSampleInside(const TIndexRecord& record, int64_t dataSize, int sampleNumber, const std::string& dataPath)
 {
-    if (record.Offset < 0 || record.Size < 0) {
-        const std::string sample = sampleNumber > 0 ? "Sample " + std::to_string(sampleNumber) : "The sample";
-        throw TBankError(sample + " has a negative offset or size");
-    }
+    if (record.Offset < 0 || record.Size < 0)
+        throw TBankError({.Kind = TMessageKind::NegativeSample, .Paths = {dataPath}, .Numbers = {sampleNumber}});
     if (int64_t(record.Offset) + record.Size > dataSize)
         throw TIoError(IoCode::ReadBeyondEnd, dataPath);
 }
@@ -17,5 +15,5 @@ void CheckSampleInside(const TIndexRecord& record, int64_t dataSize, int sampleN
 void CheckDataFileLimit(int64_t newDataSize)
 {
     if (newDataSize > kMaxDataFileSize)
-        throw TBankError("The bank's data file would grow past its limit of 2147483647 bytes");
+        throw TBankError({.Kind = TMessageKind::DataFileOutgrown, .Numbers = {kMaxDataFileSize}});
 }

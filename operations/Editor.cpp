@@ -156,7 +156,6 @@ void TEditor::TakeHistoryStep(const std::function<void()>& step)
     } catch (const std::exception& failure) {
         // The step is taken; only the list could not follow it.
         throw TBankError(
-            TComposedText{"The bank %1 was changed, but could not be read back (%2); load it again to see it as it is",
-                          {bankPath_, FailureText(failure)}});
+            {.Kind = TMessageKind::ReadBackFailedLoadAgain, .Paths = {bankPath_}, .Reason = FailureText(failure)});
     }
 }

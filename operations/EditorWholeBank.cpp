@@ -31,8 +31,7 @@ std::optional<TFolderOutcome> TEditor::ReplaceFromFolder()
         return std::nullopt;
     const TReplaceAllFiles files = FindReplaceAllFiles(*folder, table_.Count());
     if (files.Replacements.empty())
-        throw TBankError(TComposedText{
-            "Nothing to replace: no file in %1 is named \"Sound N.wav\" for a sample N of the bank", {*folder}});
+        throw TBankError({.Kind = TMessageKind::NothingToReplace, .Paths = {*folder}});
     // One rewrite for every file; the rows change only once the new files are in place.
     OnCurrentBank([&] {
         history_.Record("Replace from folder", [&](IBeforeImageKeeper* keeper) {

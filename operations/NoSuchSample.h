@@ -24,10 +24,6 @@ private:
     bool appends_;
 };
 
-// "there is no sample 9: the bank has 2 samples", and " (3 appends)" after it
-// where one past the last appends; `number` as it is to be shown.
-std::string NoSuchSampleText(const std::string& number, int64_t count, bool appends);
-
 // Raises TNoSuchSampleError unless 0 <= row < count.
 void RequireSampleRow(int64_t row, int64_t count);
 // Raises it unless 0 <= before <= count: a sample, or one past the last.

@@ -11,7 +11,7 @@
 
 class TStaleBankError : public TBankError {
 public:
-    TStaleBankError() : TBankError("The bank was changed by another program. It has been loaded again") {}
+    TStaleBankError() : TBankError({.Kind = TMessageKind::BankChangedElsewhere}) {}
 };
 
 // Raises TStaleBankError unless `records` (read inside the bank's lock) are

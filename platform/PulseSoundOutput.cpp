@@ -76,7 +76,7 @@ void TPulseSoundOutput::Play(ISampleStream& sample, TPlaybackControl& control)
     const TPulseLibrary& pulse = PulseLibrary();
     const pa_sample_spec format{PA_SAMPLE_S16LE, static_cast<uint32_t>(std::max(rate, 0)), 1};
     if (rate <= 0 || !pulse.SampleSpecValid(&format))
-        throw TSoundOutputError("the audio server cannot play at " + std::to_string(rate) + " Hz");
+        throw TSoundOutputError({.Kind = TMessageKind::AudioServerRefusesRate, .Numbers = {rate}});
 
     TPulseStream stream = Connect(format);
     const std::size_t span = std::max(pulse.UsecToBytes(kWriteSpan, &format), pulse.FrameSize(&format));

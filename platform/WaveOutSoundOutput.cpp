@@ -28,7 +28,7 @@ std::string ReasonOf(MMRESULT result)
 [[noreturn]] void FailWith(MMRESULT result)
 {
     if (result == MMSYSERR_BADDEVICEID || result == MMSYSERR_NODRIVER)
-        throw TSoundOutputError("there is no sound device (" + ReasonOf(result) + ")");
+        throw TSoundOutputError({.Kind = TMessageKind::NoSoundDeviceBecause, .Reason = ReasonOf(result)});
     throw TSoundOutputError(ReasonOf(result));
 }
 
@@ -45,7 +45,7 @@ public:
         format.nBlockAlign = 2;
         format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
         if (::waveOutGetNumDevs() == 0)
-            throw TSoundOutputError("there is no sound device");
+            throw TSoundOutputError({.Kind = TMessageKind::NoSoundDevice});
         const MMRESULT result = ::waveOutOpen(&device_, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(done), 0,
                                               CALLBACK_EVENT);
         if (result != MMSYSERR_NOERROR)
@@ -88,11 +88,11 @@ void TWaveOutSoundOutput::Play(ISampleStream& sample, TPlaybackControl& control)
         return;
     const int32_t rate = sample.SampleRate();
     if (rate <= 0)
-        throw TSoundOutputError("the sound device cannot play at " + std::to_string(rate) + " Hz");
+        throw TSoundOutputError({.Kind = TMessageKind::SoundDeviceRefusesRate, .Numbers = {rate}});
 
     const HANDLE done = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (!done)
-        throw TSoundOutputError("the system gave no event to wait on");
+        throw TSoundOutputError({.Kind = TMessageKind::NoEventToWaitOn});
     struct TEventCloser {
         HANDLE Event;
         ~TEventCloser() { ::CloseHandle(Event); }

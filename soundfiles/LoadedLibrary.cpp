@@ -8,14 +8,13 @@ TLoadedLibrary::TLoadedLibrary(const char* soname) : soname_(soname)
     std::string reason;
     handle_ = Native::OpenLibrary(soname, reason);
     if (!handle_)
-        throw TBankError(reason.empty() ? TComposedText{"%1 cannot be loaded", {soname_}}
-                                        : TComposedText{"%1 cannot be loaded: %2", {soname_, reason}});
+        throw TBankError({.Kind = TMessageKind::LibraryNotLoaded, .Paths = {soname_}, .Reason = reason});
 }
 
 void* TLoadedLibrary::Symbol(const char* name) const
 {
     void* symbol = Native::LibrarySymbol(handle_, name);
     if (!symbol)
-        throw TBankError(soname_ + " has no " + name);
+        throw TBankError({.Kind = TMessageKind::LibraryLacksFunction, .Paths = {soname_}, .Reason = name});
     return symbol;
 }

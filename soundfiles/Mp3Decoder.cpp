@@ -20,7 +20,7 @@ constexpr int64_t kDecoderDelayFrames = 529;
 
 [[noreturn]] void Damaged(const std::string& reason, const std::string& path)
 {
-    throw TWaveError("Damaged sound file: " + reason, path);
+    throw TWaveError({.Kind = TMessageKind::DamagedSoundFile, .Reason = reason}, path);
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ TMp3Decoder TMp3Decoder::Open(const std::string& path)
     int error = MPG123_OK;
     handle.Mpg = Mpg123().New(nullptr, &error);
     if (!handle.Mpg)
-        throw TBankError(std::string("The MP3 decoder cannot start: ") + Mpg123().PlainStrError(error));
+        throw TBankError({.Kind = TMessageKind::Mp3DecoderCannotStart, .Reason = Mpg123().PlainStrError(error)});
     // No resync: a frame header that is none is damage to report, not to skip
     // in silence.
     Mpg123().Param(handle.Mpg, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_NO_RESYNC, 0.0);
@@ -143,7 +143,7 @@ TMp3Decoder TMp3Decoder::Open(const std::string& path)
     if (int result = Mpg123().GetFormat(handle.Mpg, &rate, &channels, &encoding); result != MPG123_OK)
         handle.ThrowFailure(result, path);
     if (encoding != MPG123_ENC_FLOAT_32)
-        throw TBankError("The MP3 decoder cannot give floating-point samples");
+        throw TBankError({.Kind = TMessageKind::Mp3DecoderGivesNoFloat});
     decoder.rate_ = static_cast<int32_t>(rate);
     decoder.channels_ = channels;
 

@@ -26,7 +26,7 @@ opus_int32 DefaultBitrate(int32_t rate)
 
 [[noreturn]] void CannotWrite(const std::string& reason, const std::string& path)
 {
-    throw TWaveError("Cannot write the sound file: " + reason, path);
+    throw TWaveError({.Kind = TMessageKind::CannotWriteSoundFile, .Reason = reason}, path);
 }
 
 // Where libopusenc's pages go; a failed write is kept and thrown again once

@@ -22,9 +22,8 @@ struct TSoxrDeleter {
 void CheckRate(int32_t rate)
 {
     if (rate < kMinResampleRate || rate > kMaxResampleRate)
-        throw TBankError("Cannot convert a sound at " + std::to_string(rate) + " Hz (rates from " +
-                         std::to_string(kMinResampleRate) + " to " + std::to_string(kMaxResampleRate) +
-                         " Hz can be converted)");
+        throw TBankError(
+            {.Kind = TMessageKind::RateOutsideConversion, .Numbers = {rate, kMinResampleRate, kMaxResampleRate}});
 }
 
 }  // namespace
@@ -42,7 +41,7 @@ int64_t ResampleMono16(TFile& from, int64_t offset, int64_t bytes, int32_t fromR
     soxr_error_t error = nullptr;
     const std::unique_ptr<soxr, TSoxrDeleter> soxr(Soxr().Create(fromRate, toRate, 1, &error, &io, &quality, nullptr));
     if (error)
-        throw TBankError(std::string("Cannot convert the sound's rate: ") + error);
+        throw TBankError({.Kind = TMessageKind::RateConversionFailed, .Reason = error});
 
     const int64_t frames = bytes / 2;
     // A fixed output block: soxr takes less input when it fills up, so
@@ -55,7 +54,7 @@ int64_t ResampleMono16(TFile& from, int64_t offset, int64_t bytes, int32_t fromR
     int64_t written = 0;
     const auto emit = [&](std::size_t count) {
         if (written + int64_t(count) * 2 > maxBytes)
-            throw TBankError(kSoundTooLongText);
+            throw SoundTooLong();
         for (std::size_t k = 0; k < count; ++k)
             PutLE16(&outBytes[2 * k], static_cast<uint16_t>(output[k]));
         to.WriteExactly(outBytes.data(), int64_t(count) * 2);
@@ -74,7 +73,7 @@ int64_t ResampleMono16(TFile& from, int64_t offset, int64_t bytes, int32_t fromR
             error = Soxr().Process(soxr.get(), samples.data() + consumed, count - consumed, &used, output.data(),
                                  output.size(), &made);
             if (error)
-                throw TBankError(std::string("Cannot convert the sound's rate: ") + error);
+                throw TBankError({.Kind = TMessageKind::RateConversionFailed, .Reason = error});
             consumed += used;
             emit(made);
         }
@@ -87,7 +86,7 @@ int64_t ResampleMono16(TFile& from, int64_t offset, int64_t bytes, int32_t fromR
         std::size_t made = 0;
         error = Soxr().Process(soxr.get(), nullptr, 0, nullptr, output.data(), output.size(), &made);
         if (error)
-            throw TBankError(std::string("Cannot convert the sound's rate: ") + error);
+            throw TBankError({.Kind = TMessageKind::RateConversionFailed, .Reason = error});
         if (made == 0)
             break;
         emit(made);

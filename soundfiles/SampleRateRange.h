@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include "bank/Message.h"
+
 inline constexpr int64_t kMinSampleRate = 1;
 inline constexpr int64_t kMaxSampleRate = 2147483647;
 
-// Throws a TWaveError naming the rate, and carrying `path`, when it is
-// outside the range above. `fileKind` begins the text: "The WAV file".
-void RequireUsableSampleRate(int64_t rate, const std::string& fileKind, const std::string& path = {});
+// Throws a TWaveError of kind `outside` (WaveRateOutsideRange or
+// SoundRateOutsideRange) naming the rate, and carrying `path`, when it is
+// outside the range above.
+void RequireUsableSampleRate(int64_t rate, TMessageKind outside, const std::string& path = {});

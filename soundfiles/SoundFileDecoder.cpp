@@ -48,12 +48,12 @@ std::string WithoutFullStop(std::string text)
 
 [[noreturn]] void Unsupported(const std::string& reason, const std::string& path)
 {
-    throw TUnsupportedSoundFile("Unsupported sound file: " + WithoutFullStop(reason), path);
+    throw TUnsupportedSoundFile({.Kind = TMessageKind::UnsupportedSoundFile, .Reason = WithoutFullStop(reason)}, path);
 }
 
 [[noreturn]] void Damaged(const std::string& reason, const std::string& path)
 {
-    throw TWaveError("Damaged sound file: " + WithoutFullStop(reason), path);
+    throw TWaveError({.Kind = TMessageKind::DamagedSoundFile, .Reason = WithoutFullStop(reason)}, path);
 }
 
 // Sources that decode to floating-point values rather than integers.
@@ -128,7 +128,7 @@ TSoundFileDecoder TSoundFileDecoder::Open(const std::string& path)
     decoder.path_ = path;
     const TCompressedWaveFacts facts = ReadCompressedWaveFacts(decoder.file_);
     if (facts.SampleRate)
-        RequireUsableSampleRate(*facts.SampleRate, "The WAV file", path);
+        RequireUsableSampleRate(*facts.SampleRate, TMessageKind::WaveRateOutsideRange, path);
     // An MP3 goes to libmpg123 without libsndfile opening it first: its own
     // libmpg123 handle would speak on stderr about what it finds.
     if (StartsWithMp3Frames(decoder.file_)) {
@@ -150,7 +150,7 @@ TSoundFileDecoder TSoundFileDecoder::Open(const std::string& path)
     // libsndfile holds the rate as a signed int: a 32-bit header field above
     // 2147483647 arrives negative, and is named as the header has it.
     const int64_t rate = info.samplerate < 0 ? int64_t(static_cast<uint32_t>(info.samplerate)) : info.samplerate;
-    RequireUsableSampleRate(rate, "The sound file", path);
+    RequireUsableSampleRate(rate, TMessageKind::SoundRateOutsideRange, path);
     decoder.rate_ = info.samplerate;
     const int container = info.format & SF_FORMAT_TYPEMASK;
     if (container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX)
@@ -195,7 +195,7 @@ int64_t TSoundFileDecoder::DecodeTo(TFile& out, int64_t maxBytes,
                                      : reinterpret_cast<const uint8_t*>(integers.data());
         ConvertToMono16(layout, input, wanted, converted.data());
         if (written + wanted * 2 > maxBytes)
-            throw TBankError(kSoundTooLongText);
+            throw SoundTooLong();
         out.WriteExactly(converted.data(), wanted * 2);
         written += wanted * 2;
         frames += wanted;

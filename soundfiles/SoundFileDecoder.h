@@ -18,6 +18,7 @@
 #include "bank/FileSteps.h"
 #include "bank/WaveError.h"
 #include "soundfiles/Mp3Decoder.h"
+#include "soundfiles/WaveFormat.h"
 
 // False in a build that reads WAV files only (WaveOnlyBuild.h), whose Open refuses every file.
 bool ReadsOtherSoundFiles();
@@ -65,6 +66,8 @@ private:
     std::unique_ptr<TMp3Decoder> mp3_;   // MP3 is decoded by libmpg123 itself
 };
 
-// The text for audio that would outgrow a bank, whatever its container.
-inline constexpr const char* kSoundTooLongText =
-    "The sound file's audio is too long for a bank (a bank's data file holds at most 2 GiB)";
+// The failure of audio that would outgrow a bank, whatever its container.
+inline TBankError SoundTooLong()
+{
+    return TBankError({.Kind = TMessageKind::SoundTooLong, .Numbers = {kMaxWaveAudioGiB}});
+}

@@ -77,7 +77,7 @@ struct TSndfileCloser {
     std::string text = reason;
     while (!text.empty() && (text.back() == '.' || text.back() == '\n'))
         text.pop_back();
-    throw TWaveError("Cannot write the sound file: " + text, path);
+    throw TWaveError({.Kind = TMessageKind::CannotWriteSoundFile, .Reason = text}, path);
 }
 
 }  // namespace

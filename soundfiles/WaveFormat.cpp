@@ -30,7 +30,7 @@ uint32_t Get32(const uint8_t* p, bool bigEndian)
 
 [[noreturn]] void Unsupported(const std::string& what)
 {
-    throw TUnsupportedWave("Unsupported WAV format: " + what);
+    throw TUnsupportedWave({.Kind = TMessageKind::UnsupportedWaveFormat, .Reason = what});
 }
 
 void CheckFormatTag(uint16_t tag)
@@ -57,9 +57,8 @@ void CheckBlockAlign(const TWaveFormat& format)
 {
     const uint32_t frameBytes = uint32_t(format.Channels) * (format.BitsPerSample / 8u);
     if (format.BlockAlign != frameBytes)
-        throw TWaveError("The WAV file's block align (" + std::to_string(format.BlockAlign) + ") does not match " +
-                         std::to_string(format.Channels) + (format.Channels == 1 ? " channel" : " channels") +
-                         " of " + std::to_string(format.BitsPerSample) + " bits");
+        throw TWaveError({.Kind = TMessageKind::WaveBlockAlignMismatch,
+                          .Numbers = {format.BlockAlign, format.Channels, format.BitsPerSample}});
 }
 
 }  // namespace
@@ -68,7 +67,7 @@ TWaveFormat ParseFormatChunk(std::span<const uint8_t> chunk, bool bigEndian)
 {
     constexpr std::size_t kPlainBytes = 16;
     if (chunk.size() < kPlainBytes)
-        throw TWaveError("The WAV file's format chunk is too short");
+        throw TWaveError({.Kind = TMessageKind::WaveFormatChunkTooShort});
     const uint8_t* p = chunk.data();
     TWaveFormat format;
     format.BigEndian = bigEndian;
@@ -79,7 +78,7 @@ TWaveFormat ParseFormatChunk(std::span<const uint8_t> chunk, bool bigEndian)
     format.BitsPerSample = Get16(p + 14, bigEndian);
     if (format.FormatTag == kWaveFormatExtensible) {
         if (chunk.size() < kFormatChunkBytesUsed)
-            throw TWaveError("The WAV file's format chunk is too short");
+            throw TWaveError({.Kind = TMessageKind::WaveFormatChunkTooShort});
         // The sub-format GUID starts with the plain format tag it stands for.
         format.FormatTag = Get16(p + 24, bigEndian);
     }
@@ -88,7 +87,7 @@ TWaveFormat ParseFormatChunk(std::span<const uint8_t> chunk, bool bigEndian)
         Unsupported("no channels");
     format.BitsPerSample = CheckBits(format.FormatTag, format.BitsPerSample);
     CheckBlockAlign(format);
-    RequireUsableSampleRate(format.SampleRate, "The WAV file");
+    RequireUsableSampleRate(format.SampleRate, TMessageKind::WaveRateOutsideRange);
     return format;
 }
 
@@ -120,10 +119,10 @@ TWaveLayout ParseWaveLayout(int64_t fileSize, const TWaveReadFn& read)
     constexpr int64_t kChunkHeaderBytes = 8;
     uint8_t riff[kRiffHeaderBytes];
     if (fileSize < kRiffHeaderBytes)
-        throw TNotAWave("Not a WAV file");
+        throw TNotAWave({.Kind = TMessageKind::NotAWave});
     read(0, riff, sizeof riff);
     if (!(HasTag(riff, "RIFF") || HasTag(riff, "RIFX")) || !HasTag(riff + 8, "WAVE"))
-        throw TNotAWave("Not a WAV file");
+        throw TNotAWave({.Kind = TMessageKind::NotAWave});
     const bool bigEndian = HasTag(riff, "RIFX");
 
     // The RIFF size is not trusted (streaming writers leave it 0 or wrong):
@@ -155,9 +154,9 @@ TWaveLayout ParseWaveLayout(int64_t fileSize, const TWaveReadFn& read)
         position = body + size + (size & 1);  // odd-sized chunks are followed by a pad byte
     }
     if (!format)
-        throw TWaveError("The WAV file has no format chunk");
+        throw TWaveError({.Kind = TMessageKind::WaveHasNoFormatChunk});
     if (!data)
-        throw TWaveError("The WAV file has no data chunk");
+        throw TWaveError({.Kind = TMessageKind::WaveHasNoDataChunk});
 
     TWaveLayout layout = *data;
     layout.Format = *format;
@@ -165,6 +164,6 @@ TWaveLayout ParseWaveLayout(int64_t fileSize, const TWaveReadFn& read)
         throw TIoError(IoCode::ReadBeyondEnd);
     layout.AudioSize = ConvertedSize(layout.Format, layout.DataBytes);
     if (layout.AudioSize > kMaxWaveAudioSize)
-        throw TWaveError("The WAV file's audio is too long for a bank (a bank's data file holds at most 2 GiB)");
+        throw TWaveError({.Kind = TMessageKind::WaveTooLong, .Numbers = {kMaxWaveAudioGiB}});
     return layout;
 }

@@ -45,8 +45,9 @@ inline constexpr uint16_t kWaveFormatPcm = 1;
 inline constexpr uint16_t kWaveFormatFloat = 3;
 inline constexpr uint16_t kWaveFormatExtensible = 0xFFFE;
 
-// A bank's data file, and so one sample, holds at most this many bytes.
+// A bank's data file, and so one sample, holds at most this many bytes: 2 GiB, as the texts say.
 inline constexpr int64_t kMaxWaveAudioSize = 2147483647;
+inline constexpr int64_t kMaxWaveAudioGiB = 2;
 
 // The most of a format chunk that is ever looked at: the extensible layout.
 inline constexpr std::size_t kFormatChunkBytesUsed = 40;

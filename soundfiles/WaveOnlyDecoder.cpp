@@ -9,7 +9,7 @@ struct TMp3Decoder::THandle {};
 
 TMp3Decoder TMp3Decoder::Open(const std::string& path)
 {
-    throw TUnsupportedSoundFile(kWaveOnlyText, path);
+    throw TUnsupportedSoundFile(WaveOnlyMessage(), path);
 }
 
 TMp3Decoder::TMp3Decoder(TMp3Decoder&&) noexcept = default;
@@ -23,7 +23,7 @@ int64_t TMp3Decoder::Read(double*, int64_t)
 
 TSoundFileDecoder TSoundFileDecoder::Open(const std::string& path)
 {
-    throw TUnsupportedSoundFile(kWaveOnlyText, path);
+    throw TUnsupportedSoundFile(WaveOnlyMessage(), path);
 }
 
 TSoundFileDecoder::TSoundFileDecoder(TSoundFileDecoder&&) noexcept = default;

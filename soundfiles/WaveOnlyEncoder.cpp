@@ -50,5 +50,5 @@ std::string SoundFileKindOf(const std::string& path)
 void EncodeSoundFile(TFile&, int64_t, int64_t, int32_t, const std::string&, const std::string& path, TFile&,
                      const TProgressFn&)
 {
-    throw TWaveError(kWaveOnlyText, path);
+    throw TWaveError(WaveOnlyMessage(), path);
 }

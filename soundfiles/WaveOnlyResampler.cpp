@@ -7,7 +7,7 @@
 
 int64_t ResampleMono16(TFile&, int64_t, int64_t, int32_t, int32_t, TFile&, int64_t, const TProgressFn&)
 {
-    throw TBankError(kNoRateConversionText);
+    throw TBankError(NoRateConversionMessage());
 }
 
 bool ConvertsSampleRates()

@@ -60,11 +60,11 @@ TWaveSource TWaveSource::Open(const std::string& path)
             window.Read(offset, out, count);
         });
     } catch (const TNotAWave& failure) {
-        throw TNotAWave(failure.what(), path);
+        throw TNotAWave(failure.Message(), path);
     } catch (const TUnsupportedWave& failure) {
-        throw TUnsupportedWave(failure.what(), path);
+        throw TUnsupportedWave(failure.Message(), path);
     } catch (const TWaveError& failure) {
-        throw TWaveError(failure.what(), path);
+        throw TWaveError(failure.Message(), path);
     } catch (const TIoError& failure) {
         // The parser works on bytes and knows no file: a chunk that runs past
         // the end is this file's.
@@ -97,7 +97,7 @@ void TWaveSource::Resume()
         return;
     file_ = TFile::OpenExisting(path_, TFileAccess::ReadOnly);
     if (file_.Stamp() != checked_)
-        throw TWaveError("Changed since it was checked; nothing of it was written", path_);
+        throw TWaveError({.Kind = TMessageKind::SoundChangedSinceChecked}, path_);
 }
 
 void TWaveSource::CopyTo(TFile& out, const TProgressFn& progress)

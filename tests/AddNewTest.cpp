@@ -116,7 +116,8 @@ TEST_F(AddNewTest, FailedNewLeavesTheOldBankTableAndPath)
     WriteBytes(dir / "bad.wav", {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e', '!', '!'});
     const std::pair<std::string, std::string> cases[] = {
         // libsndfile's reason, or the refusal of a build that reads WAV files only.
-        {dir / "bad.wav", ReadsOtherSoundFiles() ? "Unsupported sound file: Format not recognised" : kWaveOnlyText},
+        {dir / "bad.wav",
+         ReadsOtherSoundFiles() ? "Unsupported sound file: Format not recognised" : EnglishText(WaveOnlyMessage())},
         {dir / "missing.wav", "File not found"},
     };
     for (const auto& [wav, text] : cases) {

@@ -54,7 +54,7 @@ TEST(FailureText, NamesOutOfMemoryAndIoErrors)
 {
     EXPECT_EQ(FailureText(std::bad_alloc()), "Out of memory");
     EXPECT_EQ(FailureText(TIoError(IoCode::AccessDenied)), "File access denied");
-    EXPECT_EQ(FailureText(TBankError("Not a WAV file")), "Not a WAV file");
+    EXPECT_EQ(FailureText(TBankError({.Kind = TMessageKind::NotAWave})), "Not a WAV file");
 }
 
 TEST(IoCodeFromErrno, MapsTheSystemErrorsToTheirCodes)

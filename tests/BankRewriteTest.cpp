@@ -321,6 +321,6 @@ TEST(NoSuchSample, EveryEditAndReadRefusesASampleTheBankLacksAlikeAndChangesNoth
         EXPECT_EQ(SnapshotBank(bank), before);
         EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.wav", "b.raw", "b.sdt"}));
     }
-    EXPECT_EQ(NoSuchSampleText("2", 0, false), "there is no sample 2: the bank has no samples");
-    EXPECT_EQ(NoSuchSampleText("2", 1, true), "there is no sample 2: the bank has 1 sample (2 appends)");
+    EXPECT_STREQ(TNoSuchSampleError(1, 0).what(), "there is no sample 2: the bank has no samples");
+    EXPECT_STREQ(TNoSuchSampleError(1, 1, true).what(), "there is no sample 2: the bank has 1 sample (2 appends)");
 }

@@ -28,9 +28,11 @@
 #include "bank/BankError.h"
 #include "bank/WaveError.h"
 #include "operations/DeleteSamples.h"
+#include "operations/NoSuchSample.h"
 #include "operations/SoundOutputError.h"
 #include "operations/StaleBank.h"
 #include "ui/FailureWording.h"
+#include "ui/MessageWording.h"
 #include "ui/NumberedText.h"
 #include "ui/OutcomeNotes.h"
 #include "ui/QtFileDialogs.h"
@@ -185,51 +187,12 @@ TEST(NumberedText, ATextIsKnownByItsShapeItsNumbersKeptAsWritten)
         EXPECT_EQ(shape.Numbers, c.Numbers);
     }
     // Each shape the window knows is one a text can have: its numbers put in, the text has that shape again.
-    for (const auto& shapes : {FixedFailureShapes(), UndoStepShapes()}) {
-        for (const char* known : shapes) {
-            QString text = QString::fromLatin1(known);
-            for (int k = 1; k <= 9; ++k)
-                text.replace(QStringLiteral("%%1").arg(k), QString::number(10 + k));
-            EXPECT_EQ(ShapeOf(text.toStdString()).Shape, known);
-        }
+    for (const char* known : UndoStepShapes()) {
+        QString text = QString::fromLatin1(known);
+        for (int k = 1; k <= 9; ++k)
+            text.replace(QStringLiteral("%%1").arg(k), QString::number(10 + k));
+        EXPECT_EQ(ShapeOf(text.toStdString()).Shape, known);
     }
-}
-
-// The shapes of the texts the layers below the window compose (each TComposedText{"..." ...} in their
-// sources, the literal's pieces joined), so that a new one cannot go untranslated unnoticed.
-std::set<std::string> ComposedShapesInSources()
-{
-    std::set<std::string> shapes;
-    const std::regex composed(R"re(TComposedText\{\s*((?:"(?:[^"\\]|\\.)*"\s*)+))re");
-    const std::regex piece(R"re("((?:[^"\\]|\\.)*)")re");
-    for (const char* layer : {"bank", "soundfiles", "transactions", "operations"}) {
-        for (const auto& entry :
-             std::filesystem::directory_iterator(std::filesystem::path(SOUNDBANK_SOURCE_DIR) / layer)) {
-            std::ifstream in(entry.path());
-            const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            for (auto found = std::sregex_iterator(source.begin(), source.end(), composed);
-                 found != std::sregex_iterator(); ++found) {
-                std::string shape;
-                const std::string pieces = (*found)[1];
-                for (auto p = std::sregex_iterator(pieces.begin(), pieces.end(), piece); p != std::sregex_iterator();
-                     ++p)
-                    shape += std::regex_replace((*p)[1].str(), std::regex(R"(\\(.))"), "$1");
-                shapes.insert(shape);
-            }
-        }
-    }
-    return shapes;
-}
-
-TEST(FailureWording, EveryTextComposedBelowTheWindowHasAShapeTheWindowWords)
-{
-    const std::set<std::string> inSources = ComposedShapesInSources();
-    EXPECT_GT(inSources.size(), 10u);
-    const std::set<std::string> worded(ComposedFailureShapes().begin(), ComposedFailureShapes().end());
-    for (const std::string& shape : inSources)
-        EXPECT_TRUE(worded.contains(shape)) << "composed but not worded: " << shape;
-    for (const std::string& shape : worded)
-        EXPECT_TRUE(inSources.contains(shape)) << "worded but composed nowhere: " << shape;
 }
 
 TEST(FailureWording, ReadsGermanWithTheGermanCatalogueAndAsTheEnglishTextWithout)
@@ -251,42 +214,49 @@ TEST(FailureWording, ReadsGermanWithTheGermanCatalogueAndAsTheEnglishTextWithout
         {"a stale bank", [] { throw TStaleBankError(); },
          "Die Bank wurde von einem anderen Programm geändert. Sie wurde neu geladen.",
          "Die Bank wurde von einem anderen Programm geändert. Sie wurde neu geladen."},
-        {"a fixed text with a number", [] { throw TBankError("There is no sample 5 to replace"); },
-         "Es gibt kein Sample 5 zum Ersetzen.", "Es gibt kein Sample 5 zum Ersetzen."},
-        {"a sound file's fixed text", [] { throw TWaveError("The WAV file has no data chunk", "/snd/x.wav"); },
+        {"a fixed text with numbers", [] { throw TNoSuchSampleError(4, 3); },
+         "es gibt kein Sample 5: die Bank hat 3 Samples.", "es gibt kein Sample 5: die Bank hat 3 Samples."},
+        {"a sound file's fixed text",
+         [] { throw TWaveError({.Kind = TMessageKind::WaveHasNoDataChunk}, "/snd/x.wav"); },
          "Die WAV-Datei hat keinen Daten-Chunk.", "Die WAV-Datei hat keinen Daten-Chunk: /snd/x.wav."},
         {"a lead-in before a library's reason",
-         [] { throw TWaveError("Damaged sound file: Unexpected end of stream", "/snd/x.flac"); },
+         [] {
+             throw TWaveError({.Kind = TMessageKind::DamagedSoundFile, .Reason = "Unexpected end of stream"},
+                              "/snd/x.flac");
+         },
          "Beschädigte Audiodatei: Unexpected end of stream.",
          "Beschädigte Audiodatei: Unexpected end of stream: /snd/x.flac."},
         {"no sound output", [] { throw TSoundOutputError("Connection refused"); },
          "Keine Tonausgabe: Connection refused.", "Keine Tonausgabe: Connection refused."},
         {"no sound output, for a reason of our own",
-         [] { throw TSoundOutputError("the audio server cannot play at 96000 Hz"); },
+         [] { throw TSoundOutputError({.Kind = TMessageKind::AudioServerRefusesRate, .Numbers = {96000}}); },
          "Keine Tonausgabe: der Audioserver kann nicht mit 96000 Hz abspielen.",
          "Keine Tonausgabe: der Audioserver kann nicht mit 96000 Hz abspielen."},
         {"a composed text, its path put in",
-         [] {
-             throw TBankError(TComposedText{"The bank %1 kept changing while it was read; try again", {"/snd/b.raw"}});
-         },
+         [] { throw TBankError({.Kind = TMessageKind::BankKeptChanging, .Paths = {"/snd/b.raw"}}); },
          "Die Bank /snd/b.raw hat sich beim Lesen immer wieder geändert; bitte erneut versuchen.",
          "Die Bank /snd/b.raw hat sich beim Lesen immer wieder geändert; bitte erneut versuchen."},
         {"a composed text whose parts hold a % and come in the translation's order",
          [] {
-             throw TBankError(TComposedText{"The bank's index %1 is not in the folder of its data file %2",
-                                            {"/a/%2 100%.sdt", "/b/%1.raw"}});
+             throw TBankError({.Kind = TMessageKind::IndexNotBesideData, .Paths = {"/a/%2 100%.sdt", "/b/%1.raw"}});
          },
          "Der Index /a/%2 100%.sdt der Bank liegt nicht im Ordner ihrer Datendatei /b/%1.raw.",
          "Der Index /a/%2 100%.sdt der Bank liegt nicht im Ordner ihrer Datendatei /b/%1.raw."},
-        {"a composed text of no known shape stays as composed",
+        {"a failure of no message of its own stays as it says it",
+         [] { throw std::runtime_error("Cannot tell /a from /b"); }, "Cannot tell /a from /b.",
+         "Cannot tell /a from /b."},
+        {"a journal refused, why in English as given",
          [] {
-             throw TBankError(TComposedText{"Cannot tell %1 from %2", {"/a", "/b"}});
+             throw TBankError({.Kind = TMessageKind::JournalRefused,
+                               .Paths = {"/snd/b.raw", "/snd/.b.raw.commit"},
+                               .Reason = "it is damaged (it is cut short)"});
          },
-         "Cannot tell /a from /b.", "Cannot tell /a from /b."},
-        {"a text made whole with a file in it stays English",
-         [] { throw TBankError("The bank /snd/b.raw was left half-changed: the journal is damaged"); },
-         "The bank /snd/b.raw was left half-changed: the journal is damaged.",
-         "The bank /snd/b.raw was left half-changed: the journal is damaged."},
+         "Die Bank /snd/b.raw wurde halb geändert zurückgelassen, und ihr Journal /snd/.b.raw.commit kann nicht "
+         "sicher befolgt werden: it is damaged (it is cut short). Es wurde nichts geändert; das Journal "
+         "wegverschieben, um die Bank so zu behalten, wie sie jetzt ist.",
+         "Die Bank /snd/b.raw wurde halb geändert zurückgelassen, und ihr Journal /snd/.b.raw.commit kann nicht "
+         "sicher befolgt werden: it is damaged (it is cut short). Es wurde nichts geändert; das Journal "
+         "wegverschieben, um die Bank so zu behalten, wie sie jetzt ist."},
         {"out of memory", [] { throw std::bad_alloc(); }, "Nicht genügend Arbeitsspeicher.",
          "Nicht genügend Arbeitsspeicher."},
         {"not an exception", [] { throw 42; }, "Unbekannter Fehler.", "Unbekannter Fehler."},
@@ -306,6 +276,25 @@ TEST(FailureWording, ReadsGermanWithTheGermanCatalogueAndAsTheEnglishTextWithout
     const auto refused = [] { throw TIoError::FromSystem(EACCES, "/snd/b.raw"); };
     const TGermanInstalled german;
     EXPECT_EQ(Caught(refused, CurrentFailureText).toStdString(), std::string(std::strerror(EACCES)) + ".");
+}
+
+// Every message kind, its parts filled: the window's English is the message's own, and German says it
+// otherwise, so that a kind worded in English alone (or left to another kind's words) is seen here.
+TEST(MessageWording, EveryKindReadsAsItsEnglishWithoutACatalogueAndOtherwiseInGerman)
+{
+    std::set<QString> german;
+    for (int k = 0; k <= static_cast<int>(kLastMessageKind); ++k) {
+        const TMessage message{.Kind = static_cast<TMessageKind>(k),
+                               .Paths = {"/snd/a.raw", "/snd/.a.raw.commit", "/snd/out"},
+                               .Numbers = {3, 1, 16},
+                               .Reason = "reason"};
+        SCOPED_TRACE(EnglishText(message));
+        EXPECT_EQ(MessageText(message).toStdString(), EnglishText(message));
+        const TGermanInstalled installed;
+        const QString text = MessageText(message);
+        EXPECT_NE(text.toStdString(), EnglishText(message));
+        EXPECT_TRUE(german.insert(text).second) << "worded as another kind: " << text.toStdString();
+    }
 }
 
 TEST(WordingFromBelowTheWindow, StepsQuestionsAndNotesReadGermanWithTheCatalogueAndAsBeforeWithout)

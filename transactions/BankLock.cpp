@@ -24,18 +24,10 @@ void RefuseOddLockFile(const std::string& path, const std::string& dataPath, Nat
         st.Kind == Native::TFileKind::Regular)
         return;
     Native::Close(fd);
-    throw TBankError(
-        st.Kind == Native::TFileKind::Link
-            ? TComposedText{"The lock file %1 of the bank %2 is a symbolic link, which this program never makes; "
-                            "remove it, then try again",
-                            {path, dataPath}}
-            : st.Kind == Native::TFileKind::Folder
-            ? TComposedText{"The lock file %1 of the bank %2 is a folder, which this program never makes; remove "
-                            "it, then try again",
-                            {path, dataPath}}
-            : TComposedText{"The lock file %1 of the bank %2 is not a regular file, which this program never "
-                            "makes; remove it, then try again",
-                            {path, dataPath}});
+    const TMessageKind odd = st.Kind == Native::TFileKind::Link     ? TMessageKind::LockFileIsLink
+                             : st.Kind == Native::TFileKind::Folder ? TMessageKind::LockFileIsFolder
+                                                                    : TMessageKind::LockFileIsOdd;
+    throw TBankError({.Kind = odd, .Paths = {path, dataPath}});
 }
 
 // The lock file, opened for locking; kNoHandle when the folder cannot hold one and
@@ -85,8 +77,9 @@ void SetLongestLockWait(std::chrono::milliseconds wait)
 
 TBankError WaitedTooLong(const TBankFiles& files)
 {
-    return TBankError(TComposedText{"The bank %1 is being changed by another program (waited %2 s for it to finish)",
-                                    {files.DataPath(), std::to_string(LongestLockWait().count() / 1000)}});
+    return TBankError({.Kind = TMessageKind::BankBeingChanged,
+                       .Paths = {files.DataPath()},
+                       .Numbers = {static_cast<int64_t>(LongestLockWait().count() / 1000)}});
 }
 
 std::chrono::milliseconds LongestLockWait()

@@ -230,9 +230,8 @@ void RemoveBankLeftovers(const TBankFiles& files)
 
 void RefuseRecovery(const TBankFiles& files, const std::string& reason)
 {
-    throw TBankError("The bank " + files.DataPath() + " was left half-changed, and its journal " +
-                     files.JournalPath() + " cannot be followed safely: " + reason +
-                     ". Nothing was changed; move the journal away to keep the bank as it is now");
+    throw TBankError(
+        {.Kind = TMessageKind::JournalRefused, .Paths = {files.DataPath(), files.JournalPath()}, .Reason = reason});
 }
 
 // J4.

@@ -47,10 +47,8 @@ bool SameFile(const std::optional<TFileStamp>& a, const TFileStamp& b)
 
 [[noreturn]] void RefuseHalfChangedUnlocked(const TBankFiles& files)
 {
-    throw TBankError(TComposedText{"The bank %1 was left half-changed, and its journal %2 cannot be followed here: "
-                                   "the bank's folder cannot be written. Nothing was read; run the command again "
-                                   "where it can be written, or move the journal away to keep the bank as it is now",
-                                   {files.DataPath(), files.JournalPath()}});
+    throw TBankError(
+        {.Kind = TMessageKind::JournalInUnwritableFolder, .Paths = {files.DataPath(), files.JournalPath()}});
 }
 
 enum class TUnlockedRead { Done, LockAppeared };
@@ -120,7 +118,7 @@ TUnlockedRead ReadUnlocked(const TBankFiles& files, const std::function<void(con
         if (!JournalPresent(files) && ViewOf(files) == before)
             return TUnlockedRead::Done;
     }
-    throw TBankError(TComposedText{"The bank %1 kept changing while it was read; try again", {files.DataPath()}});
+    throw TBankError({.Kind = TMessageKind::BankKeptChanging, .Paths = {files.DataPath()}});
 }
 
 // Runs `recover` (taking the exclusive lock and repairing) and, when it
@@ -134,11 +132,9 @@ void RecoverExplained(const TBankFiles& files, Recover recover)
     } catch (const TIoError& failure) {
         if (!JournalPresent(files))
             throw;
-        throw TBankError("The bank " + files.DataPath() + " was left half-changed, and its journal " +
-                         files.JournalPath() + " cannot be followed here: " + FailureText(failure) +
-                         (failure.Path().empty() ? "" : ": " + failure.Path()) +
-                         ". Nothing more was changed; run the command again where the bank's folder can be " +
-                         "written, or move the journal away to keep the bank as it is now");
+        throw TBankError({.Kind = TMessageKind::JournalBlocked,
+                          .Paths = {files.DataPath(), files.JournalPath()},
+                          .Reason = FailureText(failure) + (failure.Path().empty() ? "" : ": " + failure.Path())});
     }
 }
 

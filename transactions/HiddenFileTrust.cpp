@@ -25,11 +25,10 @@ bool OthersMayWrite(const Native::TFileFacts& st)
     return (st.Mode & kGroupOrOthersWrite) != 0;
 }
 
-[[noreturn]] void Refuse(const TBankFiles& files, const std::string& path, const std::string& what)
+// `owner`: the user the file belongs to, where the message names one.
+[[noreturn]] void Refuse(TMessageKind why, const TBankFiles& files, const std::string& path, std::string owner = {})
 {
-    throw TBankError("The hidden file " + path + " beside the bank " + files.DataPath() + " " + what +
-                     ", so it was not left by a command of yours and is neither followed nor removed. Nothing was "
-                     "changed; if you did not put it there, ask its owner or an administrator to remove it");
+    throw TBankError({.Kind = why, .Paths = {path, files.DataPath()}, .Reason = std::move(owner)});
 }
 
 }  // namespace
@@ -45,13 +44,13 @@ void RequireTrusted(const TBankFiles& files, const std::string& path)
     if (!Native::FilesHaveOwners()) {
         // Where files carry no owner (Windows), whoever may write the folder is trusted, as on FAT.
         if (st.Kind != Native::TFileKind::Regular)
-            Refuse(files, path, "is not a regular file");
+            Refuse(TMessageKind::HiddenFileIsOdd, files, path);
         return;
     }
     if (st.Kind != Native::TFileKind::Regular)
-        Refuse(files, path, "is not a regular file (it belongs to " + Native::UserNameOf(st.Owner) + ")");
+        Refuse(TMessageKind::HiddenFileIsOddAndOthers, files, path, Native::UserNameOf(st.Owner));
     if (!OwnedByUs(st.Owner, files))
-        Refuse(files, path, "belongs to " + Native::UserNameOf(st.Owner));
+        Refuse(TMessageKind::HiddenFileOfAnotherUser, files, path, Native::UserNameOf(st.Owner));
     Native::TFileFacts folder;
     if (const Native::TError err = Native::FactsOfPath(files.Folder(), true, folder))
         throw IoErrorFromErrno(err, files.Folder());
@@ -60,6 +59,5 @@ void RequireTrusted(const TBankFiles& files, const std::string& path)
     // keep no permissions (FAT, exFAT) every file shows as writable by all.
     const bool shared = OthersMayWrite(folder) && (folder.Mode & kSticky) != 0;
     if (shared && OthersMayWrite(st))
-        Refuse(files, path, "can be written by other users in a folder they share (it belongs to " +
-                                Native::UserNameOf(st.Owner) + ")");
+        Refuse(TMessageKind::HiddenFileWritableByOthers, files, path, Native::UserNameOf(st.Owner));
 }

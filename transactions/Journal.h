@@ -92,10 +92,11 @@ struct TJournal {
     friend bool operator==(const TJournal&, const TJournal&) = default;
 };
 
-// A journal that cannot be decoded: damaged, cut short, or not ours.
-class TJournalDamaged : public TBankError {
+// A journal that cannot be decoded: damaged, cut short, or not ours. Its text
+// says why, inside the refusal to follow it (RefuseRecovery).
+class TJournalDamaged : public std::runtime_error {
 public:
-    using TBankError::TBankError;
+    using std::runtime_error::runtime_error;
 };
 
 // Where an overwrite step's untouched start ends: its first stretch, or the old end.

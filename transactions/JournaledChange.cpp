@@ -57,10 +57,8 @@ void TJournaledChange::Commit(const std::vector<TFile*>& changed, const std::fun
     try {
         SyncFolder(files_.JournalPath());  // J11
     } catch (const std::exception& failure) {
-        unconfirmed = std::make_exception_ptr(
-            TBankError(TComposedText{"The bank %1 was changed, but the disk did not confirm the change (%2); "
-                                     "check the disk before trusting the bank",
-                                     {files_.DataPath(), FailureText(failure)}}));
+        unconfirmed = std::make_exception_ptr(TBankError(
+            {.Kind = TMessageKind::ChangeNotConfirmed, .Paths = {files_.DataPath()}, .Reason = FailureText(failure)}));
     }
     if (handOver)
         handOver();

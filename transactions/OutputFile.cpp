@@ -35,7 +35,7 @@ TOutputFile::TOutputFile(const std::string& path, const std::vector<std::string>
     Native::TFileFacts st;
     if (named && Native::FactsOfPath(path, true, st) == 0 && st.Kind != Native::TFileKind::Regular) {
         if (st.Kind == Native::TFileKind::Folder)
-            throw TIoError(IoCode::AccessDenied, path);
+            throw TIoError::FromSystem(IoCode::AccessDenied, Native::ErrorOfKind(Native::TErrorKind::IsFolder), path);
         Native::TOpenRequest request;
         request.Access = Native::TAccess::Write;
         request.WaitForPeer = true;
@@ -114,8 +114,7 @@ void TOutputFile::Commit()
     try {
         FlushNamesIn(FolderOf(target_));
     } catch (const TIoError& failure) {
-        throw TBankError(TComposedText{
-            "The file %1 was written, but the disk did not confirm its name (%2); check the disk before trusting it",
-            {target_, FailureText(failure)}});
+        throw TBankError(
+            {.Kind = TMessageKind::FileNameNotConfirmed, .Paths = {target_}, .Reason = FailureText(failure)});
     }
 }

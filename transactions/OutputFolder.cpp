@@ -130,10 +130,9 @@ void TOutputFolder::Sync()
             FlushNamesIn(path_);
         } catch (const TIoError& unconfirmed) {
             if (!failure)
-                failure = std::make_exception_ptr(
-                    TBankError(TComposedText{"The files were written to %1, but the disk did not confirm their "
-                                             "names (%2); check the disk before trusting them",
-                                             {path_, FailureText(unconfirmed)}}));
+                failure = std::make_exception_ptr(TBankError({.Kind = TMessageKind::FolderNamesNotConfirmed,
+                                                              .Paths = {path_},
+                                                              .Reason = FailureText(unconfirmed)}));
         }
     }
     if (failure)

@@ -58,15 +58,13 @@ std::string HiddenFileThatIs(const Native::TFileFacts& output, const std::vector
 
 [[noreturn]] void RefuseAsBankFile(const std::string& path)
 {
-    throw TBankError(TComposedText{"The output file %1 is one of the bank's own files", {path}});
+    throw TBankError({.Kind = TMessageKind::OutputIsBankFile, .Paths = {path}});
 }
 
 void RefuseHiddenWorkingName(const std::string& path, bool named)
 {
     if (IsHiddenWorkingName(FileNameOf(named ? ResolvedPath(path) : path)))
-        throw TBankError(TComposedText{"The output file %1 has the name of a bank's hidden working file (a lock, "
-                                       "journal or kept copy); choose another name",
-                                       {path}});
+        throw TBankError({.Kind = TMessageKind::OutputHasHiddenName, .Paths = {path}});
 }
 
 }  // namespace
@@ -108,9 +106,8 @@ void RefuseBankFileAsStandardOutput(const std::vector<std::string>& bankFiles)
     for (const std::string& own : bankFiles) {
         Native::TFileFacts facts;
         if (Native::FactsOfPath(own, true, facts) == 0 && IsSameFile(facts, output))
-            throw TBankError(TComposedText{"Standard output is %1, one of the bank's own files", {own}});
+            throw TBankError({.Kind = TMessageKind::StandardOutputIsBankFile, .Paths = {own}});
     }
     if (const std::string hidden = HiddenFileThatIs(output, bankFiles); !hidden.empty())
-        throw TBankError(TComposedText{
-            "Standard output is %1, a bank's hidden working file (a lock, journal or kept copy)", {hidden}});
+        throw TBankError({.Kind = TMessageKind::StandardOutputIsHiddenFile, .Paths = {hidden}});
 }

@@ -249,7 +249,7 @@ void TUndoHistory::PutBackInPlace(const TBankChange& change, const TStep& step)
         std::vector<TByteRange> regions = image.Regions;
         TByteRange& tail = regions.back();
         if (length < tail.Offset)
-            throw TBankError(TComposedText{"The bank %1 is shorter than its history says", {files_->DataPath()}});
+            throw TBankError({.Kind = TMessageKind::BankShorterThanHistory, .Paths = {files_->DataPath()}});
         tail.Length = length - tail.Offset;
         targets.push_back({&opened.back(), length, image.Length, regions});
     }
@@ -283,9 +283,7 @@ TUndoHistory::TStep TUndoHistory::Take(TStep& step, TStep* below, std::exception
     StampNow(now);
     if (now.Data != step.Data || now.Index != step.Index) {
         Forget();
-        throw TBankError(
-            TComposedText{"The bank %1 was changed by another program; its changes made here can no longer be undone",
-                          {files_->DataPath()}});
+        throw TBankError({.Kind = TMessageKind::BankChangedUndoLost, .Paths = {files_->DataPath()}});
     }
     TStep back{step.Label, {}, {}, {}};
     collecting_ = &back.Images;
@@ -337,10 +335,9 @@ bool TUndoHistory::StampAfterTaking(TStep& back, TStep* below, std::exception_pt
             if (read < kStampReads)
                 continue;
             if (!doneBut)
-                doneBut = std::make_exception_ptr(TBankError(
-                    TComposedText{"The bank %1 was changed, but could not be read back (%2); its changes made here "
-                                  "can no longer be undone or redone",
-                                  {files_->DataPath(), FailureText(failure)}}));
+                doneBut = std::make_exception_ptr(TBankError({.Kind = TMessageKind::ReadBackFailedUndoLost,
+                                                              .Paths = {files_->DataPath()},
+                                                              .Reason = FailureText(failure)}));
             return false;
         }
     }

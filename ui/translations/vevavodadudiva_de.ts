@@ -8,34 +8,6 @@
         <translation>Der Name der Datendatei einer Bank muss auf eine Endung wie .raw enden</translation>
     </message>
     <message>
-        <source>There is no sample %1 in the bank</source>
-        <translation>Die Bank hat kein Sample %1</translation>
-    </message>
-    <message>
-        <source>There is no sample %1 to replace</source>
-        <translation>Es gibt kein Sample %1 zum Ersetzen</translation>
-    </message>
-    <message>
-        <source>There is no sample %1 to insert before</source>
-        <translation>Es gibt kein Sample %1, vor dem eingefügt werden kann</translation>
-    </message>
-    <message>
-        <source>There is no sample %1 to delete</source>
-        <translation>Es gibt kein Sample %1 zum Löschen</translation>
-    </message>
-    <message>
-        <source>There is no sample %1 to move</source>
-        <translation>Es gibt kein Sample %1 zum Verschieben</translation>
-    </message>
-    <message>
-        <source>There is no sample %1 to move to</source>
-        <translation>Es gibt kein Sample %1, an dessen Stelle verschoben werden kann</translation>
-    </message>
-    <message>
-        <source>There is no sample %1 to change</source>
-        <translation>Es gibt kein Sample %1 zum Ändern</translation>
-    </message>
-    <message>
         <source>Sample %1 has a negative offset or size</source>
         <translation>Sample %1 hat einen negativen Offset oder eine negative Größe</translation>
     </message>
@@ -292,6 +264,96 @@
     <message>
         <source>Nothing to replace: no file in %1 is named &quot;Sound N.wav&quot; for a sample N of the bank</source>
         <translation>Nichts zu ersetzen: Keine Datei in %1 heißt „Sound N.wav“ für ein Sample N der Bank</translation>
+    </message>
+    <message>
+        <source>there is no sample %1: the bank has no samples (%3 appends)</source>
+        <translation>es gibt kein Sample %1: die Bank hat keine Samples (%3 hängt an)</translation>
+    </message>
+    <message>
+        <source>there is no sample %1: the bank has no samples</source>
+        <translation>es gibt kein Sample %1: die Bank hat keine Samples</translation>
+    </message>
+    <message>
+        <source>there is no sample %1: the bank has 1 sample (%3 appends)</source>
+        <translation>es gibt kein Sample %1: die Bank hat 1 Sample (%3 hängt an)</translation>
+    </message>
+    <message>
+        <source>there is no sample %1: the bank has 1 sample</source>
+        <translation>es gibt kein Sample %1: die Bank hat 1 Sample</translation>
+    </message>
+    <message>
+        <source>there is no sample %1: the bank has %2 samples (%3 appends)</source>
+        <translation>es gibt kein Sample %1: die Bank hat %2 Samples (%3 hängt an)</translation>
+    </message>
+    <message>
+        <source>there is no sample %1: the bank has %2 samples</source>
+        <translation>es gibt kein Sample %1: die Bank hat %2 Samples</translation>
+    </message>
+    <message>
+        <source>there is no sound device</source>
+        <extracomment>After &quot;No sound output:&quot;.</extracomment>
+        <translation>es gibt kein Audiogerät</translation>
+    </message>
+    <message>
+        <source>there is no sound device (%1)</source>
+        <extracomment>After &quot;No sound output:&quot;; %1 is the system&apos;s reason.</extracomment>
+        <translation>es gibt kein Audiogerät (%1)</translation>
+    </message>
+    <message>
+        <source>the sound device cannot play at %1 Hz</source>
+        <extracomment>After &quot;No sound output:&quot;.</extracomment>
+        <translation>das Audiogerät kann nicht mit %1 Hz abspielen</translation>
+    </message>
+    <message>
+        <source>the system gave no event to wait on</source>
+        <extracomment>After &quot;No sound output:&quot;.</extracomment>
+        <translation>das System hat kein Ereignis zum Warten geliefert</translation>
+    </message>
+    <message>
+        <source>Changed since it was checked; nothing of it was written</source>
+        <translation>Seit der Prüfung geändert; nichts davon wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>This build reads and writes WAV files only</source>
+        <translation>Diese Version liest und schreibt nur WAV-Dateien</translation>
+    </message>
+    <message>
+        <source>This build cannot convert sample rates; convert the file first, or leave out --rate</source>
+        <translation>Diese Version kann keine Abtastraten umwandeln; die Datei zuerst umwandeln oder --rate weglassen</translation>
+    </message>
+    <message>
+        <source>%1 has no %2</source>
+        <extracomment>%1 is a library&apos;s file name, %2 the name of a function it should have.</extracomment>
+        <translation>%1 hat kein %2</translation>
+    </message>
+    <message>
+        <source>The bank %1 was left half-changed, and its journal %2 cannot be followed safely: %3. Nothing was changed; move the journal away to keep the bank as it is now</source>
+        <extracomment>%3 says why, in English.</extracomment>
+        <translation>Die Bank %1 wurde halb geändert zurückgelassen, und ihr Journal %2 kann nicht sicher befolgt werden: %3. Es wurde nichts geändert; das Journal wegverschieben, um die Bank so zu behalten, wie sie jetzt ist</translation>
+    </message>
+    <message>
+        <source>The bank %1 was left half-changed, and its journal %2 cannot be followed here: %3. Nothing more was changed; run the command again where the bank&apos;s folder can be written, or move the journal away to keep the bank as it is now</source>
+        <extracomment>%3 is the failure in the way.</extracomment>
+        <translation>Die Bank %1 wurde halb geändert zurückgelassen, und ihr Journal %2 kann hier nicht befolgt werden: %3. Es wurde nichts weiter geändert; den Befehl dort erneut ausführen, wo in den Ordner der Bank geschrieben werden kann, oder das Journal wegverschieben, um die Bank so zu behalten, wie sie jetzt ist</translation>
+    </message>
+    <message>
+        <source>The hidden file %1 beside the bank %2 is not a regular file, so it was not left by a command of yours and is neither followed nor removed. Nothing was changed; if you did not put it there, ask its owner or an administrator to remove it</source>
+        <translation>Die versteckte Datei %1 neben der Bank %2 ist keine reguläre Datei, wurde also nicht von einem eigenen Befehl hinterlassen und wird weder befolgt noch entfernt. Es wurde nichts geändert; falls sie nicht selbst dort abgelegt wurde, ihren Eigentümer oder einen Administrator bitten, sie zu entfernen</translation>
+    </message>
+    <message>
+        <source>The hidden file %1 beside the bank %2 is not a regular file (it belongs to %3), so it was not left by a command of yours and is neither followed nor removed. Nothing was changed; if you did not put it there, ask its owner or an administrator to remove it</source>
+        <extracomment>%3 is a user&apos;s name.</extracomment>
+        <translation>Die versteckte Datei %1 neben der Bank %2 ist keine reguläre Datei (sie gehört %3), wurde also nicht von einem eigenen Befehl hinterlassen und wird weder befolgt noch entfernt. Es wurde nichts geändert; falls sie nicht selbst dort abgelegt wurde, ihren Eigentümer oder einen Administrator bitten, sie zu entfernen</translation>
+    </message>
+    <message>
+        <source>The hidden file %1 beside the bank %2 belongs to %3, so it was not left by a command of yours and is neither followed nor removed. Nothing was changed; if you did not put it there, ask its owner or an administrator to remove it</source>
+        <extracomment>%3 is a user&apos;s name.</extracomment>
+        <translation>Die versteckte Datei %1 neben der Bank %2 gehört %3, wurde also nicht von einem eigenen Befehl hinterlassen und wird weder befolgt noch entfernt. Es wurde nichts geändert; falls sie nicht selbst dort abgelegt wurde, ihren Eigentümer oder einen Administrator bitten, sie zu entfernen</translation>
+    </message>
+    <message>
+        <source>The hidden file %1 beside the bank %2 can be written by other users in a folder they share (it belongs to %3), so it was not left by a command of yours and is neither followed nor removed. Nothing was changed; if you did not put it there, ask its owner or an administrator to remove it</source>
+        <extracomment>%3 is a user&apos;s name.</extracomment>
+        <translation>Die versteckte Datei %1 neben der Bank %2 kann in einem gemeinsam genutzten Ordner von anderen Benutzern geschrieben werden (sie gehört %3), wurde also nicht von einem eigenen Befehl hinterlassen und wird weder befolgt noch entfernt. Es wurde nichts geändert; falls sie nicht selbst dort abgelegt wurde, ihren Eigentümer oder einen Administrator bitten, sie zu entfernen</translation>
     </message>
 </context>
 <context>
