@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 #include "operations/PlayPosition.h"
 #include "operations/SampleTable.h"
@@ -35,22 +36,50 @@ std::string SoundLengthText(int64_t bytes, int32_t rate)
     return SecondsText(SecondsOf(std::max<int64_t>(bytes, 0), rate));
 }
 
-TBankSummary SummariseBank(const std::vector<TIndexRecord>& records, std::optional<int> selected)
+namespace {
+
+double SecondsOf(std::span<const TIndexRecord> records)
 {
-    TBankSummary summary;
-    summary.Samples = records.size();
     double total = 0;
     for (const TIndexRecord& record : records)
         total += SecondsOf(std::max<int32_t>(record.Size, 0), record.SampleRate);
-    summary.TotalLength = SecondsText(total);
-    if (selected && *selected >= 0 && static_cast<std::size_t>(*selected) < records.size()) {
-        const TIndexRecord& record = records[static_cast<std::size_t>(*selected)];
+    return total;
+}
+
+TBankSummary Summary(std::size_t samples, double seconds, const std::optional<TIndexRecord>& record,
+                     std::optional<int> selected)
+{
+    TBankSummary summary;
+    summary.Samples = samples;
+    summary.TotalLength = SecondsText(seconds);
+    if (record) {
         summary.Selected = TBankSummary::TSelectedSample{
             *selected + 1,
-            record.SampleRate > 0 ? std::optional(SoundLengthText(record.Size, record.SampleRate)) : std::nullopt,
-            record.SampleRate, record.Offset};
+            record->SampleRate > 0 ? std::optional(SoundLengthText(record->Size, record->SampleRate)) : std::nullopt,
+            record->SampleRate, record->Offset};
     }
     return summary;
+}
+
+}  // namespace
+
+TBankSummary SummariseBank(const std::vector<TIndexRecord>& records, std::optional<int> selected)
+{
+    std::optional<TIndexRecord> record;
+    if (selected && *selected >= 0 && static_cast<std::size_t>(*selected) < records.size())
+        record = records[static_cast<std::size_t>(*selected)];
+    return Summary(records.size(), SecondsOf(records), record, selected);
+}
+
+TBankSummary SummariseBank(const TSampleTable& table)
+{
+    double seconds = 0;
+    table.ForEachRecordBlock([&](std::span<const TIndexRecord> block) { seconds += SecondsOf(block); });
+    const std::optional<int> selected = table.SelectedRow();
+    std::optional<TIndexRecord> record;
+    if (selected && *selected >= 0 && *selected < table.Count())
+        record = table.ShownRecordAt(*selected);
+    return Summary(static_cast<std::size_t>(table.Count()), seconds, record, selected);
 }
 
 TBankFacts DescribeBank(const std::string& bankPath, const std::vector<TIndexRecord>& records,

@@ -10,6 +10,8 @@
 
 #include "bank/IndexRecord.h"
 
+class TSampleTable;
+
 struct TBankFacts {
     std::string Path;  // the bank's data file, for the window to shorten where it must
     std::string Details;  // the rest of the line, after the path
@@ -30,6 +32,8 @@ struct TBankSummary {
     std::optional<TSelectedSample> Selected;
 };
 TBankSummary SummariseBank(const std::vector<TIndexRecord>& records, std::optional<int> selected);
+// The same for the table's rows and its selected row, its rows read a block at a time.
+TBankSummary SummariseBank(const TSampleTable& table);
 
 // "/b/demo.raw — 4 samples, 5.20 s · Sound 2.wav: 1.00 s, 22050 Hz, at byte 44100".
 // No bank: "No bank loaded". Samples without a positive rate count for no time.

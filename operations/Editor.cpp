@@ -53,7 +53,7 @@ void TEditor::LoadBank(const std::string& dataPath)
     table_.Clear();
     bankPath_ = dataPath;
     history_.Bind(bankPath_);
-    table_.AddRecords(LoadBankRecords(bankPath_));
+    table_.Reset(OpenBankIndex(bankPath_), false);
     if (bankOpened_)
         bankOpened_(bankPath_);
 }
@@ -96,17 +96,17 @@ bool TEditor::Reload()
 {
     if (bankPath_.empty())
         return false;
-    std::vector<TIndexRecord> records = LoadBankRecords(bankPath_);
-    if (records == table_.Records())
+    TIndexSnapshot index = OpenBankIndex(bankPath_);
+    if (table_.Shows(index))
         return false;
-    table_.Reset(std::move(records), true);
+    table_.Reset(std::move(index), true);
     return true;
 }
 
 void TEditor::ShowBankAsItIs()
 {
     try {
-        table_.Reset(LoadBankRecords(bankPath_), true);
+        table_.Reset(OpenBankIndex(bankPath_), true);
     } catch (...) {
         table_.Clear();
         throw;

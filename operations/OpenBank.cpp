@@ -38,6 +38,13 @@ std::vector<TIndexRecord> LoadBankRecords(const std::string& dataPath)
     return records;
 }
 
+TIndexSnapshot OpenBankIndex(const std::string& dataPath)
+{
+    std::optional<TIndexSnapshot> index;
+    ReadBank(dataPath, [&](const TBankFiles& files) { index.emplace(OpenIndexOf(files)); });
+    return std::move(*index);
+}
+
 int64_t CountBankSamples(const std::string& dataPath)
 {
     int64_t count = 0;

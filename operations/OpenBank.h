@@ -11,9 +11,13 @@
 
 #include "bank/FileSteps.h"
 #include "bank/IndexRecord.h"
+#include "operations/IndexSnapshot.h"
 
 // Every record; a partial last record is "Read beyond end of file".
 std::vector<TIndexRecord> LoadBankRecords(const std::string& dataPath);
+// The index as the bank holds it now, for the window's list: read through
+// once for its checksums, its records then read as they are shown.
+TIndexSnapshot OpenBankIndex(const std::string& dataPath);
 // How many records LoadBankRecords would return, and with the same failures,
 // without reading them.
 int64_t CountBankSamples(const std::string& dataPath);

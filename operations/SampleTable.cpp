@@ -31,6 +31,7 @@ void TSampleTable::Clear()
     const bool hadSelection = selected_.has_value();
     records_.clear();
     records_.shrink_to_fit();
+    index_.reset();
     selected_.reset();
     if (observer_) {
         observer_->TableReset();
@@ -48,6 +49,7 @@ void TSampleTable::AddRecords(std::vector<TIndexRecord> records)
 {
     if (records.empty())
         return;
+    HoldRecords();
     const int first = Count();
     const int last = first + static_cast<int>(records.size()) - 1;
     if (observer_)
@@ -68,9 +70,64 @@ void TSampleTable::Reset(std::vector<TIndexRecord> records, bool keepSelection)
     Select(selected);
 }
 
+void TSampleTable::Reset(TIndexSnapshot index, bool keepSelection)
+{
+    const std::optional<int> selected = keepSelection ? selected_ : std::nullopt;
+    Clear();
+    if (index.Count() > 0) {
+        const int last = index.Count() - 1;
+        if (observer_)
+            observer_->RowsAboutToBeAppended(0, last);
+        index_.emplace(std::move(index));
+        if (observer_)
+            observer_->RowsAppended(0, last);
+    }
+    Select(selected);
+}
+
+TIndexRecord TSampleTable::RecordAt(int k) const
+{
+    return index_ ? index_->At(k) : records_.at(static_cast<std::size_t>(k));
+}
+
+TIndexRecord TSampleTable::ShownRecordAt(int k) const
+{
+    if (index_)
+        return index_->Shown(k);
+    return k >= 0 && k < Count() ? records_[static_cast<std::size_t>(k)] : TIndexRecord{};
+}
+
+const std::vector<TIndexRecord>& TSampleTable::Records() const
+{
+    HoldRecords();
+    return records_;
+}
+
+void TSampleTable::HoldRecords() const
+{
+    if (!index_)
+        return;
+    records_ = index_->ReadAll();
+    index_.reset();
+}
+
+void TSampleTable::ForEachRecordBlock(const std::function<void(std::span<const TIndexRecord>)>& addBlock) const
+{
+    if (index_)
+        index_->ForEachShownBlock(addBlock);
+    else if (!records_.empty())
+        addBlock(records_);
+}
+
+bool TSampleTable::Shows(const TIndexSnapshot& index) const
+{
+    return index_ ? index_->SameRecordsAs(index) : index.Holds(records_);
+}
+
 std::string TSampleTable::CaptionOf(int k) const
 {
-    (void)RecordAt(k);
+    if (k < 0 || k >= Count())
+        throw std::out_of_range("no such row");
     return SampleCaption(k + 1);
 }
 
@@ -81,6 +138,7 @@ int32_t TSampleTable::GetColumn(int k, int column) const
 
 void TSampleTable::SetColumn(int k, int column, int32_t value)
 {
+    HoldRecords();
     FieldOfColumn(records_.at(static_cast<std::size_t>(k)), column) = value;
     if (observer_)
         observer_->RowsChanged(k, k);
@@ -88,9 +146,10 @@ void TSampleTable::SetColumn(int k, int column, int32_t value)
 
 void TSampleTable::SetRecords(std::vector<TIndexRecord> records)
 {
-    if (records.size() != records_.size())
+    if (records.size() != static_cast<std::size_t>(Count()))
         throw std::invalid_argument("record count differs from row count");
     records_ = std::move(records);
+    index_.reset();
     if (observer_ && !records_.empty())
         observer_->RowsChanged(0, Count() - 1);
 }

@@ -10,9 +10,11 @@
 #include "TestFiles.h"
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
+#include "bank/FileStamp.h"
 #include "operations/AppendWave.h"
 #include "operations/ReadIndex.h"
 #include "operations/ReplaceWave.h"
+#include "operations/SetSampleValues.h"
 
 namespace {
 
@@ -92,6 +94,39 @@ TEST_F(BankChangedOutside, AnOutsideChangeToOtherRowsDoesNotStopExtractOrPlay)
     EXPECT_EQ(Failure(&TEditor::Extract), "");
     EXPECT_EQ(ReadBytes(dir / "out.wav"), CanonicalWav(Pattern(4, 90), 22050));
     EXPECT_EQ(rig.Table.Count(), 3);  // not reloaded: nothing it shows was wrong
+}
+
+// The table reads its rows from the index as they are asked for: a row it
+// never read, changed in place by another program since the Load, still
+// makes a change planned from the table a stale one.
+TEST_F(BankChangedOutside, ARowTheTableNeverReadChangedInPlaceStillRefusesTheChange)
+{
+    WriteBank(dir / "many.raw", std::vector<TBytes>(3000, Pattern(2, 0)));
+    rig.Dialogs.Answers = {dir / "many.raw"};
+    rig.Editor.Load();
+    EXPECT_EQ(rig.Table.RecordAt(0).SampleRate, 22050);  // the first rows read, as a screen would
+    const std::optional<TFileStamp> loaded = StampOf(dir / "many.sdt");
+
+    SetSampleValues(dir / "many.raw", 2500, {8000, std::nullopt, std::nullopt});
+    ASSERT_EQ(StampOf(dir / "many.sdt")->Inode, loaded->Inode);  // written where it lies
+    const TBankSnapshot afterOutside = SnapshotBank(dir / "many.raw");
+    const auto setLoopEnd = [&] {
+        try {
+            rig.Editor.SetValue(0, ESampleSetting::LoopEnd, 4);
+        } catch (...) {
+            return CurrentFailureMessage();
+        }
+        return std::string();
+    };
+
+    EXPECT_EQ(setLoopEnd(), kChanged);
+    EXPECT_EQ(SnapshotBank(dir / "many.raw"), afterOutside);
+    EXPECT_EQ(rig.Table.RecordAt(2500).SampleRate, 8000);  // loaded again
+
+    // Loaded again, the same change goes through.
+    EXPECT_EQ(setLoopEnd(), "");
+    EXPECT_EQ(ReadIndex(dir / "many.sdt")[0].LoopEnd, 4);
+    EXPECT_EQ(ReadIndex(dir / "many.sdt")[2500].SampleRate, 8000);
 }
 
 TEST_F(BankChangedOutside, AddRefusesAnIndexWithAPartialLastRecord)

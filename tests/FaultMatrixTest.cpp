@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 
 #include "FakePorts.h"
 #include "FaultCases.h"
@@ -21,6 +22,17 @@
 #include "support/PcmWav.h"
 
 namespace {
+
+// The table's rows as it shows them, read without changing how it holds them
+// (a loaded table reads its rows from the index, a file step of the command
+// that first asks for them all).
+std::vector<TIndexRecord> ShownRows(const TSampleTable& table)
+{
+    std::vector<TIndexRecord> rows;
+    table.ForEachRecordBlock(
+        [&](std::span<const TIndexRecord> block) { rows.insert(rows.end(), block.begin(), block.end()); });
+    return rows;
+}
 
 // A loaded bank of three samples with row 1 selected, a WAV to import and an
 // existing file that Extract would replace.
@@ -64,7 +76,7 @@ struct TWorld {
     TState State() const
     {
         return {SnapshotBank(Dir / "b.raw"), ReadBytes(Dir / "out.wav"), Dir.Names(),
-                Rig.Table.Records(), Rig.Table.SelectedRow(), Rig.Editor.BankPath()};
+                ShownRows(Rig.Table), Rig.Table.SelectedRow(), Rig.Editor.BankPath()};
     }
 };
 
@@ -185,7 +197,7 @@ struct TLargeWorld {
 
     TState State() const
     {
-        return {SnapshotBank(Dir / "b.raw"), Dir.Names(), Rig.Table.Records(), Rig.Editor.BankPath()};
+        return {SnapshotBank(Dir / "b.raw"), Dir.Names(), ShownRows(Rig.Table), Rig.Editor.BankPath()};
     }
 };
 

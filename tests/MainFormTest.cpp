@@ -868,6 +868,45 @@ TEST_F(MainFormTest, AMillionRowIndexShowsEveryRow)
     EXPECT_EQ(list->rowAt(list->viewport()->height() - 1), kRows - 1);
 }
 
+// The list reads its rows from the index a block at a time as they are shown:
+// each row's cells are its own record's, across the ends of those blocks, in
+// the middle and at the last row, which is on screen once scrolled to, and
+// Play hands over the sample the last row shows.
+TEST_F(MainFormTest, AMillionRowBankShowsEachRowsOwnRecordUpToItsLastRow)
+{
+    constexpr int kRows = 1'000'000;
+    std::vector<TIndexRecord> records;
+    records.reserve(kRows);
+    for (int k = 0; k < kRows; ++k)
+        records.push_back({2 * k, 2, 8000 + k % 7, k, -k});
+    const TBytes audio = Pattern(2 * kRows, 3);
+    WriteBytes(Dir / "big.raw", audio);
+    WriteBytes(Dir / "big.sdt", EncodeRecords(records));
+    Load(Dir / "big.raw");
+    ASSERT_TRUE(Errors.Log.empty());
+    ASSERT_EQ(RowCount(), kRows);
+
+    const auto shownAs = [](int k) {
+        return QStringList({QStringLiteral("Sound %1.wav").arg(k + 1), "2", QString::number(2 * k),
+                            QString::number(8000 + k % 7), QString::number(k), QString::number(-k)});
+    };
+    for (const int row : {0, 1, 1023, 1024, 1025, 2047, 2048, 500'000, kRows - 1025, kRows - 2, kRows - 1})
+        EXPECT_EQ(RowTexts(row), shownAs(row)) << "row " << row;
+
+    QTableView* list = Form.SampleList;
+    list->scrollToBottom();
+    QCoreApplication::processEvents();
+    const int lastShown = list->rowAt(list->viewport()->height() - 1);
+    ASSERT_EQ(lastShown, kRows - 1);
+    ClickRow(lastShown);
+    EXPECT_EQ(Form.SampleTable().SelectedRow(), kRows - 1);
+    Click(Form.PlayButton);
+    ASSERT_EQ(Sound.Played.size(), 1u);
+    EXPECT_EQ(TBytes(Sound.Played[0].begin() + kWaveHeaderSize, Sound.Played[0].end()),
+              TBytes(audio.end() - 2, audio.end()));
+    EXPECT_TRUE(Errors.Log.empty());
+}
+
 TEST_F(MainFormTest, ScreenshotWithTheDemoBank)
 {
     const TDemoBank demo = MakeDemoBank(Dir.Path());

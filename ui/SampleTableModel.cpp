@@ -55,7 +55,7 @@ QVariant TSampleTableModel::data(const QModelIndex& index, int role) const
 
     if (index.column() == kCaptionColumn)
         return QStringLiteral("Sound ") + QString::number(index.row() + 1) + QStringLiteral(".wav");
-    return QString::number(table_.GetColumn(index.row(), index.column() - 1));
+    return QString::number(FieldOfColumn(table_.ShownRecordAt(index.row()), index.column() - 1));
 }
 
 QVariant TSampleTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,7 +1,8 @@
 #pragma once
 // The sample table as a Qt item model for the window's list: the caption
 // column and the five value columns. Texts are made only for the rows on
-// screen, so a bank of a million samples shows at once.
+// screen, from records read as they are shown (SampleTable.h), so a bank of
+// a million samples shows at once.
 
 #include <QAbstractTableModel>
 

@@ -97,7 +97,7 @@ void TSoundPanel::ShowSelected()
     ShowFacts();
     const std::optional<int> row = table_.SelectedRow();
     if (row && *row < table_.Count())
-        waveform_->ShowSample(bankPath_, *row, table_.RecordAt(*row));
+        waveform_->ShowSample(bankPath_, *row, table_.ShownRecordAt(*row));
     else
         waveform_->ShowNothing();
 }
@@ -118,8 +118,7 @@ void TSoundPanel::ShowNote(const QString& note)
 void TSoundPanel::ShowFacts()
 {
     const QString bank = QString::fromStdString(bankPath_);
-    const QString details = (bank.isEmpty() ? tr("No bank loaded")
-                                            : FactsDetails(SummariseBank(table_.Records(), table_.SelectedRow()))) +
+    const QString details = (bank.isEmpty() ? tr("No bank loaded") : FactsDetails(SummariseBank(table_))) +
         (note_.isEmpty() ? QString() : QStringLiteral(" \u00b7 ") + note_);
     // A long path gives way in its middle, so that its file name and the details stay.
     const int room = facts_->width() - facts_->fontMetrics().horizontalAdvance(details);
