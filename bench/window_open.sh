@@ -105,13 +105,13 @@ if [ "${1:-}" = --inside-x ]; then
 fi
 
 runs=${BENCH_RUNS:-11}
-before_build=${BENCH_BEFORE:-}
+window_before=${BENCH_BEFORE:-}
 unset BENCH_BEFORE  # bench_build looks for a soundbank there; only the window is timed here
 bench_build vevavodadudiva make_bench_bank
 program=$build/app/vevavodadudiva
-before_program=${before_build:+$before_build/app/vevavodadudiva}
+before_program=${window_before:+$window_before/app/vevavodadudiva}
 if [ -n "$before_program" ] && [ ! -x "$before_program" ]; then
-    say "BENCH_BEFORE=$before_build has no app/vevavodadudiva"
+    say "BENCH_BEFORE=$window_before has no app/vevavodadudiva"
     exit 1
 fi
 bench_scratch=${TMPDIR:-/tmp}/soundbank-window-open-$$
