@@ -14,6 +14,7 @@
 #include "cli/ProgressBar.h"
 #include "cli/SampleNumber.h"
 #include "cli/StandardInputSound.h"
+#include "cli/TerminalMessage.h"
 #include "cli/TerminalPlayback.h"
 #include "cli/TypedPaths.h"
 #include "cli/UsageError.h"
@@ -173,7 +174,7 @@ int ReplaceAllCommand(std::ostream& out, std::ostream& notes, std::ostream& fail
 
     const TReplaceAllFiles files = FindReplaceAllFiles(folder, static_cast<int>(samples));
     for (const TSkippedWave& skipped : files.Skipped)
-        notes << "soundbank: " << skipped.Path << ": skipped, " << skipped.Reason << '\n';
+        notes << "soundbank: " << skipped.Path << ": skipped, " << SkipReasonText(skipped) << '\n';
     // A mistyped folder or misnamed files: the user must see that nothing happened.
     if (files.Replacements.empty()) {
         failures << "soundbank: nothing to replace: no file in " << folder

@@ -4,7 +4,6 @@
 #include "bank/IndexRecord.h"
 #include "operations/BankEdit.h"
 #include "operations/NoSuchSample.h"
-#include "operations/SampleTable.h"
 #include "transactions/InPlaceChange.h"
 
 namespace {
@@ -66,14 +65,15 @@ std::vector<TIndexRecord> DeleteSamples(const std::string& dataPath, const std::
     return edit.Rewrite(KeptRuns(rows, edit.Count()), progress);
 }
 
-std::string DeleteQuestion(int sampleNumber, int sampleCount)
+std::string EnglishText(const TDeleteQuestion& question)
 {
-    std::string question = "Delete " + SampleCaption(sampleNumber) + "?";
-    const int next = sampleNumber + 1;
-    if (next == sampleCount)
-        question += " Sound " + std::to_string(next) + " becomes " + std::to_string(sampleNumber) + ".";
-    else if (next < sampleCount)
-        question += " Sounds " + std::to_string(next) + "-" + std::to_string(sampleCount) + " become " +
-                    std::to_string(sampleNumber) + "-" + std::to_string(sampleCount - 1) + ".";
-    return question;
+    const int number = question.SampleNumber;
+    const int count = question.SampleCount;
+    const auto text = [](int value) { return std::to_string(value); };
+    if (number + 1 > count)
+        return WithParts("Delete Sound %1.wav?", {text(number)});
+    if (number + 1 == count)
+        return WithParts("Delete Sound %1.wav? Sound %2 becomes %3.", {text(number), text(count), text(number)});
+    return WithParts("Delete Sound %1.wav? Sounds %2-%3 become %4-%5.",
+                     {text(number), text(number + 1), text(count), text(number), text(count - 1)});
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bank/IndexRecord.h"
+#include "operations/EditorPorts.h"
 #include "operations/Progress.h"
 #include "transactions/BeforeImageKeeper.h"
 
@@ -20,6 +21,6 @@ std::vector<TIndexRecord> DeleteSamples(const std::string& dataPath, const std::
                                         const TOperationProgress& progress = {},
                                         IBeforeImageKeeper* keeper = nullptr);
 
-// What deleting sample `sampleNumber` of `sampleCount` asks: "Delete Sound
-// 3.wav? Sounds 4-9 become 3-8.", the renumbering left out for the last.
-std::string DeleteQuestion(int sampleNumber, int sampleCount);
+// The Delete question in English, as the window asks it without a catalogue:
+// "Delete Sound 3.wav? Sounds 4-9 become 3-8.", the renumbering left out for the last.
+std::string EnglishText(const TDeleteQuestion& question);

@@ -77,7 +77,7 @@ void TEditor::New()
         history_.Bind(*dataPath);
     TIndexRecord record;
     try {
-        history_.Record("New bank", [&](IBeforeImageKeeper* keeper) {
+        history_.Record({TUndoStepKind::NewBank}, [&](IBeforeImageKeeper* keeper) {
             record = NewBank(*dataPath, *wavPath, progress_, kKeepFileRate, keeper);
         });
     } catch (...) {

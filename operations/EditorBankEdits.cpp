@@ -14,9 +14,17 @@
 
 namespace {
 
-std::string SoundNumber(int row)
+TUndoStepKind SetStepKind(ESampleSetting setting)
 {
-    return "sound " + std::to_string(row + 1);
+    switch (setting) {
+    case ESampleSetting::Rate:
+        return TUndoStepKind::SetSampleRate;
+    case ESampleSetting::LoopStart:
+        return TUndoStepKind::SetLoopStart;
+    case ESampleSetting::LoopEnd:
+        return TUndoStepKind::SetLoopEnd;
+    }
+    return TUndoStepKind::SetSampleRate;
 }
 
 }  // namespace
@@ -29,10 +37,10 @@ void TEditor::DeleteSelected()
 
 void TEditor::DeleteRow(int row)
 {
-    if (!IsSampleRow(row) || !dialogs_.AskToDeleteSample(row + 1, table_.Count()))
+    if (!IsSampleRow(row) || !dialogs_.AskToDeleteSample({row + 1, table_.Count()}))
         return;
     OnCurrentBank([&] {
-        history_.Record("Delete " + SoundNumber(row), [&](IBeforeImageKeeper* keeper) {
+        history_.Record({TUndoStepKind::DeleteSound, row}, [&](IBeforeImageKeeper* keeper) {
             std::vector<TIndexRecord> records = DeleteSamples(bankPath_, {row}, &table_.Records(), progress_, keeper);
             const int count = static_cast<int>(records.size());
             table_.Reset(std::move(records), false);
@@ -47,7 +55,7 @@ void TEditor::MoveRow(int from, int to)
     if (!IsSampleRow(from) || !IsSampleRow(to) || from == to)
         return;
     OnCurrentBank([&] {
-        history_.Record("Move " + SoundNumber(from), [&](IBeforeImageKeeper* keeper) {
+        history_.Record({TUndoStepKind::MoveSound, from}, [&](IBeforeImageKeeper* keeper) {
             table_.SetRecords(MoveSample(bankPath_, from, to, &table_.Records(), progress_, keeper));
             table_.Select(to);
         });
@@ -71,11 +79,8 @@ void TEditor::InsertFiles(int before, const std::vector<std::string>& soundPaths
     if (bankPath_.empty() || soundPaths.empty() || before < 0 || before > table_.Count())
         return;
     const int last = before + static_cast<int>(soundPaths.size()) - 1;
-    const std::string label = soundPaths.size() == 1
-                                  ? "Insert " + SoundNumber(before)
-                                  : "Insert sounds " + std::to_string(before + 1) + "-" + std::to_string(last + 1);
     OnCurrentBank([&] {
-        history_.Record(label, [&](IBeforeImageKeeper* keeper) {
+        history_.Record(InsertStep(before, last), [&](IBeforeImageKeeper* keeper) {
             table_.Reset(
                 InsertSamples(bankPath_, before, soundPaths, progress_, &table_.Records(), kKeepFileRate, keeper),
                 false);
@@ -103,9 +108,8 @@ void TEditor::SetValue(int row, ESampleSetting setting, int32_t value)
     if (settings.AppliedTo(table_.RecordAt(row)) == table_.RecordAt(row))
         return;
     OnCurrentBank([&] {
-        history_.Record("Set " + std::string(SettingName(setting)) + " of " + SoundNumber(row),
-                        [&](IBeforeImageKeeper* keeper) {
-                            table_.SetRecords(SetSampleValues(bankPath_, row, settings, &table_.Records(), keeper));
-                        });
+        history_.Record({SetStepKind(setting), row}, [&](IBeforeImageKeeper* keeper) {
+            table_.SetRecords(SetSampleValues(bankPath_, row, settings, &table_.Records(), keeper));
+        });
     });
 }

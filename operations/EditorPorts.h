@@ -22,6 +22,12 @@ enum class TFolderQuestion {
     ReplaceFrom,  // where edited "Sound N.wav" files are taken from
 };
 
+// Delete of sample `SampleNumber` (from 1) of `SampleCount`: the samples after it are renumbered.
+struct TDeleteQuestion {
+    int SampleNumber = 0;
+    int SampleCount = 0;
+};
+
 class IFileDialogs {
 public:
     virtual ~IFileDialogs() = default;
@@ -54,12 +60,10 @@ public:
         (void)sampleCount;
         return false;
     }
-    // Delete of sample `sampleNumber` of `sampleCount` (DeleteQuestion words
-    // it): true deletes it. Unasked, nothing is deleted.
-    virtual bool AskToDeleteSample(int sampleNumber, int sampleCount)
+    // Delete of a sample: true deletes it. Unasked, nothing is deleted.
+    virtual bool AskToDeleteSample(const TDeleteQuestion& question)
     {
-        (void)sampleNumber;
-        (void)sampleCount;
+        (void)question;
         return false;
     }
     // A sound file dropped on sample `sampleNumber`: true replaces the sample with it.

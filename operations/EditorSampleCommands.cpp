@@ -111,11 +111,9 @@ void TEditor::AddFiles(const std::vector<std::string>& soundPaths)
 void TEditor::AddFile(const std::string& soundPath, const TOperationProgress& progress)
 {
     OnCurrentBank([&] {
-        history_.Record("Add sound " + std::to_string(table_.Count() + 1),
-                        [&](IBeforeImageKeeper* keeper) {
-                            table_.AddRecord(
-                                AppendWave(bankPath_, soundPath, progress, &table_.Records(), kKeepFileRate, keeper));
-                        });
+        history_.Record({TUndoStepKind::AddSound, table_.Count()}, [&](IBeforeImageKeeper* keeper) {
+            table_.AddRecord(AppendWave(bankPath_, soundPath, progress, &table_.Records(), kKeepFileRate, keeper));
+        });
     });
     // The row it made is the one selected, as Insert selects its own.
     table_.Select(table_.Count() - 1);
@@ -143,7 +141,7 @@ void TEditor::ReplaceRow(int row, const std::string& soundPath)
     const int32_t rate = RateForReplace(row, soundPath);
     // The rows change only once the new files are in place.
     OnCurrentBank([&] {
-        history_.Record("Replace sound " + std::to_string(row + 1), [&](IBeforeImageKeeper* keeper) {
+        history_.Record({TUndoStepKind::ReplaceSound, row}, [&](IBeforeImageKeeper* keeper) {
             table_.SetRecords(ReplaceWave(bankPath_, soundPath, table_.Records(), row, progress_, rate, keeper));
         });
     });

@@ -34,7 +34,7 @@ std::optional<TFolderOutcome> TEditor::ReplaceFromFolder()
         throw TBankError({.Kind = TMessageKind::NothingToReplace, .Paths = {*folder}});
     // One rewrite for every file; the rows change only once the new files are in place.
     OnCurrentBank([&] {
-        history_.Record("Replace from folder", [&](IBeforeImageKeeper* keeper) {
+        history_.Record({TUndoStepKind::ReplaceFromFolder}, [&](IBeforeImageKeeper* keeper) {
             table_.SetRecords(
                 ReplaceSamples(bankPath_, files.Replacements, progress_, &table_.Records(), kKeepFileRate, keeper));
         });

@@ -1,49 +1,42 @@
 #include "operations/HistoryStepRow.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
-// The first sample number after "sound " or "sounds " (from 1); nothing without one.
-std::optional<int> NamedSample(const std::string& label)
+// Whether the step names a sample, and so a row to show.
+bool NamesASample(TUndoStepKind kind)
 {
-    for (const char* word : {" sound ", " sounds "}) {
-        const std::size_t at = label.find(word);
-        if (at == std::string::npos)
-            continue;
-        std::size_t digit = at + std::char_traits<char>::length(word);
-        int number = 0;
-        for (; digit < label.size() && std::isdigit(static_cast<unsigned char>(label[digit])); ++digit) {
-            if (number > 100'000'000)
-                return std::nullopt;
-            number = number * 10 + (label[digit] - '0');
-        }
-        if (number > 0)
-            return number;
+    switch (kind) {
+    case TUndoStepKind::NewBank:
+    case TUndoStepKind::ReplaceFromFolder:
+        return false;
+    case TUndoStepKind::AddSound:
+    case TUndoStepKind::ReplaceSound:
+    case TUndoStepKind::InsertSounds:
+    case TUndoStepKind::DeleteSound:
+    case TUndoStepKind::MoveSound:
+    case TUndoStepKind::SetSampleRate:
+    case TUndoStepKind::SetLoopStart:
+    case TUndoStepKind::SetLoopEnd:
+        return true;
     }
-    return std::nullopt;
-}
-
-bool StartsWith(const std::string& label, const char* verb)
-{
-    return label.rfind(verb, 0) == 0;
+    return false;
 }
 
 }  // namespace
 
-std::optional<int> RowShownAfterStep(const std::string& label, bool undone, int rowCount)
+std::optional<int> RowShownAfterStep(const TUndoStep& step, bool undone, int rowCount)
 {
-    const std::optional<int> number = NamedSample(label);
-    if (!number || rowCount <= 0)
+    if (!NamesASample(step.Kind) || step.FirstRow < 0 || rowCount <= 0)
         return std::nullopt;
-    const bool made = StartsWith(label, "Add ") || StartsWith(label, "Insert ");
+    const bool made = step.Kind == TUndoStepKind::AddSound || step.Kind == TUndoStepKind::InsertSounds;
     // An added row undone is gone; a move redone is not said where it went.
-    if ((made && undone) || (StartsWith(label, "Move ") && !undone))
+    if ((made && undone) || (step.Kind == TUndoStepKind::MoveSound && !undone))
         return std::nullopt;
-    int row = *number - 1;
+    int row = step.FirstRow;
     // A delete redone: the row that took its place, or the new last one.
-    if (StartsWith(label, "Delete ") && !undone)
+    if (step.Kind == TUndoStepKind::DeleteSound && !undone)
         row = std::min(row, rowCount - 1);
     if (row >= rowCount)
         return std::nullopt;

@@ -8,7 +8,6 @@
 
 #include "bank/BankError.h"
 #include "bank/FileSteps.h"
-#include "operations/SampleTable.h"
 #include "system/FilesystemPath.h"
 
 namespace {
@@ -61,13 +60,13 @@ std::optional<int> LooseNumber(std::string_view name)
     return DigitsValue(rest);
 }
 
-std::string SkipReason(std::string_view name, int sampleCount)
+TSkippedWave Skipped(std::string_view name, std::string path, int sampleCount)
 {
     if (const auto number = CaptionNumber(name); number && *number > sampleCount)
-        return "the bank has no sample " + std::to_string(*number);
+        return {std::move(path), TSkipReason::NoSuchSample, *number};
     if (const auto number = LooseNumber(name); number && *number >= 1 && *number <= sampleCount)
-        return "the name for sample " + std::to_string(*number) + " is \"" + SampleCaption(*number) + "\"";
-    return "not named \"Sound N.wav\" for a sample N of the bank";
+        return {std::move(path), TSkipReason::NearMiss, *number};
+    return {std::move(path), TSkipReason::NotASampleName, 0};
 }
 
 }  // namespace
@@ -95,7 +94,7 @@ TReplaceAllFiles FindReplaceAllFiles(const std::string& folder, int sampleCount)
         if (number && *number >= 1 && *number <= sampleCount)
             files.Replacements.emplace(*number - 1, std::move(path));
         else
-            files.Skipped.push_back({std::move(path), SkipReason(name, sampleCount)});
+            files.Skipped.push_back(Skipped(name, std::move(path), sampleCount));
     }
     return files;
 }

@@ -7,9 +7,17 @@
 #include <string>
 #include <vector>
 
+// Why a .wav file was left out; each front end words it.
+enum class TSkipReason {
+    NoSuchSample,  // "Sound N.wav" for an N the bank does not have: "the bank has no sample 9"
+    NearMiss,  // a name read as sample N's: "the name for sample 1 is "Sound 1.wav""
+    NotASampleName,  // "not named "Sound N.wav" for a sample N of the bank"
+};
+
 struct TSkippedWave {
     std::string Path;
-    std::string Reason;  // "the bank has no sample 3"
+    TSkipReason Reason = TSkipReason::NotASampleName;
+    int Sample = 0;  // the N its name gives, for the first two
 };
 
 struct TReplaceAllFiles {

@@ -99,7 +99,7 @@ int main(int argc, char** argv)
             FaultInjection::Reset();
             TUndoHistory history;
             history.Bind(dataPath);
-            history.Record(change, [&](IBeforeImageKeeper* keeper) {
+            history.Record({TUndoStepKind::ReplaceSound, row}, [&](IBeforeImageKeeper* keeper) {
                 if (change == "replace")
                     ReplaceWave(dataPath, wavPath, ReadIndex(IndexPathOf(dataPath)), row, {}, kKeepFileRate, keeper);
                 else if (change == "delete")

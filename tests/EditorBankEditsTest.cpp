@@ -15,6 +15,12 @@
 
 namespace {
 
+// A step in English, or "" for none.
+std::string Named(const std::optional<TUndoStep>& step)
+{
+    return step ? EnglishText(*step) : std::string();
+}
+
 class EditorBankEdits : public ::testing::Test {
 protected:
     void SetUp() override
@@ -94,12 +100,12 @@ TEST_F(EditorBankEdits, EachCommandIsOneUndoStepAndRedoDoesItAgain)
             EXPECT_EQ(rig->Table.SelectedRow(), c.SelectedAfter);
         }
         ExpectTableIsBank();
-        EXPECT_EQ(rig->Editor.History().UndoLabel(), c.UndoLabel);
+        EXPECT_EQ(Named(rig->Editor.History().UndoStep()), c.UndoLabel);
 
         rig->Editor.Undo();
         EXPECT_EQ(SnapshotBank(dir / "b.raw"), before);
         ExpectTableIsBank();
-        EXPECT_EQ(rig->Editor.History().RedoLabel(), c.UndoLabel);
+        EXPECT_EQ(Named(rig->Editor.History().RedoStep()), c.UndoLabel);
         rig->Editor.Redo();
         EXPECT_EQ(SnapshotBank(dir / "b.raw"), after);
         ExpectTableIsBank();
@@ -114,14 +120,14 @@ TEST_F(EditorBankEdits, DeleteAsksFirstAndNoKeepsTheBank)
     rig->Editor.DeleteSelected();
     EXPECT_EQ(rig->Dialogs.DeleteQuestions, (std::vector<std::pair<int, int>>{{1, 3}}));
     EXPECT_EQ(SnapshotBank(dir / "b.raw"), before);
-    EXPECT_EQ(rig->Editor.History().UndoLabel(), "");
+    EXPECT_EQ(rig->Editor.History().UndoStep(), std::nullopt);
 }
 
 TEST(DeleteQuestion, NamesTheSampleAndTheRenumbering)
 {
-    EXPECT_EQ(DeleteQuestion(3, 9), "Delete Sound 3.wav? Sounds 4-9 become 3-8.");
-    EXPECT_EQ(DeleteQuestion(8, 9), "Delete Sound 8.wav? Sound 9 becomes 8.");
-    EXPECT_EQ(DeleteQuestion(9, 9), "Delete Sound 9.wav?");
+    EXPECT_EQ(EnglishText(TDeleteQuestion{3, 9}), "Delete Sound 3.wav? Sounds 4-9 become 3-8.");
+    EXPECT_EQ(EnglishText(TDeleteQuestion{8, 9}), "Delete Sound 8.wav? Sound 9 becomes 8.");
+    EXPECT_EQ(EnglishText(TDeleteQuestion{9, 9}), "Delete Sound 9.wav?");
 }
 
 TEST_F(EditorBankEdits, NothingToDoIsNoUndoStep)
@@ -134,7 +140,7 @@ TEST_F(EditorBankEdits, NothingToDoIsNoUndoStep)
     rig->Editor.MoveRowToGap(1, 2);  // and just below
     rig->Editor.SetValue(0, ESampleSetting::LoopEnd, 1);  // its value already
     EXPECT_EQ(SnapshotBank(dir / "b.raw"), before);
-    EXPECT_EQ(rig->Editor.History().UndoLabel(), "");
+    EXPECT_EQ(rig->Editor.History().UndoStep(), std::nullopt);
 }
 
 TEST_F(EditorBankEdits, AStaleTableIsRefusedAndReloaded)

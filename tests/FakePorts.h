@@ -68,9 +68,9 @@ public:
     // Delete: (sample number, sample count) for each time asked, and the answer.
     std::vector<std::pair<int, int>> DeleteQuestions;
     bool DeleteSample = true;
-    bool AskToDeleteSample(int sampleNumber, int sampleCount) override
+    bool AskToDeleteSample(const TDeleteQuestion& question) override
     {
-        DeleteQuestions.emplace_back(sampleNumber, sampleCount);
+        DeleteQuestions.emplace_back(question.SampleNumber, question.SampleCount);
         return DeleteSample;
     }
 

@@ -190,7 +190,7 @@ TEST_F(GermanWindowTest, AFailureAQuestionAndAnUndoStepReadGerman)
     });
     answer.start(10);
     TQtFileDialogs dialogs;
-    EXPECT_FALSE(dialogs.AskToDeleteSample(3, 9));
+    EXPECT_FALSE(dialogs.AskToDeleteSample({3, 9}));
     EXPECT_EQ(title, "Löschen");
     EXPECT_EQ(question, "Sound 3.wav löschen? Sounds 4–9 werden zu 3–8.");
     if (installed_.Qt) {

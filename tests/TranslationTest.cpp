@@ -1,23 +1,21 @@
-// The window's catalogues and how texts made below the window are worded
-// again: the catalogue brought up to date with the sources has every entry
-// translated, a translation is installed only for a language the window
-// speaks, and the texts of failures, Undo steps and questions read German
-// with the German catalogue and exactly as before without one.
+// The window's catalogues and how it words what is made below it: the
+// catalogue brought up to date with the sources has every entry translated, a
+// translation is installed only for a language the window speaks, and every
+// kind of message and of Undo step, the questions and the notes read German
+// with the German catalogue and exactly as their English without one.
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <new>
-#include <regex>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,14 +24,16 @@
 #include <QXmlStreamReader>
 
 #include "bank/BankError.h"
+#include "bank/Message.h"
 #include "bank/WaveError.h"
 #include "operations/DeleteSamples.h"
 #include "operations/NoSuchSample.h"
+#include "operations/ReplaceAllFiles.h"
 #include "operations/SoundOutputError.h"
 #include "operations/StaleBank.h"
+#include "transactions/UndoStep.h"
 #include "ui/FailureWording.h"
 #include "ui/MessageWording.h"
-#include "ui/NumberedText.h"
 #include "ui/OutcomeNotes.h"
 #include "ui/QtFileDialogs.h"
 #include "ui/Translations.h"
@@ -165,36 +165,6 @@ TEST(Translations, AreInstalledOnlyForALanguageTheWindowSpeaks)
     EXPECT_EQ(QCoreApplication::translate("TMainForm", "&Load"), QStringLiteral("&Load"));
 }
 
-TEST(NumberedText, ATextIsKnownByItsShapeItsNumbersKeptAsWritten)
-{
-    const struct {
-        const char* Text;
-        const char* Shape;
-        QStringList Numbers;
-    } cases[] = {
-        {"There is no sample 12 to replace", "There is no sample %1 to replace", {"12"}},
-        {"Insert sounds 2-4", "Insert sounds %1-%2", {"2", "4"}},
-        {"the name for sample 3 is \"Sound 03.wav\"", "the name for sample %1 is \"Sound %2.wav\"", {"3", "03"}},
-        // Digits glued to a letter belong to their word.
-        {"The MP3 decoder cannot start: RF64 0x10", "The MP3 decoder cannot start: RF64 0x10", {}},
-        {"New bank", "New bank", {}},
-        {"", "", {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Text);
-        const TNumberedShape shape = ShapeOf(c.Text);
-        EXPECT_EQ(shape.Shape, c.Shape);
-        EXPECT_EQ(shape.Numbers, c.Numbers);
-    }
-    // Each shape the window knows is one a text can have: its numbers put in, the text has that shape again.
-    for (const char* known : UndoStepShapes()) {
-        QString text = QString::fromLatin1(known);
-        for (int k = 1; k <= 9; ++k)
-            text.replace(QStringLiteral("%%1").arg(k), QString::number(10 + k));
-        EXPECT_EQ(ShapeOf(text.toStdString()).Shape, known);
-    }
-}
-
 TEST(FailureWording, ReadsGermanWithTheGermanCatalogueAndAsTheEnglishTextWithout)
 {
     const struct {
@@ -305,17 +275,19 @@ TEST(WordingFromBelowTheWindow, StepsQuestionsAndNotesReadGermanWithTheCatalogue
         const char* English;
         const char* German;
     } cases[] = {
-        {"an Undo step", [] { return UndoStepText("Replace sound 3"); }, "Replace sound 3", "Sample 3 ersetzen"},
-        {"an Undo step of two numbers", [] { return UndoStepText("Insert sounds 2-4"); }, "Insert sounds 2-4",
+        {"an Undo step", [] { return UndoStepText({TUndoStepKind::ReplaceSound, 2}); }, "Replace sound 3",
+         "Sample 3 ersetzen"},
+        {"an Undo step of two numbers", [] { return UndoStepText(InsertStep(1, 3)); }, "Insert sounds 2-4",
          "Samples 2–4 einfügen"},
-        {"a step of no known shape", [] { return UndoStepText("Tidy sound 3"); }, "Tidy sound 3", "Tidy sound 3"},
-        {"the note after Undo", [] { return HistoryNote(true, "Set loop end of sound 2"); },
+        {"an Undo step of one sound inserted", [] { return UndoStepText(InsertStep(2, 2)); }, "Insert sound 3",
+         "Sample 3 einfügen"},
+        {"the note after Undo", [] { return HistoryNote(true, {TUndoStepKind::SetLoopEnd, 1}); },
          "Undone: Set loop end of sound 2", "Rückgängig gemacht: Loop-Ende von Sample 2 setzen"},
-        {"the Delete question", [] { return DeleteSampleQuestion(3, 9); }, "Delete Sound 3.wav? Sounds 4-9 become 3-8.",
-         "Sound 3.wav löschen? Sounds 4–9 werden zu 3–8."},
-        {"the Delete question of the last but one", [] { return DeleteSampleQuestion(8, 9); },
+        {"the Delete question", [] { return DeleteSampleQuestion({3, 9}); },
+         "Delete Sound 3.wav? Sounds 4-9 become 3-8.", "Sound 3.wav löschen? Sounds 4–9 werden zu 3–8."},
+        {"the Delete question of the last but one", [] { return DeleteSampleQuestion({8, 9}); },
          "Delete Sound 8.wav? Sound 9 becomes 8.", "Sound 8.wav löschen? Sound 9 wird zu 8."},
-        {"the Delete question of the last", [] { return DeleteSampleQuestion(9, 9); }, "Delete Sound 9.wav?",
+        {"the Delete question of the last", [] { return DeleteSampleQuestion({9, 9}); }, "Delete Sound 9.wav?",
          "Sound 9.wav löschen?"},
         // The bank's name is put in whole, whatever it holds.
         {"New over a bank", [] { return ReplaceBankQuestion(QStringLiteral("50%2 off.raw"), 12); },
@@ -323,10 +295,22 @@ TEST(WordingFromBelowTheWindow, StepsQuestionsAndNotesReadGermanWithTheCatalogue
          "Die Bank 50%2 off.raw (12 Samples) durch eine neue Bank mit einer Audiodatei ersetzen?"},
         {"a folder replaced from",
          [] {
-             return ReplaceFromFolderNote({"/snd/edit", 2, {{"/snd/edit/Sound 9.wav", "the bank has no sample 9"}}});
+             return ReplaceFromFolderNote(
+                 {"/snd/edit", 2, {{"/snd/edit/Sound 9.wav", TSkipReason::NoSuchSample, 9}}});
          },
          "2 samples replaced from /snd/edit; not used: Sound 9.wav (the bank has no sample 9)",
          "2 Samples aus /snd/edit ersetzt; nicht verwendet: Sound 9.wav (die Bank hat kein Sample 9)"},
+        {"a folder replaced from, its near misses and other files left out",
+         [] {
+             return ReplaceFromFolderNote({"/snd/edit",
+                                           1,
+                                           {{"/snd/edit/Sound 01.wav", TSkipReason::NearMiss, 1},
+                                            {"/snd/edit/take 3.wav", TSkipReason::NotASampleName, 0}}});
+         },
+         "1 sample replaced from /snd/edit; not used: Sound 01.wav (the name for sample 1 is \"Sound 1.wav\"), "
+         "take 3.wav (not named \"Sound N.wav\" for a sample N of the bank)",
+         "1 Sample aus /snd/edit ersetzt; nicht verwendet: Sound 01.wav (der Name für Sample 1 ist „Sound 1.wav“), "
+         "take 3.wav (nicht „Sound N.wav“ für ein Sample N der Bank benannt)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -336,5 +320,22 @@ TEST(WordingFromBelowTheWindow, StepsQuestionsAndNotesReadGermanWithTheCatalogue
     }
     // The English Delete question is the editor's own.
     for (const auto& [number, count] : std::map<int, int>{{3, 9}, {8, 9}, {9, 9}, {1, 1}})
-        EXPECT_EQ(DeleteSampleQuestion(number, count).toStdString(), DeleteQuestion(number, count));
+        EXPECT_EQ(DeleteSampleQuestion({number, count}).toStdString(), EnglishText(TDeleteQuestion{number, count}));
+}
+
+// Every Undo step's kind: the window's English is the step's own, and German says it otherwise.
+TEST(UndoStepWording, EveryKindReadsAsItsEnglishWithoutACatalogueAndOtherwiseInGerman)
+{
+    std::vector<TUndoStep> steps{InsertStep(2, 4)};  // several sounds inserted: a shape of its own
+    for (int k = 0; k <= static_cast<int>(kLastUndoStepKind); ++k)
+        steps.push_back({static_cast<TUndoStepKind>(k), 2, 2});
+    std::set<QString> german;
+    for (const TUndoStep& step : steps) {
+        SCOPED_TRACE(EnglishText(step));
+        EXPECT_EQ(UndoStepText(step).toStdString(), EnglishText(step));
+        const TGermanInstalled installed;
+        const QString text = UndoStepText(step);
+        EXPECT_NE(text.toStdString(), EnglishText(step));
+        EXPECT_TRUE(german.insert(text).second) << "worded as another step: " << text.toStdString();
+    }
 }

@@ -27,6 +27,12 @@
 
 namespace {
 
+// A step in English, or "" for none.
+std::string Named(const std::optional<TUndoStep>& step)
+{
+    return step ? EnglishText(*step) : std::string();
+}
+
 struct TShown {
     TBankSnapshot Bank;
     std::vector<TIndexRecord> Rows;
@@ -135,17 +141,17 @@ TEST_F(UndoTest, EachCommandIsUndoneAndRedoneByteForByte)
         change.Run(*this);
         const TShown after = Shown();
         ASSERT_NE(after.Bank, before.Bank);
-        EXPECT_EQ(rig->Editor.History().UndoLabel(), change.Label);
+        EXPECT_EQ(Named(rig->Editor.History().UndoStep()), change.Label);
         for (int round = 0; round < 2; ++round) {
             rig->Editor.Undo();
             EXPECT_EQ(Shown(), before);
             ExpectTableIsBank();
             EXPECT_FALSE(rig->Editor.History().CanUndo());
-            EXPECT_EQ(rig->Editor.History().RedoLabel(), change.Label);
+            EXPECT_EQ(Named(rig->Editor.History().RedoStep()), change.Label);
             rig->Editor.Redo();
             EXPECT_EQ(Shown(), after);
             ExpectTableIsBank();
-            EXPECT_EQ(rig->Editor.History().UndoLabel(), change.Label);
+            EXPECT_EQ(Named(rig->Editor.History().UndoStep()), change.Label);
         }
         rig.reset();
         EXPECT_TRUE(HistoryFiles().empty()) << "the history outlived its editor";
@@ -435,13 +441,13 @@ TEST_F(UndoTest, TheHistoryIsBoundedInStepsAndInBytes)
     history.Bind(dir / "b.raw");
     const TBankSnapshot before = SnapshotBank(dir / "b.raw");
     for (const char* wav : {"long.wav", "short.wav", "long.wav"}) {
-        history.Record("Replace", [&](IBeforeImageKeeper* keeper) {
+        history.Record({TUndoStepKind::ReplaceSound}, [&](IBeforeImageKeeper* keeper) {
             ReplaceSamples(dir / "b.raw", {{0, dir / wav}}, {}, nullptr, kKeepFileRate, keeper);
         });
         EXPECT_TRUE(history.BytesKept() <= FileSize(dir / "b.raw") + FileSize(dir / "b.sdt") || history.Steps() == 1);
     }
     EXPECT_EQ(history.Steps(), 1u);
-    history.Record("Replace", [&](IBeforeImageKeeper* keeper) {
+    history.Record({TUndoStepKind::ReplaceSound}, [&](IBeforeImageKeeper* keeper) {
         ReplaceSamples(dir / "b.raw", {{2, dir / "long.wav"}}, {}, nullptr, kKeepFileRate, keeper);
     });
     EXPECT_GE(history.Steps(), 1u);

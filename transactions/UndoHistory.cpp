@@ -184,13 +184,20 @@ bool TUndoHistory::KeptBothFiles(const TStep& step) const
            step.Images.front().Whole == step.Images.back().Whole;
 }
 
-void TUndoHistory::Record(const std::string& label, const std::function<void(IBeforeImageKeeper*)>& change)
+std::optional<TUndoStep> TUndoHistory::StepAtEnd(const std::vector<TStep>& steps)
+{
+    if (steps.empty())
+        return std::nullopt;
+    return steps.back().Step;
+}
+
+void TUndoHistory::Record(const TUndoStep& undoStep, const std::function<void(IBeforeImageKeeper*)>& change)
 {
     if (!files_) {
         change(nullptr);
         return;
     }
-    TStep step{label, {}, {}, {}};
+    TStep step{undoStep, {}, {}, {}};
     collecting_ = &step.Images;
     incomplete_ = false;
     const auto finish = [&] {
@@ -279,13 +286,13 @@ TUndoHistory::TStep TUndoHistory::Take(TStep& step, TStep* below, std::exception
 {
     // This history keeps what taking the step replaces: the step the other way.
     const TBankChange change(files_->DataPath(), this);
-    TStep now{step.Label, {}, {}, {}};
+    TStep now{step.Step, {}, {}, {}};
     StampNow(now);
     if (now.Data != step.Data || now.Index != step.Index) {
         Forget();
         throw TBankError({.Kind = TMessageKind::BankChangedUndoLost, .Paths = {files_->DataPath()}});
     }
-    TStep back{step.Label, {}, {}, {}};
+    TStep back{step.Step, {}, {}, {}};
     collecting_ = &back.Images;
     incomplete_ = false;
     handedOver_ = false;

@@ -36,6 +36,7 @@
 #include "transactions/FileIdentity.h"
 #include "transactions/Journal.h"
 #include "transactions/OwnerMark.h"
+#include "transactions/UndoStep.h"
 
 class TUndoHistory : private IBeforeImageKeeper {
 public:
@@ -54,17 +55,17 @@ public:
     void Forget();
 
     // Runs `change`, which changes the bound bank once, and keeps what it
-    // replaced as a step named `label` ("Replace sound 3"). A change whose
+    // replaced as the step `step` ("Replace sound 3"). A change whose
     // old state cannot be kept whole (a file that did not exist) ends the history.
     // `change` is given the keeper to pass to the change it makes (TBankChange);
     // nothing, when no bank is bound.
-    void Record(const std::string& label, const std::function<void(IBeforeImageKeeper*)>& change);
+    void Record(const TUndoStep& step, const std::function<void(IBeforeImageKeeper*)>& change);
 
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
-    // The step Undo or Redo would take; empty when there is none.
-    std::string UndoLabel() const { return undo_.empty() ? std::string() : undo_.back().Label; }
-    std::string RedoLabel() const { return redo_.empty() ? std::string() : redo_.back().Label; }
+    // The step Undo or Redo would take; nothing when there is none.
+    std::optional<TUndoStep> UndoStep() const { return StepAtEnd(undo_); }
+    std::optional<TUndoStep> RedoStep() const { return StepAtEnd(redo_); }
     // A step that fails before its commit point raises, leaving the bank and
     // the history as they were. One that fails after it (the disk did not
     // confirm the change, the bank could not be read back) is taken all the
@@ -100,12 +101,13 @@ private:
         friend bool operator==(const TStamp&, const TStamp&) = default;
     };
     struct TStep {
-        std::string Label;
+        TUndoStep Step;
         std::vector<TImage> Images;
         TStamp Data;  // the bank as the step expects it
         TStamp Index;
     };
 
+    static std::optional<TUndoStep> StepAtEnd(const std::vector<TStep>& steps);
     void KeepOldFile(const std::string& target, const std::string& oldPath) override;
     std::string NameForSavedBytes(const TBankFiles& files) override;
     void KeepOldBytes(const std::string& target, const std::vector<TByteRange>& regions, int64_t oldLength,

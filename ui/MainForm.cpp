@@ -498,35 +498,35 @@ void TMainForm::SetUpUndo()
 void TMainForm::TakeHistoryStep(bool undo)
 {
     const TUndoHistory& history = editor_.History();
-    const std::string step = undo ? history.UndoLabel() : history.RedoLabel();
+    const std::optional<TUndoStep> step = undo ? history.UndoStep() : history.RedoStep();
     bool taken = false;
     RunCommand([&] {
         if (undo)
             editor_.Undo();
         else
             editor_.Redo();
-        taken = !step.empty();
+        taken = step.has_value();
     });
     if (!taken)
         return;
     // The row the step brought back, made again or changed.
-    if (const std::optional<int> row = RowShownAfterStep(step, undo, table_.Count())) {
+    if (const std::optional<int> row = RowShownAfterStep(*step, undo, table_.Count())) {
         table_.Select(*row);
         ScrollToSelectedRowSoon();
     }
-    emit StatusNote(HistoryNote(undo, step));
+    emit StatusNote(HistoryNote(undo, *step));
 }
 
 void TMainForm::UpdateUndoActions()
 {
     const TUndoHistory& history = editor_.History();
-    const std::string undo = history.UndoLabel();
-    const std::string redo = history.RedoLabel();
+    const std::optional<TUndoStep> undo = history.UndoStep();
+    const std::optional<TUndoStep> redo = history.RedoStep();
     //: %1 names the step, as "Replace sound 3".
-    undoAction_->setText(undo.empty() ? tr("Undo") : tr("Undo %1").arg(UndoStepText(undo)));
+    undoAction_->setText(undo ? tr("Undo %1").arg(UndoStepText(*undo)) : tr("Undo"));
     undoAction_->setEnabled(history.CanUndo());
     //: %1 names the step, as "Replace sound 3".
-    redoAction_->setText(redo.empty() ? tr("Redo") : tr("Redo %1").arg(UndoStepText(redo)));
+    redoAction_->setText(redo ? tr("Redo %1").arg(UndoStepText(*redo)) : tr("Redo"));
     redoAction_->setEnabled(history.CanRedo());
 }
 

@@ -5,17 +5,26 @@
 #include <QStringList>
 
 #include "operations/SampleTable.h"
-#include "ui/NumberedText.h"
 #include "ui/UndoStepWording.h"
 
 namespace {
 
-// Why Replace from folder left a file out, as the editor says it (operations/ReplaceAllFiles.cpp).
-const char* const kSkipReasonShapes[] = {
-    QT_TRANSLATE_NOOP("OutcomeNotes", "the bank has no sample %1"),
-    QT_TRANSLATE_NOOP("OutcomeNotes", "the name for sample %1 is \"Sound %2.wav\""),
-    QT_TRANSLATE_NOOP("OutcomeNotes", "not named \"Sound N.wav\" for a sample N of the bank"),
-};
+// Why Replace from folder left a file out (operations/ReplaceAllFiles.h).
+QString SkipReasonText(const TSkippedWave& wave)
+{
+    switch (wave.Reason) {
+    case TSkipReason::NoSuchSample:
+        return QCoreApplication::translate("OutcomeNotes", "the bank has no sample %1").arg(wave.Sample);
+    case TSkipReason::NearMiss:
+        //: %2 is the sample's number again, in the file name its sample has.
+        return QCoreApplication::translate("OutcomeNotes", "the name for sample %1 is \"Sound %2.wav\"")
+            .arg(wave.Sample)
+            .arg(wave.Sample);
+    case TSkipReason::NotASampleName:
+        return QCoreApplication::translate("OutcomeNotes", "not named \"Sound N.wav\" for a sample N of the bank");
+    }
+    return {};
+}
 
 QString NameOf(const std::string& path)
 {
@@ -47,8 +56,7 @@ QString ReplaceFromFolderNote(const TFolderOutcome& outcome)
     QStringList skipped;
     for (const TSkippedWave& wave : outcome.Skipped)
         //: A file left out, and why.
-        skipped << QCoreApplication::translate("OutcomeNotes", "%1 (%2)")
-                       .arg(NameOf(wave.Path), TranslatedNumberedText("OutcomeNotes", kSkipReasonShapes, wave.Reason));
+        skipped << QCoreApplication::translate("OutcomeNotes", "%1 (%2)").arg(NameOf(wave.Path), SkipReasonText(wave));
     //: %1 lists the files left out.
     return note + QCoreApplication::translate("OutcomeNotes", "; not used: %1").arg(skipped.join(QStringLiteral(", ")));
 }
@@ -77,7 +85,7 @@ QString PartlyAddedNote(const std::vector<std::string>& files, int added, int fi
     return said.join(QLatin1Char(' '));
 }
 
-QString HistoryNote(bool undone, const std::string& step)
+QString HistoryNote(bool undone, const TUndoStep& step)
 {
     const QString stepText = UndoStepText(step);
     //: %1 names the step undone, as "Replace sound 3".

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "operations/Editor.h"
+#include "transactions/UndoStep.h"
 
 // "4 samples written to /snd/out", or "3 samples replaced from /snd/edit;
 // not used: take 3.wav (not named ...)".
@@ -20,4 +21,4 @@ QString ReplaceFromFolderNote(const TFolderOutcome& outcome);
 QString PartlyAddedNote(const std::vector<std::string>& files, int added, int firstRow);
 
 // "Undone: Replace sound 3", "Redone: Add sound 4".
-QString HistoryNote(bool undone, const std::string& step);
+QString HistoryNote(bool undone, const TUndoStep& step);

@@ -7,8 +7,6 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include "operations/DeleteSamples.h"
-#include "ui/NumberedText.h"
 #include "ui/WindowSettings.h"
 
 namespace {
@@ -45,13 +43,6 @@ QString ExtractFilters()
         .arg(Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Wave Sound")),
              Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Sun audio")));
 }
-
-// The Delete question, as DeleteQuestion() words it in English.
-const char* const kDeleteQuestionShapes[] = {
-    QT_TRANSLATE_NOOP("TQtFileDialogs", "Delete Sound %1.wav?"),
-    QT_TRANSLATE_NOOP("TQtFileDialogs", "Delete Sound %1.wav? Sound %2 becomes %3."),
-    QT_TRANSLATE_NOOP("TQtFileDialogs", "Delete Sound %1.wav? Sounds %2-%3 become %4-%5."),
-};
 
 bool IsSoundQuestion(TFileQuestion question)
 {
@@ -246,9 +237,25 @@ QString ReplaceBankQuestion(const QString& bankName, int sampleCount)
         .arg(bankName, QString::number(sampleCount));  // in one step: the name may hold a "%2"
 }
 
-QString DeleteSampleQuestion(int sampleNumber, int sampleCount)
+QString DeleteSampleQuestion(const TDeleteQuestion& question)
 {
-    return TranslatedNumberedText(kContext, kDeleteQuestionShapes, DeleteQuestion(sampleNumber, sampleCount));
+    const int number = question.SampleNumber;
+    const int count = question.SampleCount;
+    if (number + 1 > count)
+        return Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Delete Sound %1.wav?")).arg(number);
+    if (number + 1 == count)
+        //: %2, the last sample, takes the number %3 of the one deleted.
+        return Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Delete Sound %1.wav? Sound %2 becomes %3."))
+            .arg(number)
+            .arg(count)
+            .arg(number);
+    //: Samples %2 to %3 take the numbers %4 to %5.
+    return Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Delete Sound %1.wav? Sounds %2-%3 become %4-%5."))
+        .arg(number)
+        .arg(number + 1)
+        .arg(count)
+        .arg(number)
+        .arg(count - 1);
 }
 
 QString ReplaceSampleQuestion(int sampleNumber, const QString& soundPath)
@@ -270,10 +277,9 @@ bool TQtFileDialogs::AskToReplaceBank(const std::string& bankName, int sampleCou
                     ReplaceBankQuestion(QString::fromStdString(bankName), sampleCount));
 }
 
-bool TQtFileDialogs::AskToDeleteSample(int sampleNumber, int sampleCount)
+bool TQtFileDialogs::AskToDeleteSample(const TDeleteQuestion& question)
 {
-    return AskYesNo(Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Delete")),
-                    DeleteSampleQuestion(sampleNumber, sampleCount));
+    return AskYesNo(Translated(QT_TRANSLATE_NOOP("TQtFileDialogs", "Delete")), DeleteSampleQuestion(question));
 }
 
 bool TQtFileDialogs::AskToReplaceSample(int sampleNumber, const std::string& soundPath)

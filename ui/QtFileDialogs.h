@@ -43,7 +43,7 @@ public:
     bool AskToConvertRate(int32_t fileRate, int32_t sampleRate) override;
     bool AskToReplaceBank(const std::string& bankName, int sampleCount) override;
     bool AskToReplaceSample(int sampleNumber, const std::string& soundPath) override;
-    bool AskToDeleteSample(int sampleNumber, int sampleCount) override;
+    bool AskToDeleteSample(const TDeleteQuestion& question) override;
 
 private:
     QString StartFolderNow() const;
@@ -54,6 +54,6 @@ private:
 // The questions' texts.
 QString ConvertRateQuestion(int32_t fileRate, int32_t sampleRate);
 QString ReplaceBankQuestion(const QString& bankName, int sampleCount);
-// DeleteQuestion(), in the user's language.
-QString DeleteSampleQuestion(int sampleNumber, int sampleCount);
+// The Delete question, worded from its numbers; without a catalogue as EnglishText() of it asks.
+QString DeleteSampleQuestion(const TDeleteQuestion& question);
 QString ReplaceSampleQuestion(int sampleNumber, const QString& soundPath);

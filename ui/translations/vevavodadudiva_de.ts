@@ -364,6 +364,7 @@
     </message>
     <message>
         <source>the name for sample %1 is &quot;Sound %2.wav&quot;</source>
+        <extracomment>%2 is the sample&apos;s number again, in the file name its sample has.</extracomment>
         <translation>der Name für Sample %1 ist „Sound %2.wav“</translation>
     </message>
     <message>
@@ -700,20 +701,20 @@
     </message>
     <message>
         <source>Undo</source>
-        <extracomment>%1 names the step, as &quot;Replace sound 3&quot;.</extracomment>
         <translation>Rückgängig</translation>
     </message>
     <message>
         <source>Undo %1</source>
+        <extracomment>%1 names the step, as &quot;Replace sound 3&quot;.</extracomment>
         <translation>Rückgängig: %1</translation>
     </message>
     <message>
         <source>Redo</source>
-        <extracomment>%1 names the step, as &quot;Replace sound 3&quot;.</extracomment>
         <translation>Wiederherstellen</translation>
     </message>
     <message>
         <source>Redo %1</source>
+        <extracomment>%1 names the step, as &quot;Replace sound 3&quot;.</extracomment>
         <translation>Wiederherstellen: %1</translation>
     </message>
     <message>
@@ -965,10 +966,12 @@
     </message>
     <message>
         <source>Delete Sound %1.wav? Sound %2 becomes %3.</source>
+        <extracomment>%2, the last sample, takes the number %3 of the one deleted.</extracomment>
         <translation>Sound %1.wav löschen? Sound %2 wird zu %3.</translation>
     </message>
     <message>
         <source>Delete Sound %1.wav? Sounds %2-%3 become %4-%5.</source>
+        <extracomment>Samples %2 to %3 take the numbers %4 to %5.</extracomment>
         <translation>Sound %1.wav löschen? Sounds %2–%3 werden zu %4–%5.</translation>
     </message>
     <message>
