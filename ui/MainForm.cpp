@@ -11,7 +11,6 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -33,6 +32,7 @@
 #include "operations/SoundOutputError.h"
 #include "system/NativeFiles.h"
 #include "ui/ApplicationTitle.h"
+#include "ui/ColumnSizing.h"
 #include "ui/CommandProgress.h"
 #include "ui/ErrorBox.h"
 #include "ui/FailureWording.h"
@@ -657,14 +657,6 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         selectedBeforePress_ = table_.SelectedRow();
     if (watched == SampleList->viewport() && TakeDrag(event))
         return true;
-    if (watched == SampleList->horizontalHeader()->viewport()) {
-        if (event->type() == QEvent::ToolTip)
-            return ShowHeaderTip(static_cast<QHelpEvent*>(event));
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-            headerPressed_ = true;
-        else if (event->type() == QEvent::MouseButtonRelease)
-            headerPressed_ = false;
-    }
     if (watched == SampleList && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool plain = static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier ||

@@ -55,7 +55,7 @@ class QTemporaryDir;
 class QTimer;
 class IErrorBox;
 class QDropEvent;
-class QHelpEvent;
+class TColumnSizing;
 class TSampleTableModel;
 class TSoundPanel;
 class TTransientNote;
@@ -182,12 +182,6 @@ private:
 
     // Places every control for the window's present size.
     void LayOutControls();
-    // The columns' widths for the list's present width, or as the user set them.
-    void SizeColumns();
-    // A column divider dragged by the user: those widths are kept from now on.
-    void ColumnResizedByUser();
-    // The header's full text as a tooltip where its column is too narrow for it.
-    bool ShowHeaderTip(QHelpEvent* event);
     // The buttons along the bottom, each with its place at the designed size.
     std::vector<std::pair<QPushButton*, QRect>> DesignedButtonPlaces() const;
     void ShowListMenu(const QPoint& position);
@@ -277,9 +271,7 @@ private:
     QFrame* rowIndicator_ = nullptr;  // frames the row a dropped file would replace
 
     QWidget* belowList_ = nullptr;
-    std::vector<int> userColumnWidths_;  // empty while the window sizes the columns itself
-    bool sizingColumns_ = false;  // the window's own changes of width are not the user's
-    bool headerPressed_ = false;  // a mouse button is down on the list's header
+    std::unique_ptr<TColumnSizing> columns_;  // the list's column widths, the user's or the window's
     std::unique_ptr<QTemporaryDir> dragFolder_;
     QFileSystemWatcher* bankWatcher_ = nullptr;
     QTimer* reloadTimer_ = nullptr;  // lets a burst of changes settle first

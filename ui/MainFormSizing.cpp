@@ -1,43 +1,22 @@
-// TMainForm's size: its controls placed for the size it has, the list's
-// columns, the space below the list, and the sizes kept between runs.
+// TMainForm's size: its controls placed for the size it has (the list's
+// columns by TColumnSizing), the space below the list, and the sizes kept between runs.
 
 #include "ui/MainForm.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QHeaderView>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTableView>
-#include <QToolTip>
 
+#include "ui/ColumnSizing.h"
 #include "ui/MainFormLayout.h"
-#include "ui/SampleTableModel.h"
 #include "ui/WindowSettings.h"
-
-namespace {
-
-// Room around a header's text: the section's padding and its divider.
-constexpr int kHeaderTextMargin = 12;
-
-}  // namespace
 
 void TMainForm::RestoreWindowState()
 {
-    userColumnWidths_ = SavedColumnWidths();
-    if (userColumnWidths_.size() != static_cast<std::size_t>(TSampleTableModel::kColumnCount))
-        userColumnWidths_.clear();
-    QHeaderView* header = SampleList->horizontalHeader();
-    // A divider dragged (or double-clicked) in the header is the user's; a
-    // width changed any other way is not.
-    connect(header, &QHeaderView::sectionResized, this, [this] {
-        if (headerPressed_ && !sizingColumns_)
-            ColumnResizedByUser();
-    });
-    header->viewport()->installEventFilter(this);
-    SizeColumns();
+    columns_ = std::make_unique<TColumnSizing>(*SampleList);
     const std::optional<TWindowState> kept = SavedWindowState();
     if (!kept)
         return;
@@ -87,7 +66,7 @@ void TMainForm::LayOutControls()
 {
     const TMainFormLayout layout = MainFormLayout(size());
     SampleList->setGeometry(layout.List);
-    SizeColumns();
+    columns_->Fit();
     // The controls below the list are moved, never resized: each keeps the
     // size it was given at its designed place.
     for (const auto& [button, place] : DesignedButtonPlaces())
@@ -105,51 +84,7 @@ void TMainForm::LayOutControls()
     }
 }
 
-void TMainForm::SizeColumns()
-{
-    std::vector<int> widths = userColumnWidths_;
-    if (widths.empty()) {
-        // A wider list first gives its columns the room to show their headers whole.
-        QHeaderView* header = SampleList->horizontalHeader();
-        std::vector<int> wanted;
-        for (int column = 0; column < header->count(); ++column)
-            wanted.push_back(header->fontMetrics().horizontalAdvance(
-                                 SampleList->model()->headerData(column, Qt::Horizontal).toString()) +
-                             kHeaderTextMargin);
-        widths = ColumnWidths(MainFormDesign::ListColumnWidths, wanted,
-                              SampleList->width() - MainFormDesign::List.width());
-    }
-    sizingColumns_ = true;
-    for (std::size_t column = 0; column < widths.size(); ++column)
-        SampleList->setColumnWidth(static_cast<int>(column), widths[column]);
-    sizingColumns_ = false;
-}
-
-void TMainForm::ColumnResizedByUser()
-{
-    userColumnWidths_.clear();
-    for (int column = 0; column < TSampleTableModel::kColumnCount; ++column)
-        userColumnWidths_.push_back(SampleList->columnWidth(column));
-    SaveColumnWidths(userColumnWidths_);
-}
-
 QString TMainForm::HeaderTip(int column) const
 {
-    const QHeaderView* header = SampleList->horizontalHeader();
-    const QString text = SampleList->model()->headerData(column, Qt::Horizontal).toString();
-    if (header->fontMetrics().horizontalAdvance(text) + kHeaderTextMargin <= header->sectionSize(column))
-        return {};
-    return text;
-}
-
-bool TMainForm::ShowHeaderTip(QHelpEvent* event)
-{
-    QHeaderView* header = SampleList->horizontalHeader();
-    const int column = header->logicalIndexAt(event->pos());
-    const QString tip = column < 0 ? QString() : HeaderTip(column);
-    if (tip.isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(event->globalPos(), tip, header->viewport());
-    return true;
+    return columns_->HeaderTip(column);
 }
