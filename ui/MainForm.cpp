@@ -25,19 +25,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "bank/BankError.h"
 #include "operations/HistoryStepRow.h"
-#include "operations/OperationCancelled.h"
 #include "operations/PlayPosition.h"
-#include "operations/SoundOutputError.h"
-#include "system/NativeFiles.h"
-#include "ui/ApplicationTitle.h"
 #include "ui/ColumnSizing.h"
-#include "ui/CommandProgress.h"
-#include "ui/ErrorBox.h"
-#include "ui/FailureWording.h"
 #include "ui/MainFormLayout.h"
-#include "ui/OnScopeExit.h"
 #include "ui/OutcomeNotes.h"
 #include "ui/SampleTableModel.h"
 #include "ui/SoundPanel.h"
@@ -132,9 +123,11 @@ TMainForm::TMainForm(IFileDialogs& dialogs, ISoundOutput& sound, IErrorBox& erro
       NewButton(new QPushButton(this)),
       errorBox_(errorBox),
       model_(new TSampleTableModel(table_, this)),
-      player_(sound, {[this](int64_t played, int64_t size, int32_t rate) { ShowPlaying(played, size, rate); },
-                      [this] { ShowStopped(); }, [this](const std::exception_ptr& failure) { ShowFailure(failure); }}),
+      player_(sound,
+              {[this](int64_t played, int64_t size, int32_t rate) { ShowPlaying(played, size, rate); },
+               [this] { ShowStopped(); }, [this](const std::exception_ptr& failure) { runner_.ShowFailure(failure); }}),
       editor_(table_, dialogs, *this, player_),
+      runner_(*this, editor_, player_, errorBox, [this] { CommandFinished(); }),
       soundPanel_(new TSoundPanel(table_, editor_.BankPath(), *model_, this)),
       note_(new TTransientNote(*SampleList, *SampleList->viewport()))
 {
@@ -152,7 +145,7 @@ TMainForm::TMainForm(IFileDialogs& dialogs, ISoundOutput& sound, IErrorBox& erro
     // A click on the waveform plays the sample from there, or moves the sound playing there.
     connect(soundPanel_, &TSoundPanel::PlayRequested, this, [this](int row, int64_t from) {
         if (PlayButton->isEnabled() && table_.SelectedRow() == row)
-            RunCommand([&] { editor_.PlayFrom(from); });
+            runner_.Run([&] { editor_.PlayFrom(from); });
     });
     connect(this, &TMainForm::StatusNote, note_, &TTransientNote::Show);
     SetUpUndo();
@@ -406,7 +399,7 @@ void TMainForm::ShowStopped()
 
 void TMainForm::OpenBank(const QString& dataPath)
 {
-    RunCommand([&] { editor_.LoadBank(dataPath.toStdString()); });
+    runner_.Run([&] { editor_.LoadBank(dataPath.toStdString()); });
 }
 
 QLabel* TMainForm::Note() const
@@ -414,68 +407,12 @@ QLabel* TMainForm::Note() const
     return note_;
 }
 
-void TMainForm::RunCommand(const std::function<void()>& command, const std::function<QString()>& whatWasDone)
+void TMainForm::CommandFinished()
 {
-    {
-        // Lowered on every way out: a count left raised would hold back every
-        // reload and refuse every drop until the window is closed.
-        ++commandsRunning_;
-        const TOnScopeExit lower([this] { --commandsRunning_; });
-        try {
-            // Whatever the command is, it does not wait for a sound to end.
-            player_.Stop();
-            command();
-        } catch (...) {
-            ShowFailure(std::current_exception(), whatWasDone ? whatWasDone() : QString());
-        }
-    }
-    if (commandsRunning_ == 0)
+    if (!runner_.Busy())
         WatchBank();
     UpdateUndoActions();
     UpdateListMenuActions();
-}
-
-void TMainForm::ShowFailure(const std::exception_ptr& thrown, const QString& whatWasDone)
-{
-    const auto below = [&](const std::string& path) {
-        QStringList lines;
-        if (!path.empty())
-            lines << QString::fromStdString(path);
-        if (!whatWasDone.isEmpty())
-            lines << whatWasDone;
-        return lines.join(QLatin1Char('\n'));
-    };
-    try {
-        std::rethrow_exception(thrown);
-    } catch (const TOperationCancelled&) {
-        // Asked for: nothing to report.
-    } catch (const TSoundOutputError&) {
-        if (!soundFailureShown_) {
-            soundFailureShown_ = true;
-            errorBox_.ShowError(ApplicationTitle(), CurrentFailureText(), {});
-        }
-    } catch (const std::exception& failure) {
-        // The fixed texts, in the user's language where the window knows them
-        // (FailureWording.h); below them the file, and the system's own
-        // reason where the system refused.
-        std::string path = FailurePath(failure);
-        const auto* refused = dynamic_cast<const TIoError*>(&failure);
-        if (refused && refused->SystemError() != 0 && !path.empty())
-            path += ": " + Native::ErrorText(refused->SystemError());
-        errorBox_.ShowError(ApplicationTitle(), CurrentFailureText(), below(path));
-    } catch (...) {
-        errorBox_.ShowError(ApplicationTitle(), CurrentFailureText(), below({}));
-    }
-}
-
-void TMainForm::RunLongCommand(const QString& label, const std::function<void()>& command,
-                               const std::function<QString()>& whatWasDone)
-{
-    TCommandProgress progress(*this, label);
-    editor_.SetProgress(progress.Callback());
-    // The editor must not keep calling a progress dialog that is gone.
-    const TOnScopeExit forget([this] { editor_.SetProgress({}); });
-    RunCommand(command, whatWasDone);
 }
 
 void TMainForm::SetUpUndo()
@@ -500,7 +437,7 @@ void TMainForm::TakeHistoryStep(bool undo)
     const TUndoHistory& history = editor_.History();
     const std::optional<TUndoStep> step = undo ? history.UndoStep() : history.RedoStep();
     bool taken = false;
-    RunCommand([&] {
+    runner_.Run([&] {
         if (undo)
             editor_.Undo();
         else
@@ -538,7 +475,7 @@ void TMainForm::EnableSampleCommands()
 
 void TMainForm::LoadClicked()
 {
-    RunCommand([this] { editor_.Load(); });
+    runner_.Run([this] { editor_.Load(); });
 }
 
 void TMainForm::PlayClicked()
@@ -580,13 +517,13 @@ bool TMainForm::RowSelectedOrSayWhy(TRowCommand command)
 
 void TMainForm::PlaySelected()
 {
-    RunCommand([this] { editor_.Play(); });
+    runner_.Run([this] { editor_.Play(); });
 }
 
 void TMainForm::ExtractClicked()
 {
     if (RowSelectedOrSayWhy(TRowCommand::Extract))
-        RunLongCommand(tr("Extracting..."), [this] { editor_.Extract(); });
+        runner_.RunLong(tr("Extracting..."), [this] { editor_.Extract(); });
 }
 
 void TMainForm::AddClicked()
@@ -594,7 +531,7 @@ void TMainForm::AddClicked()
     if (!RowSelectedOrSayWhy(TRowCommand::Add))
         return;
     const int rowsBefore = table_.Count();
-    RunLongCommand(tr("Adding..."), [this] { editor_.Add(); });
+    runner_.RunLong(tr("Adding..."), [this] { editor_.Add(); });
     ScrollToLastRowIfAdded(rowsBefore);
 }
 
@@ -617,12 +554,12 @@ void TMainForm::ScrollToSelectedRowSoon()
 void TMainForm::ReplaceClicked()
 {
     if (RowSelectedOrSayWhy(TRowCommand::Replace))
-        RunLongCommand(tr("Replacing..."), [this] { editor_.Replace(); });
+        runner_.RunLong(tr("Replacing..."), [this] { editor_.Replace(); });
 }
 
 void TMainForm::NewClicked()
 {
-    RunLongCommand(tr("Making the new bank..."), [this] { editor_.New(); });
+    runner_.RunLong(tr("Making the new bank..."), [this] { editor_.New(); });
 }
 
 void TMainForm::ListSelectionChanged()
@@ -634,7 +571,7 @@ void TMainForm::ListSelectionChanged()
     if (row == table_.SelectedRow())
         return;
     // Another row selected stops the sound at once; Auto play then plays the new one.
-    RunCommand([this, row] {
+    runner_.Run([this, row] {
         table_.Select(row);
         soundPanel_->ShowSelected();
         editor_.SelectionChanged(AutoPlayBox->isChecked());

@@ -41,6 +41,7 @@
 #include "operations/SampleTable.h"
 #include "operations/SoundOutput.h"
 #include "ui/BackgroundSoundPlayer.h"
+#include "ui/CommandRunner.h"
 
 class QAction;
 class QCheckBox;
@@ -157,13 +158,8 @@ protected:
 
 private:
     void EnableSampleCommands() override;
-    // The one place where a command's failure is caught and shown;
-    // `whatWasDone`, when given, says below the failure what the command had
-    // done before it failed.
-    void RunCommand(const std::function<void()>& command, const std::function<QString()>& whatWasDone = {});
-    // Shows a command's failure in an error box, naming its file; a missing
-    // sound output only once.
-    void ShowFailure(const std::exception_ptr& thrown, const QString& whatWasDone = {});
+    // After every command (TCommandRunner): the bank followed, what can act now enabled.
+    void CommandFinished();
 
     void SetUpWindow();
     void SetUpListView();
@@ -203,9 +199,6 @@ private:
     // edited in place (MainFormBankEdits.cpp).
     void AddBankEditActions();
     void UpdateBankEditActions();
-    // Runs a command that may take a while behind a progress dialog with Cancel.
-    void RunLongCommand(const QString& label, const std::function<void()>& command,
-                        const std::function<QString()>& whatWasDone = {});
     // Drag and drop on the list's rows.
     bool TakeDrag(QEvent* event);
     bool TakeDrop(QDropEvent* event);
@@ -247,8 +240,7 @@ private:
     TSampleTableModel* const model_;
     TBackgroundSoundPlayer player_;
     TEditor editor_;
-    // A missing sound output is told once, not on every row that auto play meets.
-    bool soundFailureShown_ = false;
+    TCommandRunner runner_;  // every command, its failure shown
     std::optional<int> selectedBeforePress_;  // in the list, before its latest mouse press
     std::optional<QPoint> dragStart_;  // where a left press on a row was, while it may become a drag
 
@@ -275,7 +267,6 @@ private:
     std::unique_ptr<QTemporaryDir> dragFolder_;
     QFileSystemWatcher* bankWatcher_ = nullptr;
     QTimer* reloadTimer_ = nullptr;  // lets a burst of changes settle first
-    int commandsRunning_ = 0;  // a reload waits until none is
 
     TSoundPanel* const soundPanel_;  // below the list when the window is tall enough
     TTransientNote* const note_;

@@ -43,14 +43,14 @@ QString SettingRangeText(ESampleSetting setting, const QString& typed)
 void TMainForm::AddBankEditActions()
 {
     insertAction_ = listMenu_->addAction(tr("Insert sound before..."), this, [this] {
-        RunLongCommand(tr("Inserting..."), [this] { editor_.InsertBeforeSelected(); });
+        runner_.RunLong(tr("Inserting..."), [this] { editor_.InsertBeforeSelected(); });
     });
     deleteAction_ = listMenu_->addAction(
-        tr("Delete"), this, [this] { RunLongCommand(tr("Deleting..."), [this] { editor_.DeleteSelected(); }); });
+        tr("Delete"), this, [this] { runner_.RunLong(tr("Deleting..."), [this] { editor_.DeleteSelected(); }); });
     moveUpAction_ = listMenu_->addAction(
-        tr("Move up"), this, [this] { RunLongCommand(tr("Moving..."), [this] { editor_.MoveSelected(-1); }); });
+        tr("Move up"), this, [this] { runner_.RunLong(tr("Moving..."), [this] { editor_.MoveSelected(-1); }); });
     moveDownAction_ = listMenu_->addAction(
-        tr("Move down"), this, [this] { RunLongCommand(tr("Moving..."), [this] { editor_.MoveSelected(+1); }); });
+        tr("Move down"), this, [this] { runner_.RunLong(tr("Moving..."), [this] { editor_.MoveSelected(+1); }); });
     insertAction_->setShortcut(QKeySequence(Qt::Key_Insert));
     deleteAction_->setShortcut(QKeySequence(Qt::Key_Delete));
     moveUpAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
@@ -69,7 +69,7 @@ void TMainForm::AddBankEditActions()
             errorBox_.ShowError(ApplicationTitle(), SettingRangeText(setting, text));
             return;
         }
-        RunCommand([&] { editor_.SetValue(row, setting, *value); });
+        runner_.Run([&] { editor_.SetValue(row, setting, *value); });
     });
 }
 

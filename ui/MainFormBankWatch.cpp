@@ -48,7 +48,7 @@ void TMainForm::WatchBank()
 void TMainForm::ReloadChangedBank()
 {
     // Never in the middle of a command (a progress dialog or a sound lets events through).
-    if (commandsRunning_ > 0) {
+    if (runner_.Busy()) {
         reloadTimer_->start();
         return;
     }

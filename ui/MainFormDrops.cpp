@@ -136,7 +136,7 @@ bool TMainForm::TakeDrag(QEvent* event)
         // bank that may change, and not while a command (a sound playing) runs.
         const bool ownRow = OwnDraggedRow(drag->mimeData()).has_value();
         const std::size_t files = drag->source() == nullptr ? LocalFilesOf(drag->mimeData()).size() : 0;
-        if ((ownRow || files > 0) && editor_.CanChangeBank() && commandsRunning_ == 0) {
+        if ((ownRow || files > 0) && editor_.CanChangeBank() && !runner_.Busy()) {
             drag->acceptProposedAction();
             if (ownRow)
                 ShowDropIndicator(GapAt(position, false));
@@ -189,15 +189,15 @@ bool TMainForm::TakeDrop(QDropEvent* event)
     ShowDropIndicator(std::nullopt);
     const QPoint position = event->position().toPoint();
     if (const std::optional<int> dragged = OwnDraggedRow(event->mimeData());
-        dragged && editor_.CanChangeBank() && commandsRunning_ == 0) {
+        dragged && editor_.CanChangeBank() && !runner_.Busy()) {
         event->acceptProposedAction();
         const int from = *dragged;
         const int gap = *GapAt(position, false);
-        RunLongCommand(tr("Moving sample %1...").arg(from + 1), [&] { editor_.MoveRowToGap(from, gap); });
+        runner_.RunLong(tr("Moving sample %1...").arg(from + 1), [&] { editor_.MoveRowToGap(from, gap); });
         return true;
     }
     const std::vector<std::string> files = LocalFilesOf(event->mimeData());
-    if (files.empty() || !editor_.CanChangeBank() || commandsRunning_ > 0) {
+    if (files.empty() || !editor_.CanChangeBank() || runner_.Busy()) {
         event->ignore();
         return true;
     }
@@ -205,17 +205,17 @@ bool TMainForm::TakeDrop(QDropEvent* event)
     const int row = SampleList->rowAt(position.y());
     // Between two rows: inserted there, in the order given, as one change.
     if (const std::optional<int> gap = GapAt(position, true); gap && row >= 0) {
-        RunLongCommand(tr("Inserting sounds..."), [&] { editor_.InsertFiles(*gap, files); });
+        runner_.RunLong(tr("Inserting sounds..."), [&] { editor_.InsertFiles(*gap, files); });
         return true;
     }
     if (files.size() == 1 && row >= 0) {
-        RunLongCommand(tr("Replacing sample %1...").arg(row + 1), [&] { editor_.ReplaceWithFile(row, files[0]); });
+        runner_.RunLong(tr("Replacing sample %1...").arg(row + 1), [&] { editor_.ReplaceWithFile(row, files[0]); });
         return true;
     }
     // Below the rows, or several at once: added at the end in the order given.
     // Each file is added whole, one after another: a failure says which were added and which not tried.
     const int rowsBefore = table_.Count();
-    RunLongCommand(
+    runner_.RunLong(
         tr("Adding sounds..."), [&] { editor_.AddFiles(files); },
         [&] { return PartlyAddedNote(files, table_.Count() - rowsBefore, rowsBefore); });
     ScrollToLastRowIfAdded(rowsBefore);
@@ -231,7 +231,7 @@ QMimeData* TMainForm::RowDragData(int row)
         dragFolder_ = std::make_unique<QTemporaryDir>();
     const QString path = dragFolder_->filePath(QString::fromStdString(table_.CaptionOf(row)));
     bool written = false;
-    RunLongCommand(tr("Extracting..."), [&] {
+    runner_.RunLong(tr("Extracting..."), [&] {
         editor_.ExtractRowTo(row, path.toStdString());
         written = true;
     });

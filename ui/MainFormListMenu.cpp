@@ -23,7 +23,7 @@ void TMainForm::SetUpListMenu()
     replaceAction_ = listMenu_->addAction(tr("Replace..."), this, [this] { ReplaceClicked(); });
     addSoundAction_ = listMenu_->addAction(tr("Add sound..."), this, [this] {
         const int rowsBefore = table_.Count();
-        RunLongCommand(tr("Adding..."), [this] { editor_.AddSound(); });
+        runner_.RunLong(tr("Adding..."), [this] { editor_.AddSound(); });
         ScrollToLastRowIfAdded(rowsBefore);
     });
     addSoundAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
@@ -31,13 +31,13 @@ void TMainForm::SetUpListMenu()
     listMenu_->addSeparator();
     extractAllAction_ = listMenu_->addAction(tr("Extract all to folder..."), this, [this] {
         std::optional<TFolderOutcome> done;
-        RunLongCommand(tr("Extracting every sample..."), [&] { done = editor_.ExtractAll(); });
+        runner_.RunLong(tr("Extracting every sample..."), [&] { done = editor_.ExtractAll(); });
         if (done)
             emit StatusNote(ExtractAllNote(*done));
     });
     replaceFromFolderAction_ = listMenu_->addAction(tr("Replace from folder..."), this, [this] {
         std::optional<TFolderOutcome> done;
-        RunLongCommand(tr("Replacing samples..."), [&] { done = editor_.ReplaceFromFolder(); });
+        runner_.RunLong(tr("Replacing samples..."), [&] { done = editor_.ReplaceFromFolder(); });
         if (done)
             emit StatusNote(ReplaceFromFolderNote(*done));
     });
