@@ -27,6 +27,7 @@
 
 #include "operations/HistoryStepRow.h"
 #include "operations/PlayPosition.h"
+#include "ui/BankWatch.h"
 #include "ui/ColumnSizing.h"
 #include "ui/MainFormLayout.h"
 #include "ui/OutcomeNotes.h"
@@ -138,7 +139,8 @@ TMainForm::TMainForm(IFileDialogs& dialogs, ISoundOutput& sound, IErrorBox& erro
     SetUpPlayKeys();
     SetUpListMenu();
     SetUpDragAndDrop();
-    SetUpBankWatch();
+    bankWatch_ = std::make_unique<TBankWatch>(
+        editor_, [this] { return runner_.Busy(); }, [this](const QString& note) { emit StatusNote(note); });
     RestoreWindowState();
     SetBelowList(soundPanel_);
     connect(this, &TMainForm::StatusNote, soundPanel_, &TSoundPanel::ShowNote);
@@ -410,7 +412,7 @@ QLabel* TMainForm::Note() const
 void TMainForm::CommandFinished()
 {
     if (!runner_.Busy())
-        WatchBank();
+        bankWatch_->Follow();
     UpdateUndoActions();
     UpdateListMenuActions();
 }
@@ -533,6 +535,18 @@ void TMainForm::AddClicked()
     const int rowsBefore = table_.Count();
     runner_.RunLong(tr("Adding..."), [this] { editor_.Add(); });
     ScrollToLastRowIfAdded(rowsBefore);
+}
+
+void TMainForm::ShowTableSelection()
+{
+    const QModelIndexList shown = SampleList->selectionModel()->selectedRows();
+    const std::optional<int> row = table_.SelectedRow();
+    if (shown.size() == (row ? 1 : 0) && (!row || shown.first().row() == *row))
+        return;
+    if (row)
+        SampleList->selectRow(*row);
+    else
+        SampleList->clearSelection();
 }
 
 void TMainForm::ScrollToLastRowIfAdded(int rowsBefore)

@@ -19,8 +19,8 @@
 // makes, moves or brings back a row leaves that row selected and in view.
 //
 // Its parts: MainForm.cpp (controls, keys, commands), MainFormSizing.cpp,
-// MainFormListMenu.cpp, MainFormRecentBanks.cpp, MainFormDrops.cpp,
-// MainFormBankWatch.cpp and MainFormAccessibility.cpp (what a screen reader reads); the designed places
+// MainFormListMenu.cpp, MainFormRecentBanks.cpp, MainFormDrops.cpp
+// and MainFormAccessibility.cpp (what a screen reader reads); the designed places
 // of the controls are in MainFormLayout.h. Every text goes through tr(): the
 // English ones are the source, other languages come from the catalogues
 // (Translations.h).
@@ -45,7 +45,6 @@
 
 class QAction;
 class QCheckBox;
-class QFileSystemWatcher;
 class QLabel;
 class QFrame;
 class QMenu;
@@ -53,9 +52,9 @@ class QMimeData;
 class QPushButton;
 class QTableView;
 class QTemporaryDir;
-class QTimer;
 class IErrorBox;
 class QDropEvent;
+class TBankWatch;
 class TColumnSizing;
 class TSampleTableModel;
 class TSoundPanel;
@@ -168,7 +167,6 @@ private:
     void SetUpPlayKeys();
     void SetUpListMenu();
     void SetUpDragAndDrop();
-    void SetUpBankWatch();
     void SetUpHelp();
     // Accessible names and descriptions (MainFormAccessibility.cpp).
     void SetUpAccessibility();
@@ -212,9 +210,6 @@ private:
     // Where `files` sound files dropped at `position` would go: the row they
     // would replace, framed, or the line they would be put at.
     void ShowDropTarget(std::size_t files, const QPoint& position);
-    // Keeps the bank's two files watched and loads the bank again when they change.
-    void WatchBank();
-    void ReloadChangedBank();
     // The view follows the table's selection after the rows were read again.
     void ShowTableSelection();
     void ScrollToLastRowIfAdded(int rowsBefore);
@@ -265,8 +260,7 @@ private:
     QWidget* belowList_ = nullptr;
     std::unique_ptr<TColumnSizing> columns_;  // the list's column widths, the user's or the window's
     std::unique_ptr<QTemporaryDir> dragFolder_;
-    QFileSystemWatcher* bankWatcher_ = nullptr;
-    QTimer* reloadTimer_ = nullptr;  // lets a burst of changes settle first
+    std::unique_ptr<TBankWatch> bankWatch_;  // the bank loaded again when another program changed it
 
     TSoundPanel* const soundPanel_;  // below the list when the window is tall enough
     TTransientNote* const note_;
