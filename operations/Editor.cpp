@@ -49,9 +49,9 @@ void TEditor::Load()
 void TEditor::LoadBank(const std::string& dataPath)
 {
     // The buttons and the bank path follow the choice even if the index then fails.
-    buttons_.EnableSampleCommands();
     table_.Clear();
     bankPath_ = dataPath;
+    buttons_.EnableSampleCommands();
     history_.Bind(bankPath_);
     table_.Reset(OpenBankIndex(bankPath_), false);
     if (bankOpened_)

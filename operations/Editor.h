@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "operations/CommandState.h"
 #include "operations/EditorPorts.h"
 #include "operations/Progress.h"
 #include "operations/ReplaceAllFiles.h"
@@ -39,6 +40,9 @@ public:
     void SetBankOpened(std::function<void(const std::string& dataPath)> opened) { bankOpened_ = std::move(opened); }
     // Whether a bank was chosen that commands may change (Add, Replace, drops).
     bool CanChangeBank() const { return !bankPath_.empty(); }
+    // Which of the window's commands can act now (EditorCommandState.cpp);
+    // whether a command runs is the caller's to say.
+    TCommandState CommandState(bool commandRunning) const;
     // Reads the index again; when it differs from the table, the table takes
     // it and keeps the selected row number where it still exists. Returns
     // whether the table changed; a bank that cannot be read leaves the table

@@ -78,6 +78,9 @@ public:
 class ICommandButtons {
 public:
     virtual ~ICommandButtons() = default;
-    // Play, Extract, Add and Replace; nothing disables them again.
+    // Told once a bank is chosen (Load, even of a bank that then fails to
+    // read, or New): Play, Extract, Add and Replace can act from now on, and
+    // nothing stops them again. The window then shows its command state anew
+    // (TEditor::CommandState), as it does after every command.
     virtual void EnableSampleCommands() = 0;
 };

@@ -88,3 +88,8 @@ void TCommandRunner::ShowFailure(const std::exception_ptr& thrown, const QString
         errorBox_.ShowError(ApplicationTitle(), CurrentFailureText(), below({}));
     }
 }
+
+TCommandState TCommandRunner::State() const
+{
+    return editor_.CommandState(Busy());
+}

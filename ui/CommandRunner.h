@@ -3,12 +3,14 @@
 // waits for a sound to end), whatever the command raises caught and shown in
 // an error box with its file below it (a missing sound output only once),
 // and the window told when it is over, to follow the bank and to enable what
-// can act now.
+// can act now. It also says what each command may do now (CommandState.h).
 
 #include <exception>
 #include <functional>
 
 #include <QString>
+
+#include "operations/CommandState.h"
 
 class IErrorBox;
 class ISoundPlayer;
@@ -31,6 +33,8 @@ public:
 
     // A command runs now (a progress dialog or a sound lets events through meanwhile).
     bool Busy() const { return running_ > 0; }
+    // What each command may do now: the editor's state, and whether a command runs.
+    TCommandState State() const;
 
 private:
     QWidget& window_;

@@ -146,13 +146,14 @@ TMainForm::TMainForm(IFileDialogs& dialogs, ISoundOutput& sound, IErrorBox& erro
     connect(this, &TMainForm::StatusNote, soundPanel_, &TSoundPanel::ShowNote);
     // A click on the waveform plays the sample from there, or moves the sound playing there.
     connect(soundPanel_, &TSoundPanel::PlayRequested, this, [this](int row, int64_t from) {
-        if (PlayButton->isEnabled() && table_.SelectedRow() == row)
+        if (runner_.State().SampleCommands() && table_.SelectedRow() == row)
             runner_.Run([&] { editor_.PlayFrom(from); });
     });
     connect(this, &TMainForm::StatusNote, note_, &TTransientNote::Show);
     SetUpUndo();
     SetUpHelp();
     SetUpAccessibility();
+    ShowCommandState();
     editor_.SetBankOpened([this](const std::string&) { RememberOpenedBank(); });
 }
 
@@ -234,21 +235,19 @@ void TMainForm::SetUpControls()
         QPushButton* Button;
         const char* Name;
         const char* Caption;
-        bool Enabled;
         void (TMainForm::*Click)();
     };
     const TButtonSetting buttons[] = {
-        {NewButton, "Button6", QT_TR_NOOP("New"), true, &TMainForm::NewClicked},
-        {LoadButton, "Button1", QT_TR_NOOP("&Load"), true, &TMainForm::LoadClicked},
-        {PlayButton, "Button2", kPlayCaption, false, &TMainForm::PlayClicked},
-        {AddButton, "Button4", QT_TR_NOOP("&Add"), false, &TMainForm::AddClicked},
-        {ExtractButton, "Button3", QT_TR_NOOP("&Extract"), false, &TMainForm::ExtractClicked},
-        {ReplaceButton, "Button5", QT_TR_NOOP("&Replace"), false, &TMainForm::ReplaceClicked},
+        {NewButton, "Button6", QT_TR_NOOP("New"), &TMainForm::NewClicked},
+        {LoadButton, "Button1", QT_TR_NOOP("&Load"), &TMainForm::LoadClicked},
+        {PlayButton, "Button2", kPlayCaption, &TMainForm::PlayClicked},
+        {AddButton, "Button4", QT_TR_NOOP("&Add"), &TMainForm::AddClicked},
+        {ExtractButton, "Button3", QT_TR_NOOP("&Extract"), &TMainForm::ExtractClicked},
+        {ReplaceButton, "Button5", QT_TR_NOOP("&Replace"), &TMainForm::ReplaceClicked},
     };
     for (const TButtonSetting& setting : buttons) {
         setting.Button->setObjectName(QString::fromLatin1(setting.Name));
         setting.Button->setText(tr(setting.Caption));
-        setting.Button->setEnabled(setting.Enabled);
         connect(setting.Button, &QPushButton::clicked, this, setting.Click);
     }
 
@@ -339,7 +338,7 @@ bool TMainForm::EditFirstValueOfRow()
 
 void TMainForm::PlayRow(int row)
 {
-    if (!PlayButton->isEnabled() || row < 0 || row >= table_.Count())
+    if (!runner_.State().SampleCommands() || row < 0 || row >= table_.Count())
         return;
     if (table_.SelectedRow() != row) {
         // Selecting it runs auto play when the box is checked; that play is the one asked for.
@@ -413,8 +412,7 @@ void TMainForm::CommandFinished()
 {
     if (!runner_.Busy())
         bankWatch_->Follow();
-    UpdateUndoActions();
-    UpdateListMenuActions();
+    ShowCommandState();
 }
 
 void TMainForm::SetUpUndo()
@@ -431,13 +429,12 @@ void TMainForm::SetUpUndo()
     connect(redoAction_, &QAction::triggered, this, [this] { TakeHistoryStep(false); });
     listMenu_->addSeparator();
     listMenu_->addActions({undoAction_, redoAction_});
-    UpdateUndoActions();
 }
 
 void TMainForm::TakeHistoryStep(bool undo)
 {
-    const TUndoHistory& history = editor_.History();
-    const std::optional<TUndoStep> step = undo ? history.UndoStep() : history.RedoStep();
+    const TCommandState state = runner_.State();
+    const std::optional<TUndoStep> step = undo ? state.UndoStep : state.RedoStep;
     bool taken = false;
     runner_.Run([&] {
         if (undo)
@@ -456,23 +453,57 @@ void TMainForm::TakeHistoryStep(bool undo)
     emit StatusNote(HistoryNote(undo, *step));
 }
 
-void TMainForm::UpdateUndoActions()
-{
-    const TUndoHistory& history = editor_.History();
-    const std::optional<TUndoStep> undo = history.UndoStep();
-    const std::optional<TUndoStep> redo = history.RedoStep();
-    //: %1 names the step, as "Replace sound 3".
-    undoAction_->setText(undo ? tr("Undo %1").arg(UndoStepText(*undo)) : tr("Undo"));
-    undoAction_->setEnabled(history.CanUndo());
-    //: %1 names the step, as "Replace sound 3".
-    redoAction_->setText(redo ? tr("Redo %1").arg(UndoStepText(*redo)) : tr("Redo"));
-    redoAction_->setEnabled(history.CanRedo());
-}
-
 void TMainForm::EnableSampleCommands()
 {
-    for (QPushButton* button : {PlayButton, ExtractButton, AddButton, ReplaceButton})
-        button->setEnabled(true);
+    ShowCommandState();
+}
+
+std::array<std::pair<QPushButton*, bool>, 6> TMainForm::ButtonsEnabled(const TCommandState& state) const
+{
+    return {{{NewButton, state.ChooseBank()},
+             {LoadButton, state.ChooseBank()},
+             {PlayButton, state.SampleCommands()},
+             {AddButton, state.SampleCommands()},
+             {ExtractButton, state.SampleCommands()},
+             {ReplaceButton, state.SampleCommands()}}};
+}
+
+void TMainForm::ShowCommandState()
+{
+    const TCommandState state = runner_.State();
+    const std::array<std::pair<QPushButton*, bool>, 6> buttons = ButtonsEnabled(state);
+    for (std::size_t k = 0; k < buttons.size(); ++k) {
+        const auto& [button, enabled] = buttons[k];
+        if (!shownState_ || ButtonsEnabled(*shownState_)[k].second != enabled)
+            button->setEnabled(enabled);
+    }
+    shownState_ = state;
+
+    // Only what can act is enabled, so that a key that cannot act does
+    // nothing: the row's commands for a selected row (the one the menu was
+    // opened on), Add sound for any bank.
+    const std::pair<QAction*, bool> actions[] = {
+        {playAction_, state.RowCommands()},
+        {extractAction_, state.RowCommands()},
+        {replaceAction_, state.RowCommands()},
+        {addSoundAction_, state.AddSound()},
+        {insertAction_, state.EditRow()},
+        {deleteAction_, state.EditRow()},
+        {moveUpAction_, state.MoveUp()},
+        {moveDownAction_, state.MoveDown()},
+        {extractAllAction_, state.WholeBank()},
+        {replaceFromFolderAction_, state.WholeBank()},
+        {newAction_, state.ChooseBank()},
+        {loadAction_, state.ChooseBank()},
+        {undoAction_, state.Undo()},
+        {redoAction_, state.Redo()},
+    };
+    for (const auto& [action, enabled] : actions)
+        action->setEnabled(enabled);
+    //: %1 names the step, as "Replace sound 3".
+    undoAction_->setText(state.UndoStep ? tr("Undo %1").arg(UndoStepText(*state.UndoStep)) : tr("Undo"));
+    //: %1 names the step, as "Replace sound 3".
+    redoAction_->setText(state.RedoStep ? tr("Redo %1").arg(UndoStepText(*state.RedoStep)) : tr("Redo"));
 }
 
 void TMainForm::LoadClicked()

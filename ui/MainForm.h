@@ -156,9 +156,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The editor's word that a bank is chosen: the command state shown anew.
     void EnableSampleCommands() override;
     // After every command (TCommandRunner): the bank followed, what can act now enabled.
     void CommandFinished();
+    // Every button and menu action (and so its key) enabled as the command
+    // state says (CommandState.h), the Undo and Redo entries named after their steps.
+    void ShowCommandState();
+    // The buttons with what the state lets each do.
+    std::array<std::pair<QPushButton*, bool>, 6> ButtonsEnabled(const TCommandState& state) const;
 
     void SetUpWindow();
     void SetUpListView();
@@ -179,8 +185,6 @@ private:
     // The buttons along the bottom, each with its place at the designed size.
     std::vector<std::pair<QPushButton*, QRect>> DesignedButtonPlaces() const;
     void ShowListMenu(const QPoint& position);
-    // The list's menu (and so its keys) enabled for what can act now.
-    void UpdateListMenuActions();
     // Recent banks (MainFormRecentBanks.cpp).
     void SetUpRecentBanks();
     void ListRecentBanks();
@@ -196,7 +200,6 @@ private:
     // Insert, Delete, Move up and Move down in the list's menu, and the cells
     // edited in place (MainFormBankEdits.cpp).
     void AddBankEditActions();
-    void UpdateBankEditActions();
     // Drag and drop on the list's rows.
     bool TakeDrag(QEvent* event);
     bool TakeDrop(QDropEvent* event);
@@ -216,7 +219,6 @@ private:
     // The selected row in view once the list has laid out its rows (on its next turn).
     void ScrollToSelectedRowSoon();
     void SetUpUndo();
-    void UpdateUndoActions();
     void TakeHistoryStep(bool undo);
     void ShowPlaying(int64_t played, int64_t size, int32_t rate);
     // The Play button's captions while a sound plays, the longest first: the
@@ -236,6 +238,9 @@ private:
     TBackgroundSoundPlayer player_;
     TEditor editor_;
     TCommandRunner runner_;  // every command, its failure shown
+    // What the buttons were last set from: each follows the state where it
+    // changes, and is otherwise left as it is.
+    std::optional<TCommandState> shownState_;
     std::optional<int> selectedBeforePress_;  // in the list, before its latest mouse press
     std::optional<QPoint> dragStart_;  // where a left press on a row was, while it may become a drag
 

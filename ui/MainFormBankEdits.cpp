@@ -60,7 +60,6 @@ void TMainForm::AddBankEditActions()
         action->setShortcutContext(Qt::WidgetShortcut);
         SampleList->addAction(action);
     }
-    UpdateBankEditActions();
 
     SampleList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     model_->SetCellEdit([this](int row, ESampleSetting setting, const QString& text) {
@@ -71,15 +70,4 @@ void TMainForm::AddBankEditActions()
         }
         runner_.Run([&] { editor_.SetValue(row, setting, *value); });
     });
-}
-
-void TMainForm::UpdateBankEditActions()
-{
-    const std::optional<int> row = table_.SelectedRow();
-    // As Replace: a selected row of a bank that may change, no command running.
-    const bool editable = row.has_value() && editor_.CanChangeBank() && ReplaceButton->isEnabled();
-    insertAction_->setEnabled(editable);
-    deleteAction_->setEnabled(editable);
-    moveUpAction_->setEnabled(editable && *row > 0);
-    moveDownAction_->setEnabled(editable && *row < table_.Count() - 1);
 }

@@ -136,7 +136,7 @@ bool TMainForm::TakeDrag(QEvent* event)
         // bank that may change, and not while a command (a sound playing) runs.
         const bool ownRow = OwnDraggedRow(drag->mimeData()).has_value();
         const std::size_t files = drag->source() == nullptr ? LocalFilesOf(drag->mimeData()).size() : 0;
-        if ((ownRow || files > 0) && editor_.CanChangeBank() && !runner_.Busy()) {
+        if ((ownRow || files > 0) && runner_.State().Drop()) {
             drag->acceptProposedAction();
             if (ownRow)
                 ShowDropIndicator(GapAt(position, false));
@@ -188,8 +188,7 @@ bool TMainForm::TakeDrop(QDropEvent* event)
 {
     ShowDropIndicator(std::nullopt);
     const QPoint position = event->position().toPoint();
-    if (const std::optional<int> dragged = OwnDraggedRow(event->mimeData());
-        dragged && editor_.CanChangeBank() && !runner_.Busy()) {
+    if (const std::optional<int> dragged = OwnDraggedRow(event->mimeData()); dragged && runner_.State().Drop()) {
         event->acceptProposedAction();
         const int from = *dragged;
         const int gap = *GapAt(position, false);
@@ -197,7 +196,7 @@ bool TMainForm::TakeDrop(QDropEvent* event)
         return true;
     }
     const std::vector<std::string> files = LocalFilesOf(event->mimeData());
-    if (files.empty() || !editor_.CanChangeBank() || runner_.Busy()) {
+    if (files.empty() || !runner_.State().Drop()) {
         event->ignore();
         return true;
     }

@@ -57,24 +57,7 @@ void TMainForm::SetUpListMenu()
     }
     SampleList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(SampleList, &QWidget::customContextMenuRequested, this, &TMainForm::ShowListMenu);
-    connect(listMenu_, &QMenu::aboutToShow, this, &TMainForm::UpdateListMenuActions);
-    UpdateListMenuActions();
-}
-
-void TMainForm::UpdateListMenuActions()
-{
-    // Only what can act is enabled, so that a key that cannot act does
-    // nothing: the row's commands for a selected row (the one the menu was
-    // opened on), Add sound for any bank.
-    const bool row = table_.SelectedRow().has_value();
-    const bool bank = editor_.CanChangeBank();
-    playAction_->setEnabled(row && PlayButton->isEnabled());
-    extractAction_->setEnabled(row && ExtractButton->isEnabled());
-    replaceAction_->setEnabled(row && ReplaceButton->isEnabled());
-    addSoundAction_->setEnabled(bank);
-    extractAllAction_->setEnabled(bank && table_.Count() > 0);
-    replaceFromFolderAction_->setEnabled(bank && table_.Count() > 0);
-    UpdateBankEditActions();
+    connect(listMenu_, &QMenu::aboutToShow, this, &TMainForm::ShowCommandState);
 }
 
 void TMainForm::ShowListMenu(const QPoint& position)
