@@ -1,6 +1,5 @@
 #include "cli/CheckedOutput.h"
 
-#include "bank/BankError.h"
 #include "system/NativeFiles.h"
 
 TCheckedOutputBuffer::TCheckedOutputBuffer(Native::THandle output) : fd_(output)
@@ -44,7 +43,5 @@ std::string OutputFailure(TCheckedOutputBuffer& buffer)
     const int error = buffer.Error();
     if (error == 0)
         return {};
-    const std::string text = Native::ErrorKindOf(error) == Native::TErrorKind::NoSpace ? IoErrorText(IoCode::DiskFull)
-                                                                                       : Native::ErrorText(error);
-    return "standard output: " + text;
+    return "standard output: " + Native::ErrorText(error);
 }

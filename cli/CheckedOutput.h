@@ -31,6 +31,6 @@ private:
     std::array<char, 1 << 16> buffer_;
 };
 
-// Flushes `buffer`; the text of its write failure, "standard output: Disk full",
-// or empty when everything was written.
+// Flushes `buffer`; the text of its write failure in the system's words,
+// "standard output: No space left on device", or empty when everything was written.
 std::string OutputFailure(TCheckedOutputBuffer& buffer);

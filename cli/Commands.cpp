@@ -177,8 +177,8 @@ int ReplaceAllCommand(std::ostream& out, std::ostream& notes, std::ostream& fail
         notes << "soundbank: " << skipped.Path << ": skipped, " << SkipReasonText(skipped) << '\n';
     // A mistyped folder or misnamed files: the user must see that nothing happened.
     if (files.Replacements.empty()) {
-        failures << "soundbank: nothing to replace: no file in " << folder
-                 << " is named \"Sound N.wav\" for a sample N of the bank\n";
+        failures << "soundbank: "
+                 << AsSentence(TerminalText({.Kind = TMessageKind::NothingToReplace, .Paths = {folder}})) << '\n';
         return ExitStatus::Failure;
     }
     {

@@ -1,8 +1,10 @@
 #pragma once
 // How soundbank words a failure: "FILE: reason", with FILE as the user typed
-// it (TypedPaths.h) and, where the system refused a step, the system's own
-// reason ("No space left on device") rather than the window's code
-// ("I/O error 112"). A bank whose index is missing is named by its data file.
+// it (TypedPaths.h), a message's reason as the terminal words its kind
+// (TerminalMessage.h) and, where the system refused a step, the system's own
+// reason ("No space left on device", for a disk that took a write only in
+// part too) rather than the window's code ("I/O error 112", "Disk full"). A
+// bank whose index is missing is named by its data file.
 
 #include <exception>
 #include <string>

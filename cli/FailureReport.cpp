@@ -28,13 +28,20 @@ std::string Describe(const std::exception_ptr& failure, const std::string& bank,
         notes.emplace_back(note.what());
         return Describe(NestedIn(note), bank, notes);
     } catch (const std::exception& failed) {
-        return WithFullStop(FailureReasonFor(failed, bank));
+        return AsSentence(FailureReasonFor(failed, bank));
     } catch (...) {
         return CurrentFailureMessage();
     }
 }
 
 }  // namespace
+
+std::string AsSentence(std::string text)
+{
+    if (!text.empty() && text.back() != '.' && text.back() != '!' && text.back() != '?')
+        text += '.';
+    return text;
+}
 
 void RethrowWithNote(const std::string& note)
 {

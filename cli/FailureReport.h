@@ -31,6 +31,10 @@ decltype(auto) NamingFailures(const std::string& subject, Step&& step)
     }
 }
 
+// `text` as a sentence on the terminal: with a closing full stop unless it
+// ends in one, or in "!" or "?" ("... (4 appends).", "... not '0'.").
+std::string AsSentence(std::string text);
+
 // Passes the failure being handled on with `note` after it; for catch blocks.
 [[noreturn]] void RethrowWithNote(const std::string& note);
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "cli/TypedPaths.h"
 #include "cli/UsageError.h"
 
 std::optional<int64_t> ParseSampleNumber(std::string_view text)
@@ -55,5 +56,6 @@ TUsageError UsageErrorFor(const TNoSuchSampleError& missing, const std::vector<T
             shown = sample.Shown;
             break;
         }
-    return TUsageError(NoSuchSampleText(shown, missing.Count(), missing.Appends()));
+    const std::string text = NoSuchSampleText(shown, missing.Count(), missing.Appends());
+    return TUsageError(TypedBank().empty() ? text : TypedBank() + ": " + text);
 }

@@ -16,6 +16,12 @@ std::map<std::string, std::string>& TypedPaths()
     return paths;
 }
 
+std::string& TypedBankName()
+{
+    static std::string bank;
+    return bank;
+}
+
 std::optional<std::string>& UnresolvedBank()
 {
     static std::optional<std::string> bank;
@@ -47,6 +53,12 @@ void RememberTypedPath(const std::string& actual, const std::string& typed)
 void RememberTypedBank(const std::string& typed)
 {
     UnresolvedBank() = typed;
+    TypedBankName() = typed;
+}
+
+const std::string& TypedBank()
+{
+    return TypedBankName();
 }
 
 std::string TypedPathOf(const std::string& actual)

@@ -136,7 +136,7 @@ const TCommandRow& ChosenCommand(const CLI::App& app)
 // A usage error is printed the way every failure is printed, with a pointer to help.
 std::string UsageText(const std::string& problem)
 {
-    return std::string(kProgramName) + ": " + problem + "\nRun 'soundbank --help' for more information.\n";
+    return std::string(kProgramName) + ": " + AsSentence(problem) + "\nRun 'soundbank --help' for more information.\n";
 }
 
 std::string UsageMessage(const CLI::App*, const CLI::Error& error)
@@ -218,7 +218,7 @@ int RunCommand(const TCommandRow& command, const TCommandValues& values)
         return command.Run(values, *sound);
     } catch (const TUsageError& error) {
         std::cout.flush();
-        std::cerr << kProgramName << ": " << error.what() << '\n';
+        std::cerr << kProgramName << ": " << AsSentence(error.what()) << '\n';
         return ExitStatus::Usage;
     } catch (...) {
         std::cout.flush();
@@ -234,7 +234,7 @@ int WithOutputChecked(TCheckedOutputBuffer& output, int status)
     const std::string failure = OutputFailure(output);
     if (failure.empty())
         return status;
-    std::cerr << kProgramName << ": " << WithFullStop(failure) << '\n';
+    std::cerr << kProgramName << ": " << AsSentence(failure) << '\n';
     return ExitStatus::Failure;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The fault matrix: every file step of a run made to suffer each fault in
-// turn, with the text each must be reported by.
+// turn, with the text each must be reported by: in English, as the window
+// says it without a catalogue, and as soundbank says it (a full disk in the
+// system's words, whichever way it is found).
 
 #include <cstdint>
 #include <functional>
@@ -14,14 +16,17 @@ struct TFault {
     const char* Name;
     std::function<void(int64_t step)> Arm;
     std::string Text;
+    std::string Terminal;
 };
 
 inline const TFault kFaults[] = {
-    {"not found", [](int64_t step) { FaultInjection::FailStep(step, IoCode::FileNotFound); }, "File not found"},
-    {"access denied", [](int64_t step) { FaultInjection::FailStep(step, IoCode::AccessDenied); }, "File access denied"},
+    {"not found", [](int64_t step) { FaultInjection::FailStep(step, IoCode::FileNotFound); }, "File not found",
+     "File not found"},
+    {"access denied", [](int64_t step) { FaultInjection::FailStep(step, IoCode::AccessDenied); }, "File access denied",
+     "File access denied"},
     {"disk full", [](int64_t step) { FaultInjection::FailStep(step, IoCode::NoSpace); },
-     "I/O error 112: the disk is full"},
-    {"short write", [](int64_t step) { FaultInjection::ShortWriteAt(step); }, "Disk full"},
+     "I/O error 112: the disk is full", "No space left on device"},
+    {"short write", [](int64_t step) { FaultInjection::ShortWriteAt(step); }, "Disk full", "No space left on device"},
 };
 
 // Steps a run takes with no fault armed.

@@ -22,13 +22,13 @@
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "operations/HistoryStepRow.h"
 #include "operations/PlayPosition.h"
 #include "ui/BankWatch.h"
 #include "ui/ColumnSizing.h"
-#include "ui/ListDrops.h"
 #include "ui/MainFormLayout.h"
 #include "ui/OutcomeNotes.h"
 #include "ui/SampleTableModel.h"
@@ -138,8 +138,7 @@ TMainForm::TMainForm(IFileDialogs& dialogs, ISoundOutput& sound, IErrorBox& erro
     SetUpFocusOrder();
     SetUpPlayKeys();
     SetUpListMenu();
-    drops_ = std::make_unique<TListDrops>(*SampleList, table_, editor_, runner_,
-                                          [this](int rowsBefore) { ScrollToLastRowIfAdded(rowsBefore); });
+    SetUpDragAndDrop();
     bankWatch_ = std::make_unique<TBankWatch>(
         editor_, [this] { return runner_.Busy(); }, [this](const QString& note) { emit StatusNote(note); });
     RestoreWindowState();
@@ -399,11 +398,6 @@ void TMainForm::ShowStopped()
     soundPanel_->ShowPlayed(std::nullopt);
 }
 
-QMimeData* TMainForm::RowDragData(int row)
-{
-    return drops_->RowDragData(row);
-}
-
 void TMainForm::OpenBank(const QString& dataPath)
 {
     runner_.Run([&] { editor_.LoadBank(dataPath.toStdString()); });
@@ -643,6 +637,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == SampleList->viewport() && event->type() == QEvent::MouseButtonPress)
         selectedBeforePress_ = table_.SelectedRow();
+    if (watched == SampleList->viewport() && TakeDrag(event))
+        return true;
     if (watched == SampleList && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool plain = static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier ||

@@ -153,10 +153,11 @@ EDITS = [
      "a rewrite gives each sample its own copy of the bytes it shared"),
     ("odd-sizes.raw", "set BANK 1 --rate 8000", 0, "-", "12: 0+3 3+4 7+5",
      "a bank back to back, odd sizes and all, keeps its layout"),
-    ("extreme-values.raw", "move BANK 1 2", 1, "soundbank: Sample 4 has a negative offset or size.", "unchanged",
+    ("extreme-values.raw", "move BANK 1 2", 1,
+     "soundbank: extreme-values.raw: Sample 4 has a negative offset or size.", "unchanged",
      "a rewrite refuses a sample with a negative offset or size"),
     ("extreme-values.raw", "extract BANK 4 out.wav", 1,
-     "soundbank: sample 4: The sample has a negative offset or size.", "unchanged",
+     "soundbank: sample 4: extreme-values.raw: The sample has a negative offset or size.", "unchanged",
      "so does reading that sample"),
     ("past-end.raw", "move BANK 1 2", 1, "soundbank: past-end.raw: Read beyond end of file.", "unchanged",
      "a rewrite refuses a sample past the data file's end"),
@@ -166,7 +167,7 @@ EDITS = [
     ("partial-last-record.raw", "extract BANK 2 out.wav", 0, "-", "unchanged",
      "a whole record before it is still read"),
     ("long-extension.wave", "set BANK 1 --rate 8000", 1,
-     "soundbank: A bank's data file name must end in an extension such as .raw.", "unchanged",
+     "soundbank: long-extension.wave: A bank's data file name must end in an extension such as .raw.", "unchanged",
      "no change to a bank whose data file's last four characters are not a dot and three others"),
 ]
 

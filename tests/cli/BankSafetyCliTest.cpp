@@ -51,19 +51,23 @@ protected:
 TEST_F(BankSafetyCli, NamesThatWouldShareOrLoseAnIndexAreRefused)
 {
     fs::create_directory(dir / "sub");
-    const std::string noExtension =
-        "soundbank: A bank's data file name must end in an extension such as .raw.\n";
+    const auto noExtension = [](const std::string& named) {
+        return "soundbank: " + named + ": A bank's data file name must end in an extension such as .raw.\n";
+    };
+    const auto ownIndex = [](const std::string& named) {
+        return "soundbank: " + named + ": The data file is its own index file.\n";
+    };
     const struct {
         std::vector<std::string> Args;
         std::string Err;
     } cases[] = {
-        {{"new", dir / "fresh", wav}, noExtension},
-        {{"new", dir / "flash", wav}, noExtension},
-        {{"new", dir / "ab", wav}, noExtension},
-        {{"new", dir / "sub/ab", wav}, noExtension},
-        {{"new", dir / "x.sdt", wav}, "soundbank: The data file " + dir / "x.sdt" + " is its own index file.\n"},
-        {{"add", dir / "b.sdt", wav}, "soundbank: The data file " + dir / "b.sdt" + " is its own index file.\n"},
-        {{"list", dir / "b.sdt"}, "soundbank: The data file " + dir / "b.sdt" + " is its own index file.\n"},
+        {{"new", dir / "fresh", wav}, noExtension(dir / "fresh")},
+        {{"new", dir / "flash", wav}, noExtension(dir / "flash")},
+        {{"new", dir / "ab", wav}, noExtension(dir / "ab")},
+        {{"new", dir / "sub/ab", wav}, noExtension(dir / "sub/ab")},
+        {{"new", dir / "x.sdt", wav}, ownIndex(dir / "x.sdt")},
+        {{"add", dir / "b.sdt", wav}, ownIndex(dir / "b.sdt")},
+        {{"list", dir / "b.sdt"}, ownIndex(dir / "b.sdt")},
     };
     const TBankSnapshot before = SnapshotBank(bank);
     for (const auto& c : cases) {
@@ -85,7 +89,7 @@ TEST_F(BankSafetyCli, ExtractNeverWritesOverTheBank)
         SCOPED_TRACE(out);
         const TRunResult result = Run({"extract", bank, "1", out});
         EXPECT_EQ(result.ExitStatus, 1);
-        EXPECT_EQ(result.Err, "soundbank: The output file " + out + " is one of the bank's own files.\n");
+        EXPECT_EQ(result.Err, "soundbank: " + out + ": The output file is one of the bank's own files.\n");
         EXPECT_EQ(SnapshotBank(bank), before);
     }
 }
@@ -137,9 +141,9 @@ TEST_F(BankSafetyCli, NoCommandMakesOrChangesABankUnderAHiddenWorkingName)
         const TRunResult result = Run(command);
         EXPECT_EQ(result.ExitStatus, 1);
         EXPECT_EQ(result.Err,
-                  "soundbank: The bank file " + command[1] +
-                      " has the name of a bank's hidden working file (a lock, journal or kept copy); "
-                      "choose another name.\n");
+                  "soundbank: " + command[1] +
+                      ": The bank file has the name of a bank's hidden working file (a lock, journal or "
+                      "kept copy); choose another name.\n");
         EXPECT_EQ(FolderBytes(dir.Path()), planted);
         if (command[1] == temporary) {
             fs::remove(temporary);
@@ -167,18 +171,19 @@ TEST_F(BankSafetyCli, ExtractToStandardOutputNeverWritesOverTheBankOrItsHiddenFi
     WriteBytes(dir / ".b.raw.0123456789abcdef.owner", {});
     const int mark = ::open((dir / ".b.raw.0123456789abcdef.owner").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(mark, LOCK_EX), 0);
-    const std::string ownFile = "one of the bank's own files.\n";
-    const std::string hiddenFile = "a bank's hidden working file (a lock, journal or kept copy)\n";
+    const std::string ownFile = ": Standard output is one of the bank's own files.\n";
+    const std::string hiddenFile =
+        ": Standard output is a bank's hidden working file (a lock, journal or kept copy).\n";
     const struct {
         std::string Redirection;
         std::string Target;
         std::string Err;
     } cases[] = {
-        {">>", dir / "b.sdt", "soundbank: Standard output is " + dir / "b.sdt" + ", " + ownFile},
-        {"1<>", dir / "b.raw", "soundbank: Standard output is " + dir / "b.raw" + ", " + ownFile},
-        {">>", dir / "alias.sdt", "soundbank: Standard output is " + dir / "b.sdt" + ", " + ownFile},
-        {">>", dir / ".c.raw.commit", "soundbank: Standard output is " + dir / ".c.raw.commit" + ", " + hiddenFile},
-        {">>", history, "soundbank: Standard output is " + history + ", " + hiddenFile},
+        {">>", dir / "b.sdt", "soundbank: " + dir / "b.sdt" + ownFile},
+        {"1<>", dir / "b.raw", "soundbank: " + dir / "b.raw" + ownFile},
+        {">>", dir / "alias.sdt", "soundbank: " + dir / "b.sdt" + ownFile},
+        {">>", dir / ".c.raw.commit", "soundbank: " + dir / ".c.raw.commit" + hiddenFile},
+        {">>", history, "soundbank: " + history + hiddenFile},
     };
     const std::map<std::string, TBytes> before = FolderBytes(dir.Path());
     for (const auto& c : cases) {
@@ -322,7 +327,7 @@ TEST_F(BankSafetyCli, AJournalThatCannotBeReadIsAnErrorNotAnAbsence)
                                                               SOUNDBANK_EXECUTABLE, "list", bank});
     EXPECT_EQ(result.ExitStatus, 1);
     EXPECT_EQ(result.Out, "");
-    EXPECT_TRUE(result.Err.starts_with("soundbank: The bank " + bank + " was left half-changed, and its journal " +
+    EXPECT_TRUE(result.Err.starts_with("soundbank: " + bank + ": The bank was left half-changed, and its journal " +
                                        journal + " cannot be followed here"))
         << result.Err;
     EXPECT_EQ(SnapshotBank(bank), before);

@@ -83,7 +83,8 @@ void RunMatrix(const char* name, const std::type_identity_t<std::function<void(W
     const int64_t steps = RunFaultMatrix<World>(
         name, run, [](World& w) { return SnapshotBank(w.Dir / "b.raw"); }, [] { return FailureReport("soundbank"); },
         [&](World& world, const TBankSnapshot& bank, const TFailedRun& failed) {
-            EXPECT_EQ(WithoutNames(failed.Error), failed.Fault.Text + ".\n") << failed.Where << ": " << failed.Error;
+            EXPECT_EQ(WithoutNames(failed.Error), failed.Fault.Terminal + ".\n")
+                << failed.Where << ": " << failed.Error;
             EXPECT_EQ(SnapshotBank(world.Dir / "b.raw"), bank) << failed.Where;
             EXPECT_TRUE(world.Temporaries().empty()) << failed.Where;
             check(world, failed.Where);

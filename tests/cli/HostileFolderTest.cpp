@@ -137,7 +137,7 @@ TEST_F(SharedFolder, AJournalIsObeyedOnlyWhenItsOwnUserLeftIt)
                 continue;
             }
             EXPECT_EQ(result.ExitStatus, 1);
-            EXPECT_NE(result.Err.find("The hidden file " + journal + " beside the bank " + bank + " " + c.Refusal),
+            EXPECT_NE(result.Err.find(journal + ": The hidden file beside the bank " + bank + " " + c.Refusal),
                       std::string::npos)
                 << result.Err;
             EXPECT_EQ(SnapshotBank(bank), before);
@@ -201,9 +201,10 @@ TEST_F(HostileFolder, ExtractRefusesEveryHiddenWorkingNameAsItsOutput)
         SCOPED_TRACE(name);
         const TRunResult result = Soundbank({"extract", bank, "1", dir / name});
         EXPECT_EQ(result.ExitStatus, 1);
-        EXPECT_EQ(result.Err, "soundbank: The output file " + dir / name +
-                                  " has the name of a bank's hidden working file (a lock, journal or kept copy); "
-                                  "choose another name.\n");
+        EXPECT_EQ(result.Err,
+                  "soundbank: " + dir / name +
+                      ": The output file has the name of a bank's hidden working file (a lock, journal or "
+                      "kept copy); choose another name.\n");
         EXPECT_FALSE(fs::exists(dir / name));
     }
     EXPECT_EQ(Soundbank({"list", bank}).ExitStatus, 0);
@@ -270,8 +271,9 @@ TEST_F(HostileFolder, ALockFileThatIsNoFileIsNamed)
                 Soundbank(command == "list" ? std::vector<std::string>{"list", bank}
                                             : std::vector<std::string>{"add", bank, wav});
             EXPECT_EQ(result.ExitStatus, 1);
-            EXPECT_EQ(result.Err, "soundbank: The lock file " + lock + " of the bank " + bank + " is " + kind +
-                                      ", which this program never makes; remove it, then try again.\n");
+            EXPECT_EQ(result.Err,
+                      "soundbank: " + lock + ": The lock file of the bank " + bank + " is " + kind +
+                          ", which this program never makes; remove it, then try again.\n");
         }
         fs::remove(lock);
     }

@@ -95,7 +95,7 @@ TEST(SampleNumberCli, ASampleTheBankLacksIsWrongUsageInOneWordingForEveryCommand
             const TRunResult result = RunProcess(SOUNDBANK_EXECUTABLE, Filled(c.Args, dir), {});
             EXPECT_EQ(result.ExitStatus, 2);
             EXPECT_EQ(result.Out, "");
-            EXPECT_EQ(result.Err, "soundbank: " + With(c.Err, bank.Has) + "\n");
+            EXPECT_EQ(result.Err, "soundbank: " + dir / "b.raw" + ": " + With(c.Err, bank.Has) + ".\n");
             EXPECT_EQ(SnapshotBank(dir / "b.raw"), before);
             EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.wav", "b.raw", "b.sdt"}));
         }

@@ -154,20 +154,20 @@ TEST_F(SoundbankCli, WrongUsageExitsWithTwoAndChangesNothing)
     WriteBank(bank, {Pattern(4, 0), Pattern(4, 4), Pattern(4, 8)});
     const std::string wav = Wav("a.wav", Pattern(2, 0), 8000);
     const TBankSnapshot before = SnapshotBank(bank);
-    const std::string hint = "\nRun 'soundbank --help' for more information.\n";
-    const std::string noFourth = "soundbank: there is no sample 4: the bank has 3 samples\n";
+    const std::string hint = ".\nRun 'soundbank --help' for more information.\n";
+    const std::string noFourth = "soundbank: " + bank + ": there is no sample 4: the bank has 3 samples.\n";
     const std::string rateRange = "must be a whole number from 1 to 2147483647";
     const std::string loopRange = "must be a whole number from -2147483648 to 2147483647";
     struct TCase {
         std::vector<std::string> Args;
-        std::string Err;  // the whole of stderr; empty: only its first words are checked
+        std::string Err;  // the whole of stderr; empty: only its form is checked
     };
     const TCase cases[] = {
         {{"-q"}, "soundbank: a command is required" + hint},
         {{"help", "frobnicate"}, "soundbank: unknown command 'frobnicate'" + hint},
         {{"help", "delete", bank, "1"}, "soundbank: help takes one COMMAND at most" + hint},
         {{"extract", bank, "1", dir / "x.flac", "--type", "flacc"}, ""},
-        {{"add", bank, "-", "-"}, "soundbank: - (standard input) can be given only once: it can be read only once\n"},
+        {{"add", bank, "-", "-"}, "soundbank: - (standard input) can be given only once: it can be read only once.\n"},
         {{"frobnicate", bank}, "soundbank: unknown command 'frobnicate'" + hint},
         {{"--frobnicate"}, "soundbank: unknown option '--frobnicate'" + hint},
         {{"list"}, ""},
@@ -182,11 +182,12 @@ TEST_F(SoundbankCli, WrongUsageExitsWithTwoAndChangesNothing)
         {{"replace", bank, "-1", wav}, ""},
         {{"replace", bank, "+1", wav}, "soundbank: N: must be a sample number counting from 1, not '+1'" + hint},
         {{"play", bank, "1.0"}, "soundbank: N: must be a sample number counting from 1, not '1.0'" + hint},
-        {{"extract", bank, "4", dir / "x.wav"}, "soundbank: there is no sample 4: the bank has 3 samples\n"},
-        {{"replace", bank, "010", wav}, "soundbank: there is no sample 10: the bank has 3 samples\n"},
+        {{"extract", bank, "4", dir / "x.wav"},
+         "soundbank: " + bank + ": there is no sample 4: the bank has 3 samples.\n"},
+        {{"replace", bank, "010", wav}, "soundbank: " + bank + ": there is no sample 10: the bank has 3 samples.\n"},
         {{"play", bank, "99999999999999999999"},
-         "soundbank: there is no sample 99999999999999999999: the bank has 3 samples\n"},
-        {{"extract-all", bank, ""}, "soundbank: DIR must not be empty\n"},
+         "soundbank: " + bank + ": there is no sample 99999999999999999999: the bank has 3 samples.\n"},
+        {{"extract-all", bank, ""}, "soundbank: DIR must not be empty.\n"},
         {{"add", bank, wav, "--rate", "999"}, "soundbank: --rate: Value 999 not in range 1000 to 768000" + hint},
         {{"new", bank, wav, "--rate", "fast"}, ""},
         {{"replace-all", bank, dir.Path(), "--rate", "768001"}, ""},
@@ -195,24 +196,25 @@ TEST_F(SoundbankCli, WrongUsageExitsWithTwoAndChangesNothing)
         {{"delete", bank}, ""},
         {{"delete", bank, "2", "4"}, noFourth},
         {{"delete", bank, "1", "0"}, "soundbank: N: must be a sample number counting from 1, not '0'" + hint},
-        {{"insert", bank, "5", wav}, "soundbank: there is no sample 5: the bank has 3 samples (4 appends)\n"},
+        {{"insert", bank, "5", wav},
+         "soundbank: " + bank + ": there is no sample 5: the bank has 3 samples (4 appends).\n"},
         {{"insert", bank, "1"}, ""},
         {{"move", bank, "1", "4"}, noFourth},
         {{"move", bank, "4", "1"}, noFourth},
         {{"move", bank, "1"}, ""},
-        {{"set", bank, "1"}, "soundbank: set needs a value to set: --rate, --loop-start or --loop-end\n"},
+        {{"set", bank, "1"}, "soundbank: set needs a value to set: --rate, --loop-start or --loop-end.\n"},
         {{"set", bank, "4", "--rate", "8000"}, noFourth},
-        {{"set", bank, "1", "--rate", "0"}, "soundbank: --rate: Sample rate " + rateRange + ", not '0'\n"},
+        {{"set", bank, "1", "--rate", "0"}, "soundbank: --rate: Sample rate " + rateRange + ", not '0'.\n"},
         {{"set", bank, "1", "--rate", "2147483648"},
-         "soundbank: --rate: Sample rate " + rateRange + ", not '2147483648'\n"},
-        {{"set", bank, "1", "--rate", "-8000"}, "soundbank: --rate: Sample rate " + rateRange + ", not '-8000'\n"},
+         "soundbank: --rate: Sample rate " + rateRange + ", not '2147483648'.\n"},
+        {{"set", bank, "1", "--rate", "-8000"}, "soundbank: --rate: Sample rate " + rateRange + ", not '-8000'.\n"},
         {{"set", bank, "1", "--loop-start", "2147483648"},
-         "soundbank: --loop-start: Loop start " + loopRange + ", not '2147483648'\n"},
+         "soundbank: --loop-start: Loop start " + loopRange + ", not '2147483648'.\n"},
         {{"set", bank, "1", "--loop-end=-2147483649"},
-         "soundbank: --loop-end: Loop end " + loopRange + ", not '-2147483649'\n"},
-        {{"set", bank, "1", "--loop-end", "1e3"}, "soundbank: --loop-end: Loop end " + loopRange + ", not '1e3'\n"},
+         "soundbank: --loop-end: Loop end " + loopRange + ", not '-2147483649'.\n"},
+        {{"set", bank, "1", "--loop-end", "1e3"}, "soundbank: --loop-end: Loop end " + loopRange + ", not '1e3'.\n"},
         {{"set", bank, "1", "--loop-start", "5", "--loop-end", "x"},
-         "soundbank: --loop-end: Loop end " + loopRange + ", not 'x'\n"},
+         "soundbank: --loop-end: Loop end " + loopRange + ", not 'x'.\n"},
     };
     for (const TCase& c : cases) {
         std::string line;
@@ -222,10 +224,13 @@ TEST_F(SoundbankCli, WrongUsageExitsWithTwoAndChangesNothing)
         const TRunResult result = Run(c.Args);
         EXPECT_EQ(result.ExitStatus, 2);
         EXPECT_EQ(result.Out, "");
-        if (c.Err.empty())
+        if (c.Err.empty()) {
+            // "soundbank: what is wrong." and the pointer to help.
             EXPECT_EQ(result.Err.rfind("soundbank: ", 0), 0u) << result.Err;
-        else
+            EXPECT_TRUE(result.Err.ends_with(hint)) << result.Err;
+        } else {
             EXPECT_EQ(result.Err, c.Err);
+        }
         EXPECT_EQ(SnapshotBank(bank), before);
     }
     EXPECT_FALSE(fs::exists(dir / "x.wav"));
@@ -466,25 +471,35 @@ TEST_F(SoundbankCli, ReplaceAllWithoutMatchingFilesFailsAndLeavesTheBankAlone)
     EXPECT_EQ(result.ExitStatus, 1);
     EXPECT_EQ(result.Out, "");
     EXPECT_EQ(result.Err,
-              "soundbank: " + folder + "/Sound 02.WAV: skipped, the name for sample 2 is \"Sound 2.wav\"\n"
-              "soundbank: " + folder + "/Sound 3.wav: skipped, the bank has no sample 3\n"
-              "soundbank: " + folder + "/sound 1.wav: skipped, the name for sample 1 is \"Sound 1.wav\"\n"
-              "soundbank: " + folder + "/take 7.wav: skipped, not named \"Sound N.wav\" for a sample N of the bank\n"
-              "soundbank: nothing to replace: no file in " + folder +
-              " is named \"Sound N.wav\" for a sample N of the bank\n");
+              "soundbank: " + folder +
+                  "/Sound 02.WAV: skipped, the name for sample 2 is \"Sound 2.wav\"\n"
+                  "soundbank: " +
+                  folder +
+                  "/Sound 3.wav: skipped, the bank has no sample 3\n"
+                  "soundbank: " +
+                  folder +
+                  "/sound 1.wav: skipped, the name for sample 1 is \"Sound 1.wav\"\n"
+                  "soundbank: " +
+                  folder +
+                  "/take 7.wav: skipped, not named \"Sound N.wav\" for a sample N of the bank\n"
+                  "soundbank: " +
+                  folder +
+                  ": Nothing to replace: no file is named \"Sound N.wav\" for a sample N of the "
+                  "bank.\n");
     EXPECT_EQ(SnapshotBank(bank), before);
 
     fs::create_directory(dir / "empty");
     const TRunResult empty = Run({"replace-all", bank, dir / "empty"});
     EXPECT_EQ(empty.ExitStatus, 1);
-    EXPECT_EQ(empty.Err, "soundbank: nothing to replace: no file in " + (dir / "empty") +
-                             " is named \"Sound N.wav\" for a sample N of the bank\n");
+    EXPECT_EQ(empty.Err,
+              "soundbank: " + (dir / "empty") +
+                  ": Nothing to replace: no file is named \"Sound N.wav\" for a sample N of the bank.\n");
     // -q silences the skipped files, not the failure.
     const TRunResult quiet = Run({"replace-all", "-q", bank, folder});
     EXPECT_EQ(quiet.ExitStatus, 1);
     EXPECT_EQ(quiet.Err,
-              "soundbank: nothing to replace: no file in " + folder +
-                  " is named \"Sound N.wav\" for a sample N of the bank\n");
+              "soundbank: " + folder +
+                  ": Nothing to replace: no file is named \"Sound N.wav\" for a sample N of the bank.\n");
     EXPECT_EQ(SnapshotBank(bank), before);
 }
 
@@ -733,12 +748,12 @@ TEST_F(SoundbankCli, OutputThatCannotBeWrittenIsAFailure)
         const TRunOptions& Options;
         std::string Err;
     } cases[] = {
-        {{"list", bank}, toFullDevice, "soundbank: standard output: Disk full.\n"},
-        {{"list", bank, "--json"}, toFullDevice, "soundbank: standard output: Disk full.\n"},
-        {{"check", bank}, toFullDevice, "soundbank: standard output: Disk full.\n"},
-        {{"--help"}, toFullDevice, "soundbank: standard output: Disk full.\n"},
-        {{"list", "--help"}, toFullDevice, "soundbank: standard output: Disk full.\n"},
-        {{"--version"}, toFullDevice, "soundbank: standard output: Disk full.\n"},
+        {{"list", bank}, toFullDevice, "soundbank: standard output: No space left on device.\n"},
+        {{"list", bank, "--json"}, toFullDevice, "soundbank: standard output: No space left on device.\n"},
+        {{"check", bank}, toFullDevice, "soundbank: standard output: No space left on device.\n"},
+        {{"--help"}, toFullDevice, "soundbank: standard output: No space left on device.\n"},
+        {{"list", "--help"}, toFullDevice, "soundbank: standard output: No space left on device.\n"},
+        {{"--version"}, toFullDevice, "soundbank: standard output: No space left on device.\n"},
         {{"list", bank}, toClosedPipe, "soundbank: standard output: Broken pipe.\n"},
     };
     for (const auto& c : cases) {
