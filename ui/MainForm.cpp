@@ -5,7 +5,6 @@
 #include <exception>
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontDatabase>
@@ -22,19 +21,21 @@
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include "operations/HistoryStepRow.h"
 #include "operations/PlayPosition.h"
 #include "ui/BankWatch.h"
 #include "ui/ColumnSizing.h"
+#include "ui/ListDrops.h"
+#include "ui/ListKeys.h"
 #include "ui/MainFormLayout.h"
 #include "ui/OutcomeNotes.h"
 #include "ui/SampleTableModel.h"
 #include "ui/SoundPanel.h"
 #include "ui/TransientNote.h"
 #include "ui/UndoStepWording.h"
+#include "ui/WidgetEventFilter.h"
 
 namespace {
 
@@ -138,7 +139,8 @@ TMainForm::TMainForm(IFileDialogs& dialogs, ISoundOutput& sound, IErrorBox& erro
     SetUpFocusOrder();
     SetUpPlayKeys();
     SetUpListMenu();
-    SetUpDragAndDrop();
+    drops_ = std::make_unique<TListDrops>(*SampleList, table_, editor_, runner_,
+                                          [this](int rowsBefore) { ScrollToLastRowIfAdded(rowsBefore); });
     bankWatch_ = std::make_unique<TBankWatch>(
         editor_, [this] { return runner_.Busy(); }, [this](const QString& note) { emit StatusNote(note); });
     RestoreWindowState();
@@ -277,7 +279,13 @@ void TMainForm::SetUpControls()
     AddressLabel->setFont(addressFont);
     SetTextColour(*AddressLabel, kAddressColour);
     AddressLabel->setMouseTracking(true);  // moves without a button held count too
-    AddressLabel->installEventFilter(this);
+    addressFilter_ = std::make_unique<TWidgetEventFilter>(*AddressLabel, [this](QEvent* event) {
+        if (event->type() == QEvent::MouseMove)
+            AddressHovered();
+        else if (event->type() == QEvent::Leave)
+            AddressLeft();
+        return false;
+    });
 
     // The address keeps its distance from the name when the name grows.
     const int nameGrowth = PlaceLabel(*MakerLabel, MainFormDesign::MakerLabel);
@@ -295,17 +303,8 @@ void TMainForm::SetUpFocusOrder()
 
 void TMainForm::SetUpPlayKeys()
 {
-    SampleList->installEventFilter(this);
-    SampleList->viewport()->installEventFilter(this);
-    connect(SampleList, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        // One gesture, one action: a cell that can be edited is being edited.
-        // With auto play on, a double click whose first click selected the
-        // row has played it already.
-        if (!index.isValid() || (index.flags() & Qt::ItemIsEditable) ||
-            (AutoPlayBox->isChecked() && selectedBeforePress_ != index.row()))
-            return;
-        PlayRow(index.row());
-    });
+    listKeys_ = std::make_unique<TListKeys>(
+        *SampleList, table_, [this](int row) { PlayRow(row); }, [this] { return AutoPlayBox->isChecked(); });
     auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, this, &QWidget::close);
     quit->setContext(Qt::WindowShortcut);
     // Esc is the window's only while a sound plays (ShowPlaying adds it);
@@ -316,24 +315,6 @@ void TMainForm::SetUpPlayKeys()
     stopAction_->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence::mnemonic(tr(kPlayCaption))});
     stopAction_->setShortcutContext(Qt::WindowShortcut);
     connect(stopAction_, &QAction::triggered, this, [this] { player_.Stop(); });
-}
-
-bool TMainForm::EditFirstValueOfRow()
-{
-    QModelIndex current = SampleList->currentIndex();
-    if (!current.isValid() && table_.SelectedRow())
-        current = model_->index(*table_.SelectedRow(), 0);
-    if (!current.isValid() || (current.flags() & Qt::ItemIsEditable))
-        return false;  // the list edits it itself, or there is nothing to edit
-    for (int column = 0; column < model_->columnCount(); ++column) {
-        const QModelIndex value = model_->index(current.row(), column);
-        if (value.flags() & Qt::ItemIsEditable) {
-            SampleList->selectionModel()->setCurrentIndex(value, QItemSelectionModel::NoUpdate);
-            SampleList->edit(value);
-            return true;
-        }
-    }
-    return false;
 }
 
 void TMainForm::PlayRow(int row)
@@ -396,6 +377,11 @@ void TMainForm::ShowStopped()
     PlayButton->setToolTip({});
     NamePlayButton(PlayButton->text());
     soundPanel_->ShowPlayed(std::nullopt);
+}
+
+QMimeData* TMainForm::RowDragData(int row)
+{
+    return drops_->RowDragData(row);
 }
 
 void TMainForm::OpenBank(const QString& dataPath)
@@ -631,41 +617,6 @@ void TMainForm::AddressHovered()
 void TMainForm::AddressLeft()
 {
     SetTextColour(*AddressLabel, kAddressColour);
-}
-
-bool TMainForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == SampleList->viewport() && event->type() == QEvent::MouseButtonPress)
-        selectedBeforePress_ = table_.SelectedRow();
-    if (watched == SampleList->viewport() && TakeDrag(event))
-        return true;
-    if (watched == SampleList && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        const bool plain = static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier ||
-                           static_cast<QKeyEvent*>(event)->modifiers() == Qt::KeypadModifier;
-        // Not a key that a cell being edited passes on to the list.
-        if (plain && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            QApplication::focusWidget() == SampleList) {
-            if (const QModelIndex current = SampleList->currentIndex(); current.isValid())
-                PlayRow(current.row());
-            return true;
-        }
-        if (plain && key == Qt::Key_F2 && QApplication::focusWidget() == SampleList && EditFirstValueOfRow())
-            return true;
-    }
-    if (watched == AddressLabel) {
-        switch (event->type()) {
-        case QEvent::MouseMove:
-            AddressHovered();
-            break;
-        case QEvent::Leave:
-            AddressLeft();
-            break;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 // A letter typed alone reaches the window when a button or the check box has

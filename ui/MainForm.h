@@ -19,7 +19,7 @@
 // makes, moves or brings back a row leaves that row selected and in view.
 //
 // Its parts: MainForm.cpp (controls, keys, commands), MainFormSizing.cpp,
-// MainFormListMenu.cpp, MainFormRecentBanks.cpp, MainFormDrops.cpp
+// MainFormListMenu.cpp, MainFormRecentBanks.cpp
 // and MainFormAccessibility.cpp (what a screen reader reads); the designed places
 // of the controls are in MainFormLayout.h. Every text goes through tr(): the
 // English ones are the source, other languages come from the catalogues
@@ -46,19 +46,19 @@
 class QAction;
 class QCheckBox;
 class QLabel;
-class QFrame;
 class QMenu;
 class QMimeData;
 class QPushButton;
 class QTableView;
-class QTemporaryDir;
 class IErrorBox;
-class QDropEvent;
 class TBankWatch;
 class TColumnSizing;
+class TListDrops;
+class TListKeys;
 class TSampleTableModel;
 class TSoundPanel;
 class TTransientNote;
+class TWidgetEventFilter;
 class THelpDialog;
 
 class TMainForm : public QWidget, private ICommandButtons {
@@ -150,7 +150,6 @@ signals:
     void StatusNote(const QString& note);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -172,7 +171,6 @@ private:
     void SetUpFocusOrder();
     void SetUpPlayKeys();
     void SetUpListMenu();
-    void SetUpDragAndDrop();
     void SetUpHelp();
     // Accessible names and descriptions (MainFormAccessibility.cpp).
     void SetUpAccessibility();
@@ -195,24 +193,9 @@ private:
     // act, in the note over the list; true when a row is selected.
     enum class TRowCommand { Play, Extract, Add, Replace };
     bool RowSelectedOrSayWhy(TRowCommand command);
-    // F2 where the current cell cannot be edited: its row's first value that can.
-    bool EditFirstValueOfRow();
     // Insert, Delete, Move up and Move down in the list's menu, and the cells
     // edited in place (MainFormBankEdits.cpp).
     void AddBankEditActions();
-    // Drag and drop on the list's rows.
-    bool TakeDrag(QEvent* event);
-    bool TakeDrop(QDropEvent* event);
-    void StartRowDrag(int row);
-    std::optional<int> OwnDraggedRow(const QMimeData* dragged) const;  // a row of this list being moved
-    // The gap before row k (the row count: after the last) at `position`;
-    // with `nearestOnly`, only within a few pixels of a border between rows.
-    std::optional<int> GapAt(const QPoint& position, bool nearestOnly) const;
-    // The line that shows where a drop goes; nothing hides it.
-    void ShowDropIndicator(std::optional<int> gap);
-    // Where `files` sound files dropped at `position` would go: the row they
-    // would replace, framed, or the line they would be put at.
-    void ShowDropTarget(std::size_t files, const QPoint& position);
     // The view follows the table's selection after the rows were read again.
     void ShowTableSelection();
     void ScrollToLastRowIfAdded(int rowsBefore);
@@ -241,8 +224,8 @@ private:
     // What the buttons were last set from: each follows the state where it
     // changes, and is otherwise left as it is.
     std::optional<TCommandState> shownState_;
-    std::optional<int> selectedBeforePress_;  // in the list, before its latest mouse press
-    std::optional<QPoint> dragStart_;  // where a left press on a row was, while it may become a drag
+    std::unique_ptr<TListKeys> listKeys_;  // Space, Enter and a double click play a row; F2 edits one
+    std::unique_ptr<TWidgetEventFilter> addressFilter_;  // the address turns red under the pointer
 
     QMenu* listMenu_ = nullptr;
     QAction* playAction_ = nullptr;
@@ -259,12 +242,10 @@ private:
     QAction* loadAction_ = nullptr;
     QMenu* recentBanksMenu_ = nullptr;
     QAction* stopAction_ = nullptr;  // Esc, while a sound plays
-    QFrame* dropIndicator_ = nullptr;
-    QFrame* rowIndicator_ = nullptr;  // frames the row a dropped file would replace
 
     QWidget* belowList_ = nullptr;
     std::unique_ptr<TColumnSizing> columns_;  // the list's column widths, the user's or the window's
-    std::unique_ptr<QTemporaryDir> dragFolder_;
+    std::unique_ptr<TListDrops> drops_;  // sound files and rows dropped on the list, rows dragged from it
     std::unique_ptr<TBankWatch> bankWatch_;  // the bank loaded again when another program changed it
 
     TSoundPanel* const soundPanel_;  // below the list when the window is tall enough
