@@ -5,7 +5,6 @@
 #include "ui/MainForm.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -59,8 +58,6 @@ void TMainForm::SetUpAccessibility()
 
     listMenu_->setAccessibleName(tr("The list's menu"));
     listMenu_->setAccessibleDescription(tr("The row's commands, those on the whole bank, Undo, Redo and the help"));
-    dropIndicator_->setAccessibleName(tr("Where the dragged row or the dropped files go"));
-    rowIndicator_->setAccessibleName(tr("The sample a dropped file replaces"));
 }
 
 void TMainForm::NamePlayButton(const QString& caption)

@@ -1,11 +1,7 @@
-// TMainForm's drag and drop: sound files dropped on the list replace a row,
-// are inserted where dropped between two rows or added at the end; a row
-// dragged to another place in the list moves there, and dragged out becomes
-// its "Sound N.wav".
-
-#include "ui/MainForm.h"
+#include "ui/ListDrops.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QDrag>
@@ -17,8 +13,11 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "operations/Editor.h"
 #include "operations/SampleTable.h"
+#include "ui/CommandRunner.h"
 #include "ui/OutcomeNotes.h"
+#include "ui/WidgetEventFilter.h"
 
 namespace {
 
@@ -52,13 +51,13 @@ QByteArray DragOrigin(const void* window)
 
 }  // namespace
 
-std::optional<int> TMainForm::GapAt(const QPoint& position, bool nearestOnly) const
+std::optional<int> TListDrops::GapAt(const QPoint& position, bool nearestOnly) const
 {
-    const int row = SampleList->rowAt(position.y());
+    const int row = list_.rowAt(position.y());
     if (row < 0)
         return table_.Count();
-    const int top = SampleList->rowViewportPosition(row);
-    const int height = SampleList->rowHeight(row);
+    const int top = list_.rowViewportPosition(row);
+    const int height = list_.rowHeight(row);
     const int y = position.y() - top;
     if (!nearestOnly)
         return y < height / 2 ? row : row + 1;
@@ -69,15 +68,14 @@ std::optional<int> TMainForm::GapAt(const QPoint& position, bool nearestOnly) co
     return std::nullopt;
 }
 
-void TMainForm::ShowDropTarget(std::size_t files, const QPoint& position)
+void TListDrops::ShowDropTarget(std::size_t files, const QPoint& position)
 {
-    const int row = SampleList->rowAt(position.y());
+    const int row = list_.rowAt(position.y());
     const std::optional<int> gap = GapAt(position, true);
     // One file on a row replaces it: the row is framed.
     if (files == 1 && row >= 0 && !gap) {
         ShowDropIndicator(std::nullopt);
-        rowIndicator_->setGeometry(0, SampleList->rowViewportPosition(row), SampleList->viewport()->width(),
-                                   SampleList->rowHeight(row));
+        rowIndicator_->setGeometry(0, list_.rowViewportPosition(row), list_.viewport()->width(), list_.rowHeight(row));
         rowIndicator_->show();
         rowIndicator_->raise();
         return;
@@ -86,7 +84,7 @@ void TMainForm::ShowDropTarget(std::size_t files, const QPoint& position)
     ShowDropIndicator(gap && row >= 0 ? *gap : table_.Count());
 }
 
-void TMainForm::ShowDropIndicator(std::optional<int> gap)
+void TListDrops::ShowDropIndicator(std::optional<int> gap)
 {
     rowIndicator_->hide();
     if (!gap) {
@@ -94,24 +92,34 @@ void TMainForm::ShowDropIndicator(std::optional<int> gap)
         return;
     }
     const int rows = table_.Count();
-    const int y = *gap < rows ? SampleList->rowViewportPosition(*gap)
-                  : rows > 0  ? SampleList->rowViewportPosition(rows - 1) + SampleList->rowHeight(rows - 1)
+    const int y = *gap < rows ? list_.rowViewportPosition(*gap)
+                  : rows > 0  ? list_.rowViewportPosition(rows - 1) + list_.rowHeight(rows - 1)
                               : 0;
-    dropIndicator_->setGeometry(0, std::max(0, y - 1), SampleList->viewport()->width(), 2);
+    dropIndicator_->setGeometry(0, std::max(0, y - 1), list_.viewport()->width(), 2);
     dropIndicator_->show();
     dropIndicator_->raise();
 }
 
-void TMainForm::SetUpDragAndDrop()
+TListDrops::TListDrops(QTableView& list, const TSampleTable& table, TEditor& editor, TCommandRunner& runner,
+                       std::function<void(int rowsBefore)> rowsAdded)
+    : list_(list),
+      table_(table),
+      editor_(editor),
+      runner_(runner),
+      rowsAdded_(std::move(rowsAdded)),
+      dropIndicator_(new QFrame(list.viewport())),
+      rowIndicator_(new QFrame(list.viewport())),
+      viewportFilter_(std::make_unique<TWidgetEventFilter>(*list.viewport(),
+                                                           [this](QEvent* event) { return TakeViewportEvent(event); }))
 {
-    dropIndicator_ = new QFrame(SampleList->viewport());
     dropIndicator_->setObjectName(QStringLiteral("DropIndicator"));
+    dropIndicator_->setAccessibleName(tr("Where the dragged row or the dropped files go"));
     dropIndicator_->setFrameShape(QFrame::HLine);
     dropIndicator_->setAutoFillBackground(true);
     dropIndicator_->setBackgroundRole(QPalette::Highlight);
     dropIndicator_->hide();
-    rowIndicator_ = new QFrame(SampleList->viewport());
     rowIndicator_->setObjectName(QStringLiteral("DropRowIndicator"));
+    rowIndicator_->setAccessibleName(tr("The sample a dropped file replaces"));
     rowIndicator_->setFrameShape(QFrame::Box);
     rowIndicator_->setLineWidth(2);
     rowIndicator_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -121,11 +129,12 @@ void TMainForm::SetUpDragAndDrop()
     rowIndicator_->hide();
     // The view's own drag and drop stays off (it would move rows); the
     // window takes drags over the rows and starts drags from them itself.
-    SampleList->viewport()->setAcceptDrops(true);
+    list_.viewport()->setAcceptDrops(true);
 }
 
-// Called by eventFilter for every event of the list's viewport.
-bool TMainForm::TakeDrag(QEvent* event)
+TListDrops::~TListDrops() = default;
+
+bool TListDrops::TakeViewportEvent(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::DragEnter:
@@ -155,7 +164,7 @@ bool TMainForm::TakeDrag(QEvent* event)
         return TakeDrop(static_cast<QDropEvent*>(event));
     case QEvent::MouseButtonPress: {
         auto* press = static_cast<QMouseEvent*>(event);
-        if (press->button() == Qt::LeftButton && SampleList->indexAt(press->position().toPoint()).isValid())
+        if (press->button() == Qt::LeftButton && list_.indexAt(press->position().toPoint()).isValid())
             dragStart_ = press->position().toPoint();
         else
             dragStart_.reset();
@@ -172,7 +181,7 @@ bool TMainForm::TakeDrag(QEvent* event)
         // highlight to the row under the pointer, away from the row carried.
         if ((move->position().toPoint() - *dragStart_).manhattanLength() < QApplication::startDragDistance())
             return true;
-        const int row = SampleList->rowAt(dragStart_->y());
+        const int row = list_.rowAt(dragStart_->y());
         dragStart_.reset();
         if (row < 0)
             return false;
@@ -184,7 +193,7 @@ bool TMainForm::TakeDrag(QEvent* event)
     }
 }
 
-bool TMainForm::TakeDrop(QDropEvent* event)
+bool TListDrops::TakeDrop(QDropEvent* event)
 {
     ShowDropIndicator(std::nullopt);
     const QPoint position = event->position().toPoint();
@@ -201,7 +210,7 @@ bool TMainForm::TakeDrop(QDropEvent* event)
         return true;
     }
     event->acceptProposedAction();
-    const int row = SampleList->rowAt(position.y());
+    const int row = list_.rowAt(position.y());
     // Between two rows: inserted there, in the order given, as one change.
     if (const std::optional<int> gap = GapAt(position, true); gap && row >= 0) {
         runner_.RunLong(tr("Inserting sounds..."), [&] { editor_.InsertFiles(*gap, files); });
@@ -217,11 +226,11 @@ bool TMainForm::TakeDrop(QDropEvent* event)
     runner_.RunLong(
         tr("Adding sounds..."), [&] { editor_.AddFiles(files); },
         [&] { return PartlyAddedNote(files, table_.Count() - rowsBefore, rowsBefore); });
-    ScrollToLastRowIfAdded(rowsBefore);
+    rowsAdded_(rowsBefore);
     return true;
 }
 
-QMimeData* TMainForm::RowDragData(int row)
+QMimeData* TListDrops::RowDragData(int row)
 {
     if (row < 0 || row >= table_.Count())
         return nullptr;
@@ -242,7 +251,7 @@ QMimeData* TMainForm::RowDragData(int row)
     return dragged;
 }
 
-std::optional<int> TMainForm::OwnDraggedRow(const QMimeData* dragged) const
+std::optional<int> TListDrops::OwnDraggedRow(const QMimeData* dragged) const
 {
     if (!dragged || !dragged->hasFormat(kSampleRowFormat))
         return std::nullopt;
@@ -257,12 +266,12 @@ std::optional<int> TMainForm::OwnDraggedRow(const QMimeData* dragged) const
     return row;
 }
 
-void TMainForm::StartRowDrag(int row)
+void TListDrops::StartRowDrag(int row)
 {
     QMimeData* dragged = RowDragData(row);
     if (!dragged)
         return;
-    auto* drag = new QDrag(this);
+    auto* drag = new QDrag(&list_);
     drag->setMimeData(dragged);
     drag->exec(Qt::CopyAction);
 }
