@@ -3,6 +3,7 @@
 // does meanwhile and whether or not it could take the lock; a change whose
 // flush fails is a failed change, and so is an extract whose output's.
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <thread>
+#include <utility>
 
 #include "ChildProcess.h"
 #include "TestFiles.h"
@@ -265,31 +267,86 @@ TEST_F(ReaderRace, AFailedFlushOfAnOutputIsAFailedExtract)
 
 namespace {
 
-// Waits until `trace`, strace's output, has `count` lines naming `what`: the
-// traced process is then inside (or past) that many such calls.
-bool WaitForTraced(const std::string& trace, const std::string& what, int count)
-{
-    for (int k = 0; k < 12000; ++k) {
-        std::ifstream lines(trace);
-        int seen = 0;
-        for (std::string line; std::getline(lines, line);)
-            seen += line.find(what) != std::string::npos ? 1 : 0;
-        if (seen >= count)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// A process run under strace, which stops it (SIGSTOP) as the call that
+// `filters` pick returns. Stopped() waits for that, however long it takes,
+// and Resume() lets it go on.
+class TStoppedProcess {
+public:
+    TStoppedProcess(const std::vector<std::string>& command, const std::vector<std::string>& filters,
+                    const std::string& logs, const std::string& name)
+        : trace_(logs + "/" + name + ".trace"), err_(logs + "/" + name + ".err")
+    {
+        std::vector<std::string> line = {"env", kTracedChildEnvironment, "strace", "-f", "-o", trace_};
+        line.insert(line.end(), filters.begin(), filters.end());
+        line.insert(line.end(), command.begin(), command.end());
+        tracer_ = StartProcess(line, logs + "/" + name + ".out", err_);
     }
-    return false;
-}
+    TStoppedProcess(const TStoppedProcess&) = delete;
+    TStoppedProcess& operator=(const TStoppedProcess&) = delete;
+    ~TStoppedProcess()
+    {
+        Resume();
+        if (tracer_ > 0)
+            WaitForProcess(tracer_);
+    }
 
-// A change in place of sample 2, held 3 s just before its journal goes (the
-// journal and the lock file are there meanwhile); its pid.
-int StartReplaceHeldBeforeCommit(const std::string& bank, const std::string& wav, const std::string& logs)
+    bool Stopped()
+    {
+        // strace's line "PID --- stopped by SIGSTOP ---" names the stopped process.
+        return TraceShows([&](const std::string& line) {
+            if (line.ends_with("--- stopped by SIGSTOP ---"))
+                pid_ = std::stoi(line);
+            return pid_ > 0;
+        });
+    }
+    // Waits until the trace has a line with `what` in it.
+    bool Traced(const std::string& what)
+    {
+        return TraceShows([&](const std::string& line) { return line.find(what) != std::string::npos; });
+    }
+    void Resume()
+    {
+        if (pid_ > 0)
+            ::kill(std::exchange(pid_, 0), SIGCONT);
+    }
+    // Resumes it and waits for its end; its raw wait status.
+    int Finish()
+    {
+        Resume();
+        return WaitForProcess(std::exchange(tracer_, 0));
+    }
+    std::string Err() const
+    {
+        const TBytes err = ReadBytes(err_);
+        return std::string(err.begin(), err.end());
+    }
+
+private:
+    template <typename Match>
+    bool TraceShows(Match match) const
+    {
+        for (int k = 0; k < 12000; ++k) {
+            std::ifstream lines(trace_);
+            for (std::string line; std::getline(lines, line);)
+                if (match(line))
+                    return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    std::string trace_, err_;
+    int tracer_ = 0;
+    int pid_ = 0;
+};
+
+// A change in place of sample 2, stopped once its new bytes are in the data
+// file (at their flush): its journal and its lock file are there.
+TStoppedProcess ReplaceStoppedMidway(const std::string& bank, const std::string& wav, const std::string& logs)
 {
-    const std::string journal = fs::path(bank).parent_path() / ".b.raw.commit";
-    return StartProcess({"env", kTracedChildEnvironment, "strace", "-f", "-o", logs + "/writer.trace", "-P", journal,
-                         "-e", "trace=unlink,unlinkat", "-e", "inject=unlink,unlinkat:delay_enter=3000000",
-                         SOUNDBANK_EXECUTABLE, "replace", bank, "2", wav},
-                        logs + "/writer.out", logs + "/writer.err");
+    return TStoppedProcess({SOUNDBANK_EXECUTABLE, "replace", bank, "2", wav},
+                           {"-P", bank, "-e", "trace=fdatasync", "-e", "inject=fdatasync:signal=SIGSTOP:when=1"},
+                           logs, "writer");
 }
 
 }  // namespace
@@ -308,23 +365,25 @@ TEST_F(ReaderRace, AReaderWithoutTheLockWaitsForAChangeThatBeganWhileItLooked)
     ::chmod(outside.Path().c_str(), 01777);
     WriteBytes(outside / "same.wav", CanonicalWav(replacement, 8000));
     ::chmod(dir.Path().c_str(), 0755);
-    // The reader's looks for the lock file each held 2 s after the system answered.
-    const std::string lock = dir / ".b.raw.lock";
-    const int reader = StartProcess({"env", kTracedChildEnvironment, "strace", "-o", outside / "reader.trace", "-P",
-                                     lock, "-e", "trace=openat", "-e", "inject=openat:delay_exit=2000000",
-                                     "/usr/bin/setpriv", "--reuid=2001", "--regid=2001", "--clear-groups",
-                                     SOUNDBANK_EXECUTABLE, "extract", bank, "2", outside / "two.wav"},
-                                    outside / "reader.out", outside / "reader.err");
-    // Its second look (the lock file opened to read, after it may not make one) has found none.
-    ASSERT_TRUE(WaitForTraced(outside / "reader.trace", ".b.raw.lock", 2));
-    const int writer = StartReplaceHeldBeforeCommit(bank, outside / "same.wav", outside.Path());
-    const int readerStatus = WaitForProcess(reader);
-    const int writerStatus = WaitForProcess(writer);
-    EXPECT_TRUE(WIFEXITED(writerStatus) && WEXITSTATUS(writerStatus) == 0);
-    const TBytes err = ReadBytes(outside / "reader.err");
-    ASSERT_TRUE(WIFEXITED(readerStatus) && WEXITSTATUS(readerStatus) == 0) << std::string(err.begin(), err.end());
-    const TBytes wav = ReadBytes(outside / "two.wav");
-    EXPECT_TRUE(wav == CanonicalWav(second, 8000) || wav == CanonicalWav(replacement, 8000));
+    // The reader stopped once it has found no lock file to take (its second open of the lock's name), before
+    // it looks for a journal; the change then begins and is stopped midway; the reader goes on.
+    const std::string lock = dir / ".b.raw.lock", journal = dir / ".b.raw.commit";
+    TStoppedProcess reader({"/usr/bin/setpriv", "--reuid=2001", "--regid=2001", "--clear-groups",
+                            SOUNDBANK_EXECUTABLE, "extract", bank, "2", outside / "two.wav"},
+                           {"-P", lock, "-P", journal, "-e", "trace=openat,newfstatat", "-e",
+                            "inject=openat:signal=SIGSTOP:when=2"},
+                           outside.Path(), "reader");
+    ASSERT_TRUE(reader.Stopped());
+    TStoppedProcess writer = ReplaceStoppedMidway(bank, outside / "same.wav", outside.Path());
+    ASSERT_TRUE(writer.Stopped());
+    reader.Resume();
+    // It has seen the journal: now it waits for the change's lock, rather than failing at once.
+    ASSERT_TRUE(reader.Traced(".b.raw.commit\", {st_mode"));
+    const int writerStatus = writer.Finish();
+    const int readerStatus = reader.Finish();
+    EXPECT_TRUE(WIFEXITED(writerStatus) && WEXITSTATUS(writerStatus) == 0) << writer.Err();
+    ASSERT_TRUE(WIFEXITED(readerStatus) && WEXITSTATUS(readerStatus) == 0) << reader.Err();
+    EXPECT_EQ(ReadBytes(outside / "two.wav"), CanonicalWav(replacement, 8000));
 }
 
 // A change in place whose journal another program moves away while it runs
@@ -338,11 +397,11 @@ TEST_F(ReaderRace, AChangeWhoseJournalIsMovedAwayStillTakesItselfBack)
     WriteBytes(dir / "same.wav", CanonicalWav(Pattern(6000, 9), 8000));
     const TBankSnapshot old = SnapshotBank(bank);
     TTempDir logs;
-    const int writer = StartReplaceHeldBeforeCommit(bank, dir / "same.wav", logs.Path());
-    ASSERT_TRUE(WaitForTraced(logs / "writer.trace", ".b.raw.commit", 1));
+    TStoppedProcess writer = ReplaceStoppedMidway(bank, dir / "same.wav", logs.Path());
+    ASSERT_TRUE(writer.Stopped());
     fs::rename(dir / ".b.raw.commit", logs / "moved.commit");
-    const int status = WaitForProcess(writer);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    const int status = writer.Finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << writer.Err();
     EXPECT_EQ(SnapshotBank(bank), old);
     EXPECT_EQ(dir.Names(), std::vector<std::string>({"b.raw", "b.sdt", "same.wav"}));
 }
