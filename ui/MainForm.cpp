@@ -152,11 +152,9 @@ TMainForm::TMainForm(IFileDialogs& dialogs, ISoundOutput& sound, IErrorBox& erro
             runner_.Run([&] { editor_.PlayFrom(from); });
     });
     connect(this, &TMainForm::StatusNote, note_, &TTransientNote::Show);
-    SetUpUndo();
-    SetUpHelp();
     SetUpAccessibility();
     ShowCommandState();
-    editor_.SetBankOpened([this](const std::string&) { RememberOpenedBank(); });
+    editor_.SetBankOpened([this](const std::string& dataPath) { listMenu_->RememberBank(dataPath); });
 }
 
 TMainForm::~TMainForm()
@@ -317,6 +315,24 @@ void TMainForm::SetUpPlayKeys()
     connect(stopAction_, &QAction::triggered, this, [this] { player_.Stop(); });
 }
 
+void TMainForm::SetUpListMenu()
+{
+    listMenu_ = std::make_unique<TListMenu>(
+        *this, *SampleList, editor_, runner_, errorBox_,
+        TListMenu::TWindowCommands{
+            .Play = [this] { PlayClicked(); },
+            .Extract = [this] { ExtractClicked(); },
+            .Replace = [this] { ReplaceClicked(); },
+            .New = [this] { NewClicked(); },
+            .Load = [this] { LoadClicked(); },
+            .TakeHistoryStep = [this](bool undo) { TakeHistoryStep(undo); },
+            .OpenBank = [this](const QString& dataPath) { OpenBank(dataPath); },
+            .Note = [this](const QString& note) { emit StatusNote(note); },
+            .RowsAdded = [this](int rowsBefore) { ScrollToLastRowIfAdded(rowsBefore); },
+        });
+    SetUpCellEdits();
+}
+
 void TMainForm::PlayRow(int row)
 {
     if (!runner_.State().SampleCommands() || row < 0 || row >= table_.Count())
@@ -401,22 +417,6 @@ void TMainForm::CommandFinished()
     ShowCommandState();
 }
 
-void TMainForm::SetUpUndo()
-{
-    undoAction_ = new QAction(this);
-    undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    redoAction_ = new QAction(this);
-    redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    for (QAction* action : {undoAction_, redoAction_}) {
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-    }
-    connect(undoAction_, &QAction::triggered, this, [this] { TakeHistoryStep(true); });
-    connect(redoAction_, &QAction::triggered, this, [this] { TakeHistoryStep(false); });
-    listMenu_->addSeparator();
-    listMenu_->addActions({undoAction_, redoAction_});
-}
-
 void TMainForm::TakeHistoryStep(bool undo)
 {
     const TCommandState state = runner_.State();
@@ -464,32 +464,7 @@ void TMainForm::ShowCommandState()
             button->setEnabled(enabled);
     }
     shownState_ = state;
-
-    // Only what can act is enabled, so that a key that cannot act does
-    // nothing: the row's commands for a selected row (the one the menu was
-    // opened on), Add sound for any bank.
-    const std::pair<QAction*, bool> actions[] = {
-        {playAction_, state.RowCommands()},
-        {extractAction_, state.RowCommands()},
-        {replaceAction_, state.RowCommands()},
-        {addSoundAction_, state.AddSound()},
-        {insertAction_, state.EditRow()},
-        {deleteAction_, state.EditRow()},
-        {moveUpAction_, state.MoveUp()},
-        {moveDownAction_, state.MoveDown()},
-        {extractAllAction_, state.WholeBank()},
-        {replaceFromFolderAction_, state.WholeBank()},
-        {newAction_, state.ChooseBank()},
-        {loadAction_, state.ChooseBank()},
-        {undoAction_, state.Undo()},
-        {redoAction_, state.Redo()},
-    };
-    for (const auto& [action, enabled] : actions)
-        action->setEnabled(enabled);
-    //: %1 names the step, as "Replace sound 3".
-    undoAction_->setText(state.UndoStep ? tr("Undo %1").arg(UndoStepText(*state.UndoStep)) : tr("Undo"));
-    //: %1 names the step, as "Replace sound 3".
-    redoAction_->setText(state.RedoStep ? tr("Redo %1").arg(UndoStepText(*state.RedoStep)) : tr("Redo"));
+    listMenu_->Show(state);
 }
 
 void TMainForm::LoadClicked()

@@ -19,11 +19,15 @@
 // makes, moves or brings back a row leaves that row selected and in view.
 //
 // Its parts: MainForm.cpp (controls, keys, commands), MainFormSizing.cpp,
-// MainFormListMenu.cpp, MainFormRecentBanks.cpp
-// and MainFormAccessibility.cpp (what a screen reader reads); the designed places
-// of the controls are in MainFormLayout.h. Every text goes through tr(): the
-// English ones are the source, other languages come from the catalogues
-// (Translations.h).
+// MainFormCellEdits.cpp and MainFormAccessibility.cpp (what a screen reader
+// reads); the designed places of the controls are in MainFormLayout.h. It
+// owns the classes that do the rest: TCommandRunner (every command run, its
+// failure shown), TListMenu (the list's menu, its actions and keys, with
+// TRecentBanksMenu), TListDrops (drag and drop), TListKeys (the list's own
+// keys), TColumnSizing (the columns' widths) and TBankWatch (the bank
+// loaded again); what each command may do now is the editor's
+// TCommandState. Every text goes through tr(): the English ones are the
+// source, other languages come from the catalogues (Translations.h).
 
 #include <array>
 #include <exception>
@@ -42,6 +46,7 @@
 #include "operations/SoundOutput.h"
 #include "ui/BackgroundSoundPlayer.h"
 #include "ui/CommandRunner.h"
+#include "ui/ListMenu.h"
 
 class QAction;
 class QCheckBox;
@@ -59,7 +64,6 @@ class TSampleTableModel;
 class TSoundPanel;
 class TTransientNote;
 class TWidgetEventFilter;
-class THelpDialog;
 
 class TMainForm : public QWidget, private ICommandButtons {
     Q_OBJECT
@@ -76,22 +80,22 @@ public:
     void OpenBank(const QString& dataPath);
 
     // The list's context menu; more actions may be appended to it.
-    QMenu* ListMenu() const { return listMenu_; }
-    QAction* PlayAction() const { return playAction_; }
-    QAction* ExtractAction() const { return extractAction_; }
-    QAction* ReplaceAction() const { return replaceAction_; }
-    QAction* AddSoundAction() const { return addSoundAction_; }  // needs a bank, not a row
-    QAction* ExtractAllAction() const { return extractAllAction_; }
-    QAction* ReplaceFromFolderAction() const { return replaceFromFolderAction_; }
-    QAction* InsertAction() const { return insertAction_; }
-    QAction* DeleteAction() const { return deleteAction_; }  // the Delete key
-    QAction* MoveUpAction() const { return moveUpAction_; }  // Ctrl+Up
-    QAction* MoveDownAction() const { return moveDownAction_; }  // Ctrl+Down
-    QAction* NewAction() const { return newAction_; }  // Ctrl+N
-    QAction* LoadAction() const { return loadAction_; }  // Ctrl+O
+    QMenu* ListMenu() const { return listMenu_->Menu(); }
+    QAction* PlayAction() const { return listMenu_->Actions().Play; }
+    QAction* ExtractAction() const { return listMenu_->Actions().Extract; }
+    QAction* ReplaceAction() const { return listMenu_->Actions().Replace; }
+    QAction* AddSoundAction() const { return listMenu_->Actions().AddSound; }  // needs a bank, not a row
+    QAction* ExtractAllAction() const { return listMenu_->Actions().ExtractAll; }
+    QAction* ReplaceFromFolderAction() const { return listMenu_->Actions().ReplaceFromFolder; }
+    QAction* InsertAction() const { return listMenu_->Actions().Insert; }
+    QAction* DeleteAction() const { return listMenu_->Actions().Delete; }  // the Delete key
+    QAction* MoveUpAction() const { return listMenu_->Actions().MoveUp; }  // Ctrl+Up
+    QAction* MoveDownAction() const { return listMenu_->Actions().MoveDown; }  // Ctrl+Down
+    QAction* NewAction() const { return listMenu_->Actions().New; }  // Ctrl+N
+    QAction* LoadAction() const { return listMenu_->Actions().Load; }  // Ctrl+O
     // The banks opened lately, the latest first (kept with the window's
     // settings); one that is gone is said to be and dropped.
-    QMenu* RecentBanksMenu() const { return recentBanksMenu_; }
+    QMenu* RecentBanksMenu() const { return listMenu_->RecentBanksMenu(); }
 
     // The space below the list: empty at the designed height, growing with
     // the window. A widget set here is kept in it (and hidden while it is empty).
@@ -134,11 +138,11 @@ public:
 
     // Undo (Ctrl+Z) and Redo (Ctrl+Shift+Z, Ctrl+Y) of the loaded bank's
     // changes, named after the step they take ("Undo Replace sound 3").
-    QAction* UndoAction() const { return undoAction_; }
-    QAction* RedoAction() const { return redoAction_; }
+    QAction* UndoAction() const { return listMenu_->Actions().Undo; }
+    QAction* RedoAction() const { return listMenu_->Actions().Redo; }
     // F1 and "Keyboard shortcuts", and "About", at the end of the list's menu.
-    QAction* ShortcutsAction() const { return shortcutsAction_; }
-    QAction* AboutAction() const { return aboutAction_; }
+    QAction* ShortcutsAction() const { return listMenu_->Actions().Shortcuts; }
+    QAction* AboutAction() const { return listMenu_->Actions().About; }
 
     // Where StatusNote is shown at any size: over the list's lower edge, for a while.
     QLabel* Note() const;
@@ -171,7 +175,8 @@ private:
     void SetUpFocusOrder();
     void SetUpPlayKeys();
     void SetUpListMenu();
-    void SetUpHelp();
+    // The rate and loop cells edited in place (MainFormCellEdits.cpp).
+    void SetUpCellEdits();
     // Accessible names and descriptions (MainFormAccessibility.cpp).
     void SetUpAccessibility();
     // The Play button's accessible name for its caption (without the position while a sound plays).
@@ -182,26 +187,16 @@ private:
     void LayOutControls();
     // The buttons along the bottom, each with its place at the designed size.
     std::vector<std::pair<QPushButton*, QRect>> DesignedButtonPlaces() const;
-    void ShowListMenu(const QPoint& position);
-    // Recent banks (MainFormRecentBanks.cpp).
-    void SetUpRecentBanks();
-    void ListRecentBanks();
-    void OpenRecentBank(const QString& dataPath);
-    // The bank just loaded or made, first among the recent ones.
-    void RememberOpenedBank();
     // Play, Extract, Add and Replace with no row selected say why they cannot
     // act, in the note over the list; true when a row is selected.
     enum class TRowCommand { Play, Extract, Add, Replace };
     bool RowSelectedOrSayWhy(TRowCommand command);
-    // Insert, Delete, Move up and Move down in the list's menu, and the cells
-    // edited in place (MainFormBankEdits.cpp).
-    void AddBankEditActions();
     // The view follows the table's selection after the rows were read again.
     void ShowTableSelection();
     void ScrollToLastRowIfAdded(int rowsBefore);
     // The selected row in view once the list has laid out its rows (on its next turn).
     void ScrollToSelectedRowSoon();
-    void SetUpUndo();
+    // Undo or Redo, then the row the step concerns selected and in view, and a note of it.
     void TakeHistoryStep(bool undo);
     void ShowPlaying(int64_t played, int64_t size, int32_t rate);
     // The Play button's captions while a sound plays, the longest first: the
@@ -227,20 +222,7 @@ private:
     std::unique_ptr<TListKeys> listKeys_;  // Space, Enter and a double click play a row; F2 edits one
     std::unique_ptr<TWidgetEventFilter> addressFilter_;  // the address turns red under the pointer
 
-    QMenu* listMenu_ = nullptr;
-    QAction* playAction_ = nullptr;
-    QAction* extractAction_ = nullptr;
-    QAction* replaceAction_ = nullptr;
-    QAction* addSoundAction_ = nullptr;
-    QAction* extractAllAction_ = nullptr;
-    QAction* replaceFromFolderAction_ = nullptr;
-    QAction* insertAction_ = nullptr;
-    QAction* deleteAction_ = nullptr;
-    QAction* moveUpAction_ = nullptr;
-    QAction* moveDownAction_ = nullptr;
-    QAction* newAction_ = nullptr;
-    QAction* loadAction_ = nullptr;
-    QMenu* recentBanksMenu_ = nullptr;
+    std::unique_ptr<TListMenu> listMenu_;  // the list's menu, its actions and their keys
     QAction* stopAction_ = nullptr;  // Esc, while a sound plays
 
     QWidget* belowList_ = nullptr;
@@ -250,9 +232,4 @@ private:
 
     TSoundPanel* const soundPanel_;  // below the list when the window is tall enough
     TTransientNote* const note_;
-    QAction* undoAction_ = nullptr;
-    QAction* redoAction_ = nullptr;
-    QAction* shortcutsAction_ = nullptr;
-    QAction* aboutAction_ = nullptr;
-    THelpDialog* help_ = nullptr;  // made when first asked for
 };

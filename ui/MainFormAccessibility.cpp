@@ -55,9 +55,6 @@ void TMainForm::SetUpAccessibility()
     MakerLabel->setAccessibleDescription(tr("The program's maker"));
     AddressLabel->setAccessibleName(AddressLabel->text());
     AddressLabel->setAccessibleDescription(tr("The maker's web address"));
-
-    listMenu_->setAccessibleName(tr("The list's menu"));
-    listMenu_->setAccessibleDescription(tr("The row's commands, those on the whole bank, Undo, Redo and the help"));
 }
 
 void TMainForm::NamePlayButton(const QString& caption)

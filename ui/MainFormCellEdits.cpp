@@ -1,15 +1,11 @@
-// TMainForm's commands that edit the bank itself: Delete (the Delete key),
-// Insert sound before... (the Insert key), Move up and Move down (Ctrl+Up, Ctrl+Down) in the
-// list's menu, and the Sample Rate and loop cells edited in place.
+// TMainForm's cells edited in place: the Sample Rate, Loop Start and Loop End
+// of a row, each a change of the bank (one undo step), a value out of range refused.
 
 #include "ui/MainForm.h"
 
 #include <limits>
 
-#include <QAction>
 #include <QCoreApplication>
-#include <QMenu>
-#include <QPushButton>
 #include <QTableView>
 
 #include "operations/SampleSettings.h"
@@ -40,27 +36,8 @@ QString SettingRangeText(ESampleSetting setting, const QString& typed)
 
 }  // namespace
 
-void TMainForm::AddBankEditActions()
+void TMainForm::SetUpCellEdits()
 {
-    insertAction_ = listMenu_->addAction(tr("Insert sound before..."), this, [this] {
-        runner_.RunLong(tr("Inserting..."), [this] { editor_.InsertBeforeSelected(); });
-    });
-    deleteAction_ = listMenu_->addAction(
-        tr("Delete"), this, [this] { runner_.RunLong(tr("Deleting..."), [this] { editor_.DeleteSelected(); }); });
-    moveUpAction_ = listMenu_->addAction(
-        tr("Move up"), this, [this] { runner_.RunLong(tr("Moving..."), [this] { editor_.MoveSelected(-1); }); });
-    moveDownAction_ = listMenu_->addAction(
-        tr("Move down"), this, [this] { runner_.RunLong(tr("Moving..."), [this] { editor_.MoveSelected(+1); }); });
-    insertAction_->setShortcut(QKeySequence(Qt::Key_Insert));
-    deleteAction_->setShortcut(QKeySequence(Qt::Key_Delete));
-    moveUpAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
-    moveDownAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
-    // The keys work while the list has the focus, and not inside a cell being edited.
-    for (QAction* action : {insertAction_, deleteAction_, moveUpAction_, moveDownAction_}) {
-        action->setShortcutContext(Qt::WidgetShortcut);
-        SampleList->addAction(action);
-    }
-
     SampleList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     model_->SetCellEdit([this](int row, ESampleSetting setting, const QString& text) {
         const std::optional<int32_t> value = ParseSetting(setting, text.toStdString());
