@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <set>
 
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
@@ -127,7 +126,7 @@ int AddCommand(const std::string& bank, const std::vector<std::string>& wavPaths
     try {
         for (const std::string& wavPath : paths) {
             TProgressBar bar(LabelOf(wavPath));
-            AppendWave(bank, wavPath, bar.Callback(), nullptr, rate);
+            AppendWave({.Bank = bank, .Sounds = {wavPath}, .Progress = bar.Callback(), .Rate = rate});
             ++added;
         }
     } catch (...) {
@@ -143,7 +142,7 @@ int NewCommand(const std::string& bank, const std::string& wavPath, int32_t rate
     std::vector<std::string> paths{wavPath};
     const TStandardInputSound input(bank, paths);
     TProgressBar bar(LabelOf(paths.front()));
-    NewBank(bank, paths.front(), bar.Callback(), rate);
+    NewBank({.Bank = bank, .Sounds = {paths.front()}, .Progress = bar.Callback(), .Rate = rate});
     return ExitStatus::Success;
 }
 
@@ -155,7 +154,8 @@ int ReplaceCommand(const std::string& bank, const std::string& sampleNumber, con
     const TStandardInputSound input(bank, paths);
     TProgressBar bar(LabelOf(paths.front()));
     WithSampleNumbers({sample}, [&] {
-        ReplaceSamples(bank, {{sample.Row, paths.front()}}, bar.Callback(), nullptr, rate);
+        ReplaceSamples(
+            {.Bank = bank, .Rows = {sample.Row}, .Sounds = {paths.front()}, .Progress = bar.Callback(), .Rate = rate});
     });
     return ExitStatus::Success;
 }
@@ -183,7 +183,12 @@ int ReplaceAllCommand(std::ostream& out, std::ostream& notes, std::ostream& fail
     }
     {
         TProgressBar bar("Replacing");
-        ReplaceSamples(bank, files.Replacements, bar.Callback(), nullptr, rate);
+        TChangeRequest request{.Bank = bank, .Progress = bar.Callback(), .Rate = rate};
+        for (const auto& [row, path] : files.Replacements) {
+            request.Rows.push_back(row);
+            request.Sounds.push_back(path);
+        }
+        ReplaceSamples(request);
     }
     for (const auto& [row, path] : files.Replacements)
         out << "replaced sample " << row + 1 << " with " << path << '\n';
@@ -197,20 +202,22 @@ int InsertCommand(const std::string& bank, const std::string& sampleNumber, cons
     std::vector<std::string> paths = wavPaths;
     const TStandardInputSound input(bank, paths);
     TProgressBar bar("Inserting");
-    WithSampleNumbers({before}, [&] { InsertSamples(bank, before.Row, paths, bar.Callback(), nullptr, rate); });
+    WithSampleNumbers({before}, [&] {
+        InsertSamples({.Bank = bank, .Rows = {before.Row}, .Sounds = paths, .Progress = bar.Callback(), .Rate = rate});
+    });
     return ExitStatus::Success;
 }
 
 int DeleteCommand(const std::string& bank, const std::vector<std::string>& sampleNumbers)
 {
     std::vector<TSampleArgument> samples;
-    std::set<int> rows;
+    std::vector<int> rows;
     for (const std::string& number : sampleNumbers) {
         samples.push_back(SampleArgumentOf(number));
-        rows.insert(samples.back().Row);
+        rows.push_back(samples.back().Row);
     }
     TProgressBar bar("Deleting");
-    WithSampleNumbers(samples, [&] { DeleteSamples(bank, rows, nullptr, bar.Callback()); });
+    WithSampleNumbers(samples, [&] { DeleteSamples({.Bank = bank, .Rows = rows, .Progress = bar.Callback()}); });
     return ExitStatus::Success;
 }
 
@@ -221,12 +228,14 @@ int MoveCommand(std::ostream& err, const std::string& bank, const std::string& f
     const int toRow = samples[1].Row;
     if (fromRow == toRow) {
         // Still a sample of the bank, or a usage error as any other.
-        WithSampleNumbers(samples, [&] { MoveSample(bank, fromRow, toRow); });
+        WithSampleNumbers(samples, [&] { MoveSample({.Bank = bank, .Rows = {fromRow, toRow}}); });
         err << "soundbank: sample " << fromRow + 1 << " is already there: nothing to do\n";
         return ExitStatus::Success;
     }
     TProgressBar bar("Moving");
-    WithSampleNumbers(samples, [&] { MoveSample(bank, fromRow, toRow, nullptr, bar.Callback()); });
+    WithSampleNumbers(samples, [&] {
+        MoveSample({.Bank = bank, .Rows = {fromRow, toRow}, .Progress = bar.Callback()});
+    });
     return ExitStatus::Success;
 }
 
@@ -248,7 +257,7 @@ int SetCommand(const std::string& bank, const std::string& sampleNumber,
     if (settings.Empty())
         throw TUsageError("set needs a value to set: --rate, --loop-start or --loop-end");
     const TSampleArgument sample = SampleArgumentOf(sampleNumber);
-    WithSampleNumbers({sample}, [&] { SetSampleValues(bank, sample.Row, settings); });
+    WithSampleNumbers({sample}, [&] { SetSampleValues({.Bank = bank, .Rows = {sample.Row}, .Values = settings}); });
     return ExitStatus::Success;
 }
 

@@ -43,17 +43,20 @@ std::vector<TIndexRecord> AppendSounds(const TBankChange& change, TFile& data, T
     return records;
 }
 
-TIndexRecord AppendWave(const std::string& dataPath, const std::string& wavPath, const TOperationProgress& progress,
-                        const std::vector<TIndexRecord>* expected, int32_t rate, IBeforeImageKeeper* keeper)
+std::vector<TIndexRecord> AppendWave(const TChangeRequest& request)
 {
-    TSoundPreparation preparation(progress, {wavPath}, rate);
+    const std::string& dataPath = request.Bank;
+    TSoundPreparation preparation(request.Progress, {request.Sounds.at(0)}, request.Rate);
     TSoundSource wav = preparation.Open(0, dataPath);
-    const TBankChange change(dataPath, keeper);
+    const TBankChange change(dataPath, request.Keeper);
     TFile index = change.OpenIndex();
     TFile data = change.OpenData();
     if (index.Size() % int64_t(kIndexRecordSize) != 0)
         throw TIoError(IoCode::ReadBeyondEnd, index.Path());
-    if (expected)
-        RequireUnchanged(ReadIndexRecords(index, TPartialRecord::Fail), *expected);
-    return AppendSounds(change, data, index, {&wav}, preparation.Writing()).front();
+    if (request.Expected)
+        RequireUnchanged(ReadIndexRecords(index, TPartialRecord::Fail), *request.Expected);
+    const TIndexRecord added = AppendSounds(change, data, index, {&wav}, preparation.Writing()).front();
+    std::vector<TIndexRecord> records = request.Expected ? *request.Expected : std::vector<TIndexRecord>{};
+    records.push_back(added);
+    return records;
 }

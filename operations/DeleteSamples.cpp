@@ -1,5 +1,7 @@
 #include "operations/DeleteSamples.h"
 
+#include <set>
+
 #include "bank/BankError.h"
 #include "bank/IndexRecord.h"
 #include "operations/BankEdit.h"
@@ -48,11 +50,10 @@ std::vector<TRewriteStep> KeptRuns(const std::set<int>& rows, int64_t count)
 
 }  // namespace
 
-std::vector<TIndexRecord> DeleteSamples(const std::string& dataPath, const std::set<int>& rows,
-                                        const std::vector<TIndexRecord>* expected, const TOperationProgress& progress,
-                                        IBeforeImageKeeper* keeper)
+std::vector<TIndexRecord> DeleteSamples(const TChangeRequest& request)
 {
-    TBankEdit edit(dataPath, expected, keeper);
+    const std::set<int> rows(request.Rows.begin(), request.Rows.end());
+    TBankEdit edit(request.Bank, request.Expected, request.Keeper);
     for (const int row : rows)
         RequireSampleRow(row, edit.Count());
     if (rows.empty())
@@ -62,7 +63,7 @@ std::vector<TIndexRecord> DeleteSamples(const std::string& dataPath, const std::
                             *rows.rbegin() == edit.Count() - 1;
     if (onlyTheEnd && edit.BackToBack())
         return CutOffEnd(edit, firstDeleted);
-    return edit.Rewrite(KeptRuns(rows, edit.Count()), progress);
+    return edit.Rewrite(KeptRuns(rows, edit.Count()), request.Progress);
 }
 
 std::string EnglishText(const TDeleteQuestion& question)

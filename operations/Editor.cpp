@@ -13,7 +13,7 @@
 #include "bank/BankPath.h"
 #include "bank/FileSteps.h"
 #include "bank/IndexRecord.h"
-#include "operations/NewBank.h"
+#include "operations/BankCommands.h"
 #include "operations/OpenBank.h"
 #include "operations/StaleBank.h"
 
@@ -75,10 +75,13 @@ void TEditor::New()
         return;
     if (*dataPath != bankPath_)
         history_.Bind(*dataPath);
-    TIndexRecord record;
+    const TBankCommand& command = BankCommand("new");
+    TChangeRequest request{.Bank = *dataPath, .Sounds = {*wavPath}, .Progress = progress_};
+    std::vector<TIndexRecord> records;
     try {
-        history_.Record({TUndoStepKind::NewBank}, [&](IBeforeImageKeeper* keeper) {
-            record = NewBank(*dataPath, *wavPath, progress_, kKeepFileRate, keeper);
+        history_.Record(command.Step(request, 0), [&](IBeforeImageKeeper* keeper) {
+            request.Keeper = keeper;
+            records = command.Run(request);
         });
     } catch (...) {
         if (*dataPath != bankPath_)
@@ -86,7 +89,7 @@ void TEditor::New()
         throw;
     }
     bankPath_ = *dataPath;
-    table_.Reset({record}, false);
+    table_.Reset(std::move(records), false);
     buttons_.EnableSampleCommands();
     if (bankOpened_)
         bankOpened_(bankPath_);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "operations/ChangeRequest.h"
 #include "operations/CommandState.h"
 #include "operations/EditorPorts.h"
 #include "operations/Progress.h"
@@ -17,6 +18,8 @@
 #include "operations/SampleTable.h"
 #include "operations/SoundPlayer.h"
 #include "transactions/UndoHistory.h"
+
+struct TBankCommand;
 
 // What a whole-bank command did with a folder.
 struct TFolderOutcome {
@@ -100,6 +103,14 @@ public:
     void InsertBeforeSelected();
     // A cell of the Sample Rate, Loop Start or Loop End column edited.
     void SetValue(int row, ESampleSetting setting, int32_t value);
+    // Any registered change (BankCommands.h) on the loaded bank, as one undo
+    // step named by it: `request` gives the rows, sound files and values;
+    // the bank, the rows it must hold (the table's) and the keeper are the
+    // editor's, and so is the progress unless the request has its own. The
+    // table follows the change, the selection the row its step names (the
+    // one made, moved to, or that took a deleted one's place). Nothing
+    // without a bank.
+    void RunChange(const TBankCommand& command, TChangeRequest request);
 
     // The whole bank at once (EditorWholeBank.cpp).
     // Every sample to a chosen folder as "Sound N.wav"; nothing when no
@@ -117,6 +128,10 @@ private:
     // where it still exists; a bank that cannot be read leaves it empty.
     void ShowBankAsItIs();
     void TakeHistoryStep(const std::function<void()>& step);
+    // The table and the selection once `command`, its Undo step `step`, has
+    // left the bank holding `records`.
+    void FollowChange(const TBankCommand& command, const TChangeRequest& request, const TUndoStep& step,
+                      std::vector<TIndexRecord> records);
     // The selected row and the file `choose` gave for it; nothing when no row
     // is selected or the user cancelled.
     std::optional<std::pair<int, std::string>>
@@ -126,7 +141,7 @@ private:
     // A folder asked for the loaded bank; nothing without one or when cancelled.
     std::optional<std::string> FolderForBank(TFolderQuestion question);
     // What Add and a drop below the rows share, once the file is known.
-    void AddFile(const std::string& soundPath, const TOperationProgress& progress);
+    void AddFile(const std::string& soundPath, TOperationProgress progress);
     // What Replace and a drop on a row share, once the file is known.
     void ReplaceRow(int row, const std::string& soundPath);
     // Asks, when the file's rate is not the sample's, whether to convert it.

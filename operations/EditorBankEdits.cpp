@@ -1,33 +1,66 @@
 // The editor's commands that edit the bank itself: delete, move, insert and
-// set. Each is planned from the table, refused when the bank no longer
-// matches it, and one step of the undo history.
+// set, and the way every change runs (RunChange). Each is planned from the
+// table, refused when the bank no longer matches it, and one step of the undo
+// history.
 
 #include "operations/Editor.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "operations/DeleteSamples.h"
-#include "operations/InsertSamples.h"
-#include "operations/MoveSample.h"
-#include "operations/SetSampleValues.h"
+#include "operations/BankCommands.h"
 
-namespace {
-
-TUndoStepKind SetStepKind(ESampleSetting setting)
+void TEditor::RunChange(const TBankCommand& command, TChangeRequest request)
 {
-    switch (setting) {
-    case ESampleSetting::Rate:
-        return TUndoStepKind::SetSampleRate;
-    case ESampleSetting::LoopStart:
-        return TUndoStepKind::SetLoopStart;
-    case ESampleSetting::LoopEnd:
-        return TUndoStepKind::SetLoopEnd;
-    }
-    return TUndoStepKind::SetSampleRate;
+    if (bankPath_.empty())
+        return;
+    request.Bank = bankPath_;
+    if (!request.Progress)
+        request.Progress = progress_;
+    OnCurrentBank([&] {
+        const int samples = table_.Count();
+        const TUndoStep step = command.Step(request, samples);
+        history_.Record(step, [&](IBeforeImageKeeper* keeper) {
+            request.Keeper = keeper;
+            request.Expected = &table_.Records();
+            FollowChange(command, request, step, command.Run(request));
+        });
+    });
 }
 
-}  // namespace
+void TEditor::FollowChange(const TBankCommand& command, const TChangeRequest& request, const TUndoStep& step,
+                           std::vector<TIndexRecord> records)
+{
+    const int row = step.FirstRow;
+    const int samples = table_.Count();
+    switch (command.Effect) {
+    case ERowEffect::Adds:
+        // Rows added at the end are appended to the list; anywhere else the list is made anew.
+        if (command.Needs.Rows == ERowsNeeded::None)
+            table_.AddRecords(std::vector<TIndexRecord>(records.begin() + samples, records.end()));
+        else
+            table_.Reset(std::move(records), false);
+        table_.Select(row);
+        break;
+    case ERowEffect::Deletes: {
+        const int count = static_cast<int>(records.size());
+        table_.Reset(std::move(records), false);
+        // The row that took its place, or the new last one.
+        table_.Select(count == 0 ? std::nullopt : std::optional<int>(std::min(row, count - 1)));
+        break;
+    }
+    case ERowEffect::Moves:
+        table_.SetRecords(std::move(records));
+        table_.Select(request.Rows.at(1));
+        break;
+    case ERowEffect::Changes:
+        table_.SetRecords(std::move(records));
+        break;
+    case ERowEffect::Remakes:
+        table_.Reset(std::move(records), false);
+        break;
+    }
+}
 
 void TEditor::DeleteSelected()
 {
@@ -39,27 +72,14 @@ void TEditor::DeleteRow(int row)
 {
     if (!IsSampleRow(row) || !dialogs_.AskToDeleteSample({row + 1, table_.Count()}))
         return;
-    OnCurrentBank([&] {
-        history_.Record({TUndoStepKind::DeleteSound, row}, [&](IBeforeImageKeeper* keeper) {
-            std::vector<TIndexRecord> records = DeleteSamples(bankPath_, {row}, &table_.Records(), progress_, keeper);
-            const int count = static_cast<int>(records.size());
-            table_.Reset(std::move(records), false);
-            // The row that took its place, or the new last one.
-            table_.Select(count == 0 ? std::nullopt : std::optional<int>(std::min(row, count - 1)));
-        });
-    });
+    RunChange(BankCommand("delete"), {.Rows = {row}});
 }
 
 void TEditor::MoveRow(int from, int to)
 {
     if (!IsSampleRow(from) || !IsSampleRow(to) || from == to)
         return;
-    OnCurrentBank([&] {
-        history_.Record({TUndoStepKind::MoveSound, from}, [&](IBeforeImageKeeper* keeper) {
-            table_.SetRecords(MoveSample(bankPath_, from, to, &table_.Records(), progress_, keeper));
-            table_.Select(to);
-        });
-    });
+    RunChange(BankCommand("move"), {.Rows = {from, to}});
 }
 
 void TEditor::MoveRowToGap(int from, int gap)
@@ -78,15 +98,7 @@ void TEditor::InsertFiles(int before, const std::vector<std::string>& soundPaths
 {
     if (bankPath_.empty() || soundPaths.empty() || before < 0 || before > table_.Count())
         return;
-    const int last = before + static_cast<int>(soundPaths.size()) - 1;
-    OnCurrentBank([&] {
-        history_.Record(InsertStep(before, last), [&](IBeforeImageKeeper* keeper) {
-            table_.Reset(
-                InsertSamples(bankPath_, before, soundPaths, progress_, &table_.Records(), kKeepFileRate, keeper),
-                false);
-            table_.Select(before);
-        });
-    });
+    RunChange(BankCommand("insert"), {.Rows = {before}, .Sounds = soundPaths});
 }
 
 void TEditor::InsertBeforeSelected()
@@ -107,9 +119,5 @@ void TEditor::SetValue(int row, ESampleSetting setting, int32_t value)
                                             : settings.LoopEnd) = value;
     if (settings.AppliedTo(table_.RecordAt(row)) == table_.RecordAt(row))
         return;
-    OnCurrentBank([&] {
-        history_.Record({SetStepKind(setting), row}, [&](IBeforeImageKeeper* keeper) {
-            table_.SetRecords(SetSampleValues(bankPath_, row, settings, &table_.Records(), keeper));
-        });
-    });
+    RunChange(BankCommand("set"), {.Rows = {row}, .Values = settings});
 }

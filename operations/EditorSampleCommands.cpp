@@ -9,11 +9,10 @@
 #include <optional>
 
 #include "bank/IndexRecord.h"
-#include "operations/AppendWave.h"
+#include "operations/BankCommands.h"
 #include "operations/BankSampleStream.h"
 #include "operations/ExtractToWave.h"
 #include "operations/OpenBank.h"
-#include "operations/ReplaceWave.h"
 #include "soundfiles/Resampler.h"
 #include "soundfiles/SoundSource.h"
 
@@ -108,15 +107,10 @@ void TEditor::AddFiles(const std::vector<std::string>& soundPaths)
     }
 }
 
-void TEditor::AddFile(const std::string& soundPath, const TOperationProgress& progress)
+void TEditor::AddFile(const std::string& soundPath, TOperationProgress progress)
 {
-    OnCurrentBank([&] {
-        history_.Record({TUndoStepKind::AddSound, table_.Count()}, [&](IBeforeImageKeeper* keeper) {
-            table_.AddRecord(AppendWave(bankPath_, soundPath, progress, &table_.Records(), kKeepFileRate, keeper));
-        });
-    });
-    // The row it made is the one selected, as Insert selects its own.
-    table_.Select(table_.Count() - 1);
+    // The row it makes is the one selected, as Insert selects its own.
+    RunChange(BankCommand("add"), {.Sounds = {soundPath}, .Progress = std::move(progress)});
 }
 
 void TEditor::Replace()
@@ -140,11 +134,7 @@ void TEditor::ReplaceRow(int row, const std::string& soundPath)
 {
     const int32_t rate = RateForReplace(row, soundPath);
     // The rows change only once the new files are in place.
-    OnCurrentBank([&] {
-        history_.Record({TUndoStepKind::ReplaceSound, row}, [&](IBeforeImageKeeper* keeper) {
-            table_.SetRecords(ReplaceWave(bankPath_, soundPath, table_.Records(), row, progress_, rate, keeper));
-        });
-    });
+    RunChange(BankCommand("replace"), {.Rows = {row}, .Sounds = {soundPath}, .Rate = rate});
 }
 
 int32_t TEditor::RateForReplace(int row, const std::string& path)

@@ -5,9 +5,9 @@
 #include "operations/Editor.h"
 
 #include "bank/BankError.h"
+#include "operations/BankCommands.h"
 #include "operations/ExtractAllSamples.h"
 #include "operations/ReplaceAllFiles.h"
-#include "operations/ReplaceWave.h"
 
 std::optional<std::string> TEditor::FolderForBank(TFolderQuestion question)
 {
@@ -33,11 +33,11 @@ std::optional<TFolderOutcome> TEditor::ReplaceFromFolder()
     if (files.Replacements.empty())
         throw TBankError({.Kind = TMessageKind::NothingToReplace, .Paths = {*folder}});
     // One rewrite for every file; the rows change only once the new files are in place.
-    OnCurrentBank([&] {
-        history_.Record({TUndoStepKind::ReplaceFromFolder}, [&](IBeforeImageKeeper* keeper) {
-            table_.SetRecords(
-                ReplaceSamples(bankPath_, files.Replacements, progress_, &table_.Records(), kKeepFileRate, keeper));
-        });
-    });
+    TChangeRequest request;
+    for (const auto& [row, path] : files.Replacements) {
+        request.Rows.push_back(row);
+        request.Sounds.push_back(path);
+    }
+    RunChange(BankCommand("replace-all"), std::move(request));
     return TFolderOutcome{*folder, static_cast<int>(files.Replacements.size()), files.Skipped};
 }

@@ -20,19 +20,18 @@ std::vector<TRewriteStep> InsertedRuns(int64_t before, std::vector<TSoundSource>
 
 }  // namespace
 
-std::vector<TIndexRecord> InsertSamples(const std::string& dataPath, int before,
-                                        const std::vector<std::string>& soundPaths,
-                                        const TOperationProgress& progress,
-                                        const std::vector<TIndexRecord>* expected, int32_t rate,
-                                        IBeforeImageKeeper* keeper)
+std::vector<TIndexRecord> InsertSamples(const TChangeRequest& request)
 {
-    TSoundPreparation preparation(progress, soundPaths, rate);
+    const std::string& dataPath = request.Bank;
+    const std::vector<std::string>& soundPaths = request.Sounds;
+    const int before = request.Rows.at(0);
+    TSoundPreparation preparation(request.Progress, soundPaths, request.Rate);
     std::vector<TSoundSource> sounds;
     sounds.reserve(soundPaths.size());
     for (std::size_t k = 0; k < soundPaths.size(); ++k)
         sounds.push_back(preparation.Open(k, dataPath));
 
-    TBankEdit edit(dataPath, expected, keeper);
+    TBankEdit edit(dataPath, request.Expected, request.Keeper);
     RequireInsertRow(before, edit.Count());
     // At the end of a back-to-back bank the rewrite would leave what Add leaves: appended as Add appends.
     if (before == edit.Count() && edit.BackToBack() && !sounds.empty()) {

@@ -27,14 +27,14 @@ std::vector<TRewriteStep> MovedRuns(int64_t from, int64_t to, int64_t count)
 
 }  // namespace
 
-std::vector<TIndexRecord> MoveSample(const std::string& dataPath, int from, int to,
-                                     const std::vector<TIndexRecord>* expected, const TOperationProgress& progress,
-                                     IBeforeImageKeeper* keeper)
+std::vector<TIndexRecord> MoveSample(const TChangeRequest& request)
 {
-    TBankEdit edit(dataPath, expected, keeper);
+    const int from = request.Rows.at(0);
+    const int to = request.Rows.at(1);
+    TBankEdit edit(request.Bank, request.Expected, request.Keeper);
     RequireSampleRow(from, edit.Count());
     RequireSampleRow(to, edit.Count());
     if (from == to)
         return edit.Shown([](auto&) {});
-    return edit.Rewrite(MovedRuns(from, to, edit.Count()), progress);
+    return edit.Rewrite(MovedRuns(from, to, edit.Count()), request.Progress);
 }

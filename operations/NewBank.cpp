@@ -8,15 +8,15 @@
 #include "transactions/BankTransaction.h"
 #include "transactions/SafeRewrite.h"
 
-TIndexRecord NewBank(const std::string& dataPath, const std::string& wavPath, const TOperationProgress& progress,
-                     int32_t rate, IBeforeImageKeeper* keeper)
+std::vector<TIndexRecord> NewBank(const TChangeRequest& request)
 {
-    TSoundPreparation preparation(progress, {wavPath}, rate);
+    const std::string& dataPath = request.Bank;
+    TSoundPreparation preparation(request.Progress, {request.Sounds.at(0)}, request.Rate);
     TSoundSource wav = preparation.Open(0, dataPath);
     CheckDataFileLimit(wav.Size());
     const TIndexRecord record = RecordForSound(wav, 0);
 
-    const TBankChange change(dataPath, keeper);
+    const TBankChange change(dataPath, request.Keeper);
     const TBankFiles& files = change.Files();
     CheckWritable(files.IndexPath());
     CheckWritable(files.DataPath());
@@ -27,5 +27,5 @@ TIndexRecord NewBank(const std::string& dataPath, const std::string& wavPath, co
     wav.Close();
     WriteIndexRecords(newIndex.File(), {&record, 1});
     CommitRewrite(change, {&newData, &newIndex});
-    return record;
+    return {record};
 }

@@ -1,5 +1,9 @@
 #include "operations/ReplaceWave.h"
 
+#include <map>
+#include <stdexcept>
+#include <string>
+
 #include "operations/BankRewrite.h"
 #include "operations/NoSuchSample.h"
 #include "operations/ReplaceInPlace.h"
@@ -33,23 +37,28 @@ std::vector<int> RowsOf(const std::map<int, TSoundSource>& sources)
 
 }  // namespace
 
-std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std::map<int, std::string>& replacements,
-                                         const TOperationProgress& progress,
-                                         const std::vector<TIndexRecord>* expected, int32_t rate,
-                                         IBeforeImageKeeper* keeper)
+std::vector<TIndexRecord> ReplaceSamples(const TChangeRequest& request)
 {
+    const std::string& dataPath = request.Bank;
+    const std::vector<TIndexRecord>* expected = request.Expected;
+    if (request.Rows.size() != request.Sounds.size())
+        throw std::invalid_argument("a replace names as many sound files as rows");
+    // Each row once, in row order, with its sound file.
+    std::map<int, std::string> replacements;
+    for (std::size_t k = 0; k < request.Rows.size(); ++k)
+        replacements.emplace(request.Rows[k], request.Sounds[k]);
     // The sound files are opened and checked before the bank is locked.
     std::vector<std::string> paths;
     for (const auto& [row, wavPath] : replacements)
         paths.push_back(wavPath);
-    TSoundPreparation preparation(progress, paths, rate);
+    TSoundPreparation preparation(request.Progress, paths, request.Rate);
     std::map<int, TSoundSource> sources;
     std::size_t opened = 0;
     for (const auto& [row, wavPath] : replacements)
         sources.emplace(row, preparation.Open(opened++, dataPath));
     const TOperationProgress writing = preparation.Writing();
 
-    const TBankChange change(dataPath, keeper);
+    const TBankChange change(dataPath, request.Keeper);
     // Both bank files are opened for writing, so a read-only bank is refused here.
     TFile oldIndex = change.OpenIndex();
     TFile data = change.OpenData();
@@ -68,11 +77,4 @@ std::vector<TIndexRecord> ReplaceSamples(const std::string& dataPath, const std:
     }
     return RewriteBank(change, data, oldIndex, layout, ReplacedRuns(sources, layout.Count), writing,
                        expected != nullptr);
-}
-
-std::vector<TIndexRecord> ReplaceWave(const std::string& dataPath, const std::string& wavPath,
-                                      const std::vector<TIndexRecord>& records, int row,
-                                      const TOperationProgress& progress, int32_t rate, IBeforeImageKeeper* keeper)
-{
-    return ReplaceSamples(dataPath, {{row, wavPath}}, progress, &records, rate, keeper);
 }

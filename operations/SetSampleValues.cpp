@@ -25,10 +25,11 @@ void WriteRecordInPlace(TBankEdit& edit, int row, const TIndexRecord& record)
 
 }  // namespace
 
-std::vector<TIndexRecord> SetSampleValues(const std::string& dataPath, int row, const TSampleSettings& settings,
-                                          const std::vector<TIndexRecord>* expected, IBeforeImageKeeper* keeper)
+std::vector<TIndexRecord> SetSampleValues(const TChangeRequest& request)
 {
-    TBankEdit edit(dataPath, expected, keeper);
+    const int row = request.Rows.at(0);
+    const TSampleSettings& settings = request.Values;
+    TBankEdit edit(request.Bank, request.Expected, request.Keeper);
     RequireSampleRow(row, edit.Count());
     if (!edit.BackToBack()) {
         std::vector<TRewriteStep> steps;

@@ -95,7 +95,8 @@ TEST_F(AddNewTest, NewOverAnExistingBankLeavesOnlyTheNewSample)
 {
     WriteBank(dir / "b.raw", {Pattern(6, 0), Pattern(4, 9)});
     WriteBytes(dir / "w.wav", CanonicalWav(Pattern(2, 7), 8000));
-    EXPECT_EQ(NewBank(dir / "b.raw", dir / "w.wav"), (TIndexRecord{0, 2, 8000, 0, 1}));
+    EXPECT_EQ(NewBank({.Bank = dir / "b.raw", .Sounds = {dir / "w.wav"}}),
+              std::vector<TIndexRecord>({{0, 2, 8000, 0, 1}}));
     EXPECT_EQ(ReadBytes(dir / "b.raw"), Pattern(2, 7));
     EXPECT_EQ(ReadBytes(dir / "b.sdt"), EncodeRecords({{0, 2, 8000, 0, 1}}));
     EXPECT_EQ(dir.Names(), std::vector<std::string>({"b.raw", "b.sdt", "w.wav"}));
@@ -104,7 +105,7 @@ TEST_F(AddNewTest, NewOverAnExistingBankLeavesOnlyTheNewSample)
 TEST_F(AddNewTest, NewFromTheDataFileItselfWorks)
 {
     WriteBytes(dir / "b.raw", CanonicalWav(Pattern(6, 3), 16000));
-    NewBank(dir / "b.raw", dir / "b.raw");
+    NewBank({.Bank = dir / "b.raw", .Sounds = {dir / "b.raw"}});
     EXPECT_EQ(ReadBytes(dir / "b.raw"), Pattern(6, 3));
 }
 
@@ -142,7 +143,7 @@ TEST_F(AddNewTest, NewInAMissingFolderIsAnInvalidFilename)
 {
     WriteBytes(dir / "w.wav", CanonicalWav(Pattern(2, 7), 8000));
     try {
-        NewBank(dir / "nowhere/b.raw", dir / "w.wav");
+        NewBank({.Bank = dir / "nowhere/b.raw", .Sounds = {dir / "w.wav"}});
         FAIL();
     } catch (const TIoError& e) {
         EXPECT_EQ(e.Code(), IoCode::PathNotFound);
@@ -169,7 +170,7 @@ TEST_F(AddNewTest, AudioThatWouldPassTheTwoGigabyteLimitIsRefusedBeforeWriting)
     const TBankSnapshot index{{}, ReadBytes(dir / "b.sdt")};
     WriteBytes(dir / "w.wav", CanonicalWav(Pattern(4, 0), 8000));
     try {
-        AppendWave(dir / "b.raw", dir / "w.wav");
+        AppendWave({.Bank = dir / "b.raw", .Sounds = {dir / "w.wav"}});
         FAIL();
     } catch (const TBankError& e) {
         EXPECT_EQ(std::string(e.what()), "The bank's data file would grow past its limit of 2147483647 bytes");
@@ -178,7 +179,7 @@ TEST_F(AddNewTest, AudioThatWouldPassTheTwoGigabyteLimitIsRefusedBeforeWriting)
     EXPECT_EQ(ReadBytes(dir / "b.sdt"), index.Index);
 
     WriteBytes(dir / "fits.wav", CanonicalWav(Pattern(2, 0), 8000));
-    EXPECT_EQ(AppendWave(dir / "b.raw", dir / "fits.wav").Offset, 2147483647 - 3);
+    EXPECT_EQ(AppendWave({.Bank = dir / "b.raw", .Sounds = {dir / "fits.wav"}}).back().Offset, 2147483647 - 3);
 }
 
 TEST_F(AddNewTest, NewOverABankOfOneSampleAsksFirst)

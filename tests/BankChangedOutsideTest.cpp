@@ -55,13 +55,15 @@ TEST_F(BankChangedOutside, ChangesPlannedFromAStaleTableAreRefusedAndTheTableRel
         std::function<void(const std::string& bank, const std::string& wav)> Outside;
         void (TEditor::*Command)();
     } cases[] = {
-        {"Add after an outside Add", [](auto& b, auto& w) { AppendWave(b, w); }, &TEditor::Add},
-        {"Replace after an outside Add", [](auto& b, auto& w) { AppendWave(b, w); }, &TEditor::Replace},
+        {"Add after an outside Add", [](auto& b, auto& w) { AppendWave({.Bank = b, .Sounds = {w}}); }, &TEditor::Add},
+        {"Replace after an outside Add", [](auto& b, auto& w) { AppendWave({.Bank = b, .Sounds = {w}}); },
+         &TEditor::Replace},
         {"Replace after an outside Replace",
-         [](auto& b, auto& w) { ReplaceSamples(b, {{0, w}}); }, &TEditor::Replace},
-        {"Extract of a sample moved outside", [](auto& b, auto& w) { ReplaceSamples(b, {{0, w}}); },
-         &TEditor::Extract},
-        {"Play of a sample moved outside", [](auto& b, auto& w) { ReplaceSamples(b, {{0, w}}); }, &TEditor::Play},
+         [](auto& b, auto& w) { ReplaceSamples({.Bank = b, .Rows = {0}, .Sounds = {w}}); }, &TEditor::Replace},
+        {"Extract of a sample moved outside",
+         [](auto& b, auto& w) { ReplaceSamples({.Bank = b, .Rows = {0}, .Sounds = {w}}); }, &TEditor::Extract},
+        {"Play of a sample moved outside",
+         [](auto& b, auto& w) { ReplaceSamples({.Bank = b, .Rows = {0}, .Sounds = {w}}); }, &TEditor::Play},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -89,7 +91,7 @@ TEST_F(BankChangedOutside, ChangesPlannedFromAStaleTableAreRefusedAndTheTableRel
 
 TEST_F(BankChangedOutside, AnOutsideChangeToOtherRowsDoesNotStopExtractOrPlay)
 {
-    AppendWave(dir / "b.raw", dir / "outside.wav");
+    AppendWave({.Bank = dir / "b.raw", .Sounds = {dir / "outside.wav"}});
     rig.Dialogs.Answers = {dir / "out.wav"};
     EXPECT_EQ(Failure(&TEditor::Extract), "");
     EXPECT_EQ(ReadBytes(dir / "out.wav"), CanonicalWav(Pattern(4, 90), 22050));
@@ -107,7 +109,7 @@ TEST_F(BankChangedOutside, ARowTheTableNeverReadChangedInPlaceStillRefusesTheCha
     EXPECT_EQ(rig.Table.RecordAt(0).SampleRate, 22050);  // the first rows read, as a screen would
     const std::optional<TFileStamp> loaded = StampOf(dir / "many.sdt");
 
-    SetSampleValues(dir / "many.raw", 2500, {8000, std::nullopt, std::nullopt});
+    SetSampleValues({.Bank = dir / "many.raw", .Rows = {2500}, .Values = {8000, std::nullopt, std::nullopt}});
     ASSERT_EQ(StampOf(dir / "many.sdt")->Inode, loaded->Inode);  // written where it lies
     const TBankSnapshot afterOutside = SnapshotBank(dir / "many.raw");
     const auto setLoopEnd = [&] {
@@ -136,7 +138,7 @@ TEST_F(BankChangedOutside, AddRefusesAnIndexWithAPartialLastRecord)
     WriteBytes(dir / "b.sdt", index);
     const TBankSnapshot before = SnapshotBank(dir / "b.raw");
     try {
-        AppendWave(dir / "b.raw", dir / "in.wav");
+        AppendWave({.Bank = dir / "b.raw", .Sounds = {dir / "in.wav"}});
         ADD_FAILURE() << "added after a partial record";
     } catch (const TIoError& e) {
         EXPECT_EQ(std::string(e.what()), "Read beyond end of file");

@@ -1,24 +1,18 @@
 // Runs one bank-changing file procedure, for tests that kill it part-way:
 //
-//   bank_driver replace DATA WAV ROW [--die-before-step N]
-//   bank_driver new DATA WAV [--die-before-step N]
-//   bank_driver add DATA WAV [--die-before-step N]
-//   bank_driver undo-replace DATA WAV ROW [--die-before-step N]
-//   bank_driver redo-replace DATA WAV ROW [--die-before-step N]
-//   bank_driver undo-delete|redo-delete|undo-set|redo-set DATA WAV ROW [--die-before-step N]
-//   bank_driver undo-move|redo-move DATA WAV FROM TO [--die-before-step N]
-//   bank_driver insert DATA WAV ROW [--die-before-step N]
-//   bank_driver delete DATA WAV ROW... [--die-before-step N]
-//   bank_driver move DATA WAV FROM TO [--die-before-step N]
-//   bank_driver set DATA WAV ROW [--die-before-step N]
+//   bank_driver COMMAND DATA WAV [ROW...] [--die-before-step N]
+//   bank_driver undo-COMMAND|redo-COMMAND DATA WAV [ROW...] [--die-before-step N]
 //
-// delete, move and set do not read WAV (the kill tests name one for every
-// command); set gives the sample rate 12345 and loop -7 to 99.
-// undo-replace replaces the sample with an undo history and takes it back;
-// redo-replace also puts it back again; undo-delete, redo-delete, undo-set
-// and redo-set do the same with delete and set, undo-move and redo-move with
-// move. Their steps, and the step to die before, are counted from the start
-// of that last Undo or Redo.
+// COMMAND is any change of operations/BankCommands.h (replace, new, add,
+// insert, delete, move, set, ...), run as the command line runs it, with the
+// rows its needs ask for: replace ROW, insert ROW, delete ROW..., move FROM
+// TO, set ROW. It takes WAV where it takes sound files (one for each row
+// where it takes one a row), and set's values where it stores values: the
+// sample rate 12345 and loop -7 to 99; a command without sound files reads
+// no WAV (the kill tests name one for every command).
+// undo-COMMAND runs the change with an undo history and takes it back;
+// redo-COMMAND also puts it back again. Their steps, and the step to die
+// before, are counted from the start of that last Undo or Redo.
 //
 // ROW counts from 0. On success it prints the number of file steps it took;
 // with --die-before-step it kills itself just before step N (see
@@ -27,25 +21,54 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <set>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bank/BankError.h"
-#include "bank/BankPath.h"
-#include "operations/AppendWave.h"
-#include "operations/DeleteSamples.h"
-#include "operations/InsertSamples.h"
-#include "operations/MoveSample.h"
-#include "operations/NewBank.h"
-#include "operations/ReadIndex.h"
-#include "operations/ReplaceWave.h"
-#include "operations/SetSampleValues.h"
+#include "operations/BankCommands.h"
 #include "support/FaultInjection.h"
-#include "transactions/BankTransaction.h"
-#include "transactions/SafeRewrite.h"
 #include "transactions/UndoHistory.h"
+
+namespace {
+
+// Whether `count` rows are what the command names.
+bool RowsFit(ERowsNeeded needed, std::size_t count)
+{
+    switch (needed) {
+    case ERowsNeeded::None:
+        return count == 0;
+    case ERowsNeeded::One:
+    case ERowsNeeded::Place:
+        return count == 1;
+    case ERowsNeeded::Several:
+        return count >= 1;
+    case ERowsNeeded::FromTo:
+        return count == 2;
+    }
+    return false;
+}
+
+// The request for `command` on DATA, with WAV and the rows typed; nothing when the rows do not fit it.
+std::optional<TChangeRequest> RequestFor(const TBankCommand& command, const std::vector<std::string>& args)
+{
+    TChangeRequest request{.Bank = args[1]};
+    for (std::size_t k = 3; k < args.size(); ++k)
+        request.Rows.push_back(std::stoi(args[k]));
+    if (!RowsFit(command.Needs.Rows, request.Rows.size()))
+        return std::nullopt;
+    const std::string& wavPath = args[2];
+    if (command.Needs.Sounds == ESoundsNeeded::OnePerRow)
+        request.Sounds.assign(request.Rows.size(), wavPath);
+    else if (command.Needs.Sounds != ESoundsNeeded::None)
+        request.Sounds = {wavPath};
+    if (command.Needs.Values)
+        request.Values = {12345, -7, 99};
+    return request;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -62,62 +85,41 @@ int main(int argc, char** argv)
     };
     armKill();
     const auto usage = [] {
-        std::cerr << "usage: bank_driver replace DATA WAV ROW | new DATA WAV | add DATA WAV |"
-                     " undo-replace DATA WAV ROW | redo-replace DATA WAV ROW [--die-before-step N]\n";
+        std::cerr << "usage: bank_driver [undo-|redo-]COMMAND DATA WAV [ROW...] [--die-before-step N]\n";
         return 2;
     };
     if (args.size() < 3)
         return usage();
-    const std::string& command = args[0];
-    const std::string& dataPath = args[1];
-    const std::string& wavPath = args[2];
+    const std::string& word = args[0];
+    const bool undo = word.starts_with("undo-");
+    const bool redo = word.starts_with("redo-");
+    const TBankCommand* command = FindBankCommand(undo || redo ? word.substr(5) : word);
+    if (!command)
+        return usage();
+    std::optional<TChangeRequest> request;
     try {
-        if (command == "replace" && args.size() == 4) {
-            // As Load does before the index is read.
-            RecoverBank(dataPath);
-            ReplaceWave(dataPath, wavPath, ReadIndex(IndexPathOf(dataPath)), std::stoi(args[3]));
-        }
-        else if (command == "new" && args.size() == 3)
-            NewBank(dataPath, wavPath);
-        else if (command == "add" && args.size() == 3)
-            AppendWave(dataPath, wavPath);
-        else if (command == "insert" && args.size() == 4)
-            InsertSamples(dataPath, std::stoi(args[3]), {wavPath});
-        else if (command == "delete" && args.size() >= 4) {
-            std::set<int> rows;
-            for (std::size_t k = 3; k < args.size(); ++k)
-                rows.insert(std::stoi(args[k]));
-            DeleteSamples(dataPath, rows);
-        } else if (command == "move" && args.size() == 5)
-            MoveSample(dataPath, std::stoi(args[3]), std::stoi(args[4]));
-        else if (command == "set" && args.size() == 4)
-            SetSampleValues(dataPath, std::stoi(args[3]), {12345, -7, 99});
-        else if ((command.starts_with("undo-") || command.starts_with("redo-")) &&
-                 args.size() == (command.ends_with("-move") ? 5u : 4u)) {
-            const std::string change = command.substr(5);
-            const int row = std::stoi(args[3]);
+        request = RequestFor(*command, args);
+    } catch (const std::exception&) {
+        return usage();  // a row that is not a number
+    }
+    if (!request)
+        return usage();
+    try {
+        if (!undo && !redo) {
+            command->Run(*request);
+        } else {
             FaultInjection::Reset();
             TUndoHistory history;
-            history.Bind(dataPath);
-            history.Record({TUndoStepKind::ReplaceSound, row}, [&](IBeforeImageKeeper* keeper) {
-                if (change == "replace")
-                    ReplaceWave(dataPath, wavPath, ReadIndex(IndexPathOf(dataPath)), row, {}, kKeepFileRate, keeper);
-                else if (change == "delete")
-                    DeleteSamples(dataPath, {row}, nullptr, {}, keeper);
-                else if (change == "set")
-                    SetSampleValues(dataPath, row, {12345, -7, 99}, nullptr, keeper);
-                else if (change == "move")
-                    MoveSample(dataPath, row, std::stoi(args[4]), nullptr, {}, keeper);
-                else
-                    throw std::invalid_argument("no undo of " + change);
+            history.Bind(request->Bank);
+            history.Record(command->Step(*request, 0), [&](IBeforeImageKeeper* keeper) {
+                request->Keeper = keeper;
+                command->Run(*request);
             });
-            if (command.starts_with("redo-"))
+            if (redo)
                 history.Undo();
             armKill();
-            command.starts_with("undo-") ? history.Undo() : history.Redo();
+            undo ? history.Undo() : history.Redo();
         }
-        else
-            return usage();
     } catch (...) {
         std::cerr << CurrentFailureMessage() << "\n";
         return 1;

@@ -235,13 +235,14 @@ TEST(BankRewrite, InsertAtTheEndAppendsAsAddDoesTheSameBankByteForByte)
         SCOPED_TRACE(sounds.size());
         WriteBank(dir / "added.raw", samples);
         for (const std::string& sound : sounds)
-            AppendWave(dir / "added.raw", dir / sound);
+            AppendWave({.Bank = dir / "added.raw", .Sounds = {dir / sound}});
         WriteBank(dir / "inserted.raw", samples);
         const auto before = StampOf(dir / "inserted.raw");
         std::vector<std::string> paths;
         for (const std::string& sound : sounds)
             paths.push_back(dir / sound);
-        EXPECT_TRUE(InsertSamples(dir / "inserted.raw", 3, paths).empty());  // no table shown, none returned
+        // No table shown, none returned.
+        EXPECT_TRUE(InsertSamples({.Bank = dir / "inserted.raw", .Rows = {3}, .Sounds = paths}).empty());
         EXPECT_EQ(SnapshotBank(dir / "inserted.raw"), SnapshotBank(dir / "added.raw"));
         // Appended where the file lies, not rewritten.
         EXPECT_EQ(StampOf(dir / "inserted.raw")->Inode, before->Inode);
@@ -250,7 +251,8 @@ TEST(BankRewrite, InsertAtTheEndAppendsAsAddDoesTheSameBankByteForByte)
     const std::vector<TIndexRecord> shown = WriteBank(dir / "shown.raw", samples);
     std::vector<TIndexRecord> expected = shown;
     expected.push_back({14, 10, 16000, 0, 1});
-    EXPECT_EQ(InsertSamples(dir / "shown.raw", 3, {dir / "a.wav"}, {}, &shown), expected);
+    EXPECT_EQ(InsertSamples({.Bank = dir / "shown.raw", .Rows = {3}, .Sounds = {dir / "a.wav"}, .Expected = &shown}),
+              expected);
 }
 
 TEST(BankRewrite, InsertAtTheEndOfABankWithGapsLaysItOutBackToBackAsBefore)
@@ -259,7 +261,7 @@ TEST(BankRewrite, InsertAtTheEndOfABankWithGapsLaysItOutBackToBackAsBefore)
     WriteBytes(dir / "a.wav", CanonicalWav(Pattern(10, 50), 16000));
     WriteBytes(dir / "b.raw", {1, 2, 0xEE, 3, 4});
     WriteBytes(dir / "b.sdt", EncodeRecords({{0, 2, 8000, 0, 1}, {3, 2, 8000, 0, 1}}));
-    InsertSamples(dir / "b.raw", 2, {dir / "a.wav"});
+    InsertSamples({.Bank = dir / "b.raw", .Rows = {2}, .Sounds = {dir / "a.wav"}});
     TBytes data{1, 2, 3, 4};
     const TBytes audio = Pattern(10, 50);
     data.insert(data.end(), audio.begin(), audio.end());
@@ -283,25 +285,34 @@ TEST(NoSuchSample, EveryEditAndReadRefusesASampleTheBankLacksAlikeAndChangesNoth
     } cases[] = {
         {"delete",
          [&] {
-             DeleteSamples(bank, {1, 3});
+             DeleteSamples({.Bank = bank, .Rows = {1, 3}});
          },
          3, false, "there is no sample 4: the bank has 3 samples"},
-        {"move from", [&] { MoveSample(bank, 5, 0); }, 5, false, "there is no sample 6: the bank has 3 samples"},
-        {"move to", [&] { MoveSample(bank, 0, 3); }, 3, false, "there is no sample 4: the bank has 3 samples"},
-        {"move onto itself", [&] { MoveSample(bank, 3, 3); }, 3, false, "there is no sample 4: the bank has 3 samples"},
+        {"move from",
+         [&] {
+             MoveSample({.Bank = bank, .Rows = {5, 0}});
+         },
+         5, false, "there is no sample 6: the bank has 3 samples"},
+        {"move to",
+         [&] {
+             MoveSample({.Bank = bank, .Rows = {0, 3}});
+         },
+         3, false, "there is no sample 4: the bank has 3 samples"},
+        {"move onto itself",
+         [&] {
+             MoveSample({.Bank = bank, .Rows = {3, 3}});
+         },
+         3, false, "there is no sample 4: the bank has 3 samples"},
         {"set",
          [&] {
-             SetSampleValues(bank, 3, {8000, {}, {}});
+             SetSampleValues({.Bank = bank, .Rows = {3}, .Values = {8000, {}, {}}});
          },
          3, false, "there is no sample 4: the bank has 3 samples"},
-        {"insert", [&] { InsertSamples(bank, 4, {wav}); }, 4, true,
+        {"insert", [&] { InsertSamples({.Bank = bank, .Rows = {4}, .Sounds = {wav}}); }, 4, true,
          "there is no sample 5: the bank has 3 samples (4 appends)"},
-        {"replace",
-         [&] {
-             ReplaceSamples(bank, {{3, wav}});
-         },
-         3, false, "there is no sample 4: the bank has 3 samples"},
-        {"a negative row", [&] { DeleteSamples(bank, {-1}); }, -1, false,
+        {"replace", [&] { ReplaceSamples({.Bank = bank, .Rows = {3}, .Sounds = {wav}}); }, 3, false,
+         "there is no sample 4: the bank has 3 samples"},
+        {"a negative row", [&] { DeleteSamples({.Bank = bank, .Rows = {-1}}); }, -1, false,
          "there is no sample 0: the bank has 3 samples"},
         {"read", [&] { OpenSample(bank, 3); }, 3, false, "there is no sample 4: the bank has 3 samples"},
     };

@@ -121,12 +121,14 @@ void RunCases(const std::vector<TEditCase>& cases)
 
 std::function<void(const TTempDir&)> Delete(std::set<int> rows)
 {
-    return [rows](const TTempDir& dir) { DeleteSamples(dir / "b.raw", rows); };
+    return [rows](const TTempDir& dir) {
+        DeleteSamples({.Bank = dir / "b.raw", .Rows = std::vector<int>(rows.begin(), rows.end())});
+    };
 }
 
 std::function<void(const TTempDir&)> Move(int from, int to)
 {
-    return [from, to](const TTempDir& dir) { MoveSample(dir / "b.raw", from, to); };
+    return [from, to](const TTempDir& dir) { MoveSample({.Bank = dir / "b.raw", .Rows = {from, to}}); };
 }
 
 std::function<void(const TTempDir&)> Insert(int before, std::vector<std::string> names)
@@ -135,13 +137,15 @@ std::function<void(const TTempDir&)> Insert(int before, std::vector<std::string>
         std::vector<std::string> paths;
         for (const std::string& name : names)
             paths.push_back(dir / name);
-        InsertSamples(dir / "b.raw", before, paths);
+        InsertSamples({.Bank = dir / "b.raw", .Rows = {before}, .Sounds = paths});
     };
 }
 
 std::function<void(const TTempDir&)> Set(int row, TSampleSettings settings)
 {
-    return [row, settings](const TTempDir& dir) { SetSampleValues(dir / "b.raw", row, settings); };
+    return [row, settings](const TTempDir& dir) {
+        SetSampleValues({.Bank = dir / "b.raw", .Rows = {row}, .Values = settings});
+    };
 }
 
 TSample With(TSample sample, std::optional<int32_t> rate, std::optional<int32_t> loopStart,
@@ -230,10 +234,18 @@ TEST(EditBank, Set)
 TEST(EditBank, AStaleTableIsRefusedAndChangesNothing)
 {
     const std::vector<std::function<void(const std::string&, const std::vector<TIndexRecord>&)>> commands = {
-        [](const std::string& bank, const auto& shown) { DeleteSamples(bank, {1}, &shown); },
-        [](const std::string& bank, const auto& shown) { MoveSample(bank, 0, 1, &shown); },
-        [](const std::string& bank, const auto& shown) { SetSampleValues(bank, 0, {{}, 3, {}}, &shown); },
-        [](const std::string& bank, const auto& shown) { InsertSamples(bank, 0, {}, {}, &shown); },
+        [](const std::string& bank, const auto& shown) {
+            DeleteSamples({.Bank = bank, .Rows = {1}, .Expected = &shown});
+        },
+        [](const std::string& bank, const auto& shown) {
+            MoveSample({.Bank = bank, .Rows = {0, 1}, .Expected = &shown});
+        },
+        [](const std::string& bank, const auto& shown) {
+            SetSampleValues({.Bank = bank, .Rows = {0}, .Values = {{}, 3, {}}, .Expected = &shown});
+        },
+        [](const std::string& bank, const auto& shown) {
+            InsertSamples({.Bank = bank, .Rows = {0}, .Expected = &shown});
+        },
     };
     for (std::size_t c = 0; c < commands.size(); ++c) {
         TTempDir dir;
@@ -254,11 +266,23 @@ TEST(EditBank, TheEndCutOffAndASetRecordAreWrittenWhereTheFilesLie)
         bool InPlace;
     };
     const TInPlaceCase cases[] = {
-        {"delete the last", [](const std::string& bank) { DeleteSamples(bank, {3}); }, true},
-        {"delete the last two", [](const std::string& bank) { DeleteSamples(bank, {2, 3}); }, true},
-        {"delete every sample", [](const std::string& bank) { DeleteSamples(bank, {0, 1, 2, 3}); }, true},
-        {"set", [](const std::string& bank) { SetSampleValues(bank, 1, {{}, {}, 5}); }, true},
-        {"delete the middle", [](const std::string& bank) { DeleteSamples(bank, {1}); }, false},
+        {"delete the last", [](const std::string& bank) { DeleteSamples({.Bank = bank, .Rows = {3}}); }, true},
+        {"delete the last two",
+         [](const std::string& bank) {
+             DeleteSamples({.Bank = bank, .Rows = {2, 3}});
+         },
+         true},
+        {"delete every sample",
+         [](const std::string& bank) {
+             DeleteSamples({.Bank = bank, .Rows = {0, 1, 2, 3}});
+         },
+         true},
+        {"set",
+         [](const std::string& bank) {
+             SetSampleValues({.Bank = bank, .Rows = {1}, .Values = {{}, {}, 5}});
+         },
+         true},
+        {"delete the middle", [](const std::string& bank) { DeleteSamples({.Bank = bank, .Rows = {1}}); }, false},
     };
     for (const TInPlaceCase& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -82,14 +82,21 @@ TEST_F(Exfat, EveryChangingCommandWorks)
         std::function<void(const std::string& bank, const std::string& wav)> Run;
         std::vector<TBytes> Samples;
     } cases[] = {
-        {"Add", [](auto& b, auto& w) { AppendWave(b, w); },
+        {"Add",
+         [](auto& b, auto& w) { AppendWave({.Bank = b, .Sounds = {w}}); },
          {Pattern(600, 1), Pattern(800, 2), Pattern(400, 3), Pattern(1000, 9)}},
-        {"Replace", [](auto& b, auto& w) { ReplaceWave(b, w, LoadBankRecords(b), 1); },
+        {"Replace",
+         [](auto& b, auto& w) {
+             const std::vector<TIndexRecord> shown = LoadBankRecords(b);
+             ReplaceSamples({.Bank = b, .Rows = {1}, .Sounds = {w}, .Expected = &shown});
+         },
          {Pattern(600, 1), Pattern(1000, 9), Pattern(400, 3)}},
         {"Replace several",
-         [this](auto& b, auto& w) { ReplaceSamples(b, {{0, w}, {2, disk / "edits/a.wav"}}); },
+         [this](auto& b, auto& w) {
+             ReplaceSamples({.Bank = b, .Rows = {0, 2}, .Sounds = {w, disk / "edits/a.wav"}});
+         },
          {Pattern(1000, 9), Pattern(800, 2), Pattern(300, 50)}},
-        {"New over the bank", [](auto& b, auto& w) { NewBank(b, w); }, {Pattern(1000, 9)}},
+        {"New over the bank", [](auto& b, auto& w) { NewBank({.Bank = b, .Sounds = {w}}); }, {Pattern(1000, 9)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

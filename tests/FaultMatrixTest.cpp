@@ -85,6 +85,17 @@ struct TCommand {
     std::function<void(TWorld&)> Run;
 };
 
+// A change of the bank as the window shows it.
+TChangeRequest AsShown(TWorld& w, std::vector<int> rows, std::vector<std::string> sounds = {})
+{
+    return {.Bank = w.Rig.Editor.BankPath(), .Rows = rows, .Sounds = sounds, .Expected = &w.Rig.Table.Records()};
+}
+
+void ReplaceLast(TWorld& w, const std::string& sound)
+{
+    ReplaceSamples(AsShown(w, {2}, {w.Dir / sound}));
+}
+
 const TCommand kCommands[] = {
     {"Extract", [](TWorld& w) { w.Rig.Dialogs.Answers = {w.Dir / "out.wav"}; w.Rig.Editor.Extract(); }},
     {"Play", [](TWorld& w) { w.Rig.Editor.Play(); }},
@@ -96,31 +107,38 @@ const TCommand kCommands[] = {
      [](TWorld& w) { w.Rig.Dialogs.Answers = {w.Dir / "stereo.wav"}; w.Rig.Editor.Replace(); }},
     {"Replace several", [](TWorld& w) {
          const std::vector<TIndexRecord> shown = w.Rig.Table.Records();
-         ReplaceSamples(w.Rig.Editor.BankPath(), {{0, w.Dir / "in.wav"}, {2, w.Dir / "stereo.wav"}}, {}, &shown);
+         TChangeRequest request = AsShown(w, {0, 2}, {w.Dir / "in.wav", w.Dir / "stereo.wav"});
+         request.Expected = &shown;
+         ReplaceSamples(request);
      }},
     // Written in place: the same length, or the last sample.
     {"Replace in place", [](TWorld& w) { w.Rig.Dialogs.Answers = {w.Dir / "same.wav"}; w.Rig.Editor.Replace(); }},
     {"Replace the last sample, longer",
-     [](TWorld& w) { ReplaceWave(w.Rig.Editor.BankPath(), w.Dir / "in.wav", w.Rig.Table.Records(), 2); }},
+     [](TWorld& w) { ReplaceLast(w, "in.wav"); }},
     {"Replace the last sample, shorter",
-     [](TWorld& w) { ReplaceWave(w.Rig.Editor.BankPath(), w.Dir / "short.wav", w.Rig.Table.Records(), 2); }},
+     [](TWorld& w) { ReplaceLast(w, "short.wav"); }},
     {"Replace several in place", [](TWorld& w) {
          const std::vector<TIndexRecord> shown = w.Rig.Table.Records();
-         ReplaceSamples(w.Rig.Editor.BankPath(),
-                        {{0, w.Dir / "stereo.wav"}, {1, w.Dir / "same.wav"}, {2, w.Dir / "short.wav"}}, {}, &shown);
+         TChangeRequest request =
+             AsShown(w, {0, 1, 2}, {w.Dir / "stereo.wav", w.Dir / "same.wav", w.Dir / "short.wav"});
+         request.Expected = &shown;
+         ReplaceSamples(request);
      }},
     // Editing the bank itself: rewrites, and cuts or records written in place.
     {"Delete the middle sample",
-     [](TWorld& w) { DeleteSamples(w.Rig.Editor.BankPath(), {1}, &w.Rig.Table.Records()); }},
-    {"Delete the last sample", [](TWorld& w) { DeleteSamples(w.Rig.Editor.BankPath(), {2}, &w.Rig.Table.Records()); }},
+     [](TWorld& w) { DeleteSamples(AsShown(w, {1})); }},
+    {"Delete the last sample", [](TWorld& w) { DeleteSamples(AsShown(w, {2})); }},
     {"Delete every sample",
-     [](TWorld& w) { DeleteSamples(w.Rig.Editor.BankPath(), {0, 1, 2}, &w.Rig.Table.Records()); }},
+     [](TWorld& w) { DeleteSamples(AsShown(w, {0, 1, 2})); }},
     {"Insert two sound files", [](TWorld& w) {
-         InsertSamples(w.Rig.Editor.BankPath(), 1, {w.Dir / "in.wav", w.Dir / "stereo.wav"}, {},
-                       &w.Rig.Table.Records());
+         InsertSamples(AsShown(w, {1}, {w.Dir / "in.wav", w.Dir / "stereo.wav"}));
      }},
-    {"Move", [](TWorld& w) { MoveSample(w.Rig.Editor.BankPath(), 0, 2, &w.Rig.Table.Records()); }},
-    {"Set", [](TWorld& w) { SetSampleValues(w.Rig.Editor.BankPath(), 1, {8000, -5, 9}, &w.Rig.Table.Records()); }},
+    {"Move", [](TWorld& w) { MoveSample(AsShown(w, {0, 2})); }},
+    {"Set", [](TWorld& w) {
+         TChangeRequest request = AsShown(w, {1});
+         request.Values = {8000, -5, 9};
+         SetSampleValues(request);
+     }},
 };
 
 }  // namespace

@@ -391,7 +391,7 @@ TEST_P(KilledThenFolderMoved, EachBankRecoversWhereItIsAndTouchesNoOther)
             fs::copy(Folder(), recovered, fs::copy_options::recursive);
             // The original goes on: it recovers and takes another sample.
             RecoverBank(Folder() + "/b.raw");
-            AppendWave(Folder() + "/b.raw", root / "more.wav");
+            AppendWave({.Bank = Folder() + "/b.raw", .Sounds = {root / "more.wav"}});
             break;
         }
         }

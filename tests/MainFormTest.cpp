@@ -1411,7 +1411,7 @@ TEST_F(MainFormWindowTest, ABankChangedOnDiskIsLoadedAgainKeepingTheSelectedRow)
     QSignalSpy reloaded(&Form, &TMainForm::StatusNote);
 
     // Another program adds a sample.
-    AppendWave(bank, WriteWave("more.wav", Pattern(8, 1), 11025));
+    AppendWave({.Bank = bank, .Sounds = {WriteWave("more.wav", Pattern(8, 1), 11025)}});
     ASSERT_TRUE(reloaded.wait(60000));
     EXPECT_EQ(RowCount(), 4);
     EXPECT_EQ(RowTexts(3), QStringList({"Sound 4.wav", "8", "36", "11025", "0", "1"}));
@@ -1422,7 +1422,7 @@ TEST_F(MainFormWindowTest, ABankChangedOnDiskIsLoadedAgainKeepingTheSelectedRow)
     EXPECT_TRUE(reloaded.takeFirst().at(0).toString().contains("bank.raw"));
 
     // And once more, after its files were replaced by a rename.
-    ReplaceSamples(bank, {{0, WriteWave("first.wav", Pattern(2, 9), 8000)}});
+    ReplaceSamples({.Bank = bank, .Rows = {0}, .Sounds = {WriteWave("first.wav", Pattern(2, 9), 8000)}});
     ASSERT_TRUE(reloaded.wait(60000));
     EXPECT_EQ(RowTexts(0), QStringList({"Sound 1.wav", "2", "0", "8000", "0", "1"}));
     EXPECT_EQ(Form.SampleTable().SelectedRow(), 1);
@@ -1455,7 +1455,7 @@ TEST_F(MainFormWindowTest, AfterPlayFailedTwiceWithoutSoundOutputTheWindowStillR
     QSignalSpy notes(&Form, &TMainForm::StatusNote);
 
     // A change on disk is loaded again.
-    AppendWave(bank, WriteWave("more.wav", Pattern(8, 1), 11025));
+    AppendWave({.Bank = bank, .Sounds = {WriteWave("more.wav", Pattern(8, 1), 11025)}});
     ASSERT_TRUE(notes.wait(60000));
     EXPECT_EQ(RowCount(), 4);
 
@@ -1515,7 +1515,8 @@ TEST_F(MainFormWindowTest, AfterARefusedChangeTheHighlightedRowIsTheOneCommandsA
         Dialogs.Answers = {WriteWave("add.wav", Pattern(4, 9))};
         Click(Form.AddButton);  // a step to undo, its row selected
         ClickRow(1);
-        AppendWave(bank, WriteWave("more.wav", Pattern(8, 1), 11025));  // before the window reloads
+        AppendWave(
+            {.Bank = bank, .Sounds = {WriteWave("more.wav", Pattern(8, 1), 11025)}});  // before the window reloads
         Errors.Log.clear();
         c.Refused();
         ASSERT_EQ(Errors.Log.size(), 1u);

@@ -147,16 +147,22 @@ void ExpectConsistentBankWith(const TDiskBank& w, std::size_t samples, std::size
 }
 
 const TRealCommand kCommands[] = {
-    {"Add", [](const TDiskBank& w) { AppendWave(w.Bank(), w.Outside / "in.wav"); },
+    {"Add", [](const TDiskBank& w) { AppendWave({.Bank = w.Bank(), .Sounds = {w.Outside / "in.wav"}}); },
      [](const TDiskBank& w) { ExpectConsistentBankWith(w, w.Samples.size() + 1, w.Samples.size()); }},
-    {"Add converted", [](const TDiskBank& w) { AppendWave(w.Bank(), w.Outside / "stereo.wav"); },
+    {"Add converted", [](const TDiskBank& w) { AppendWave({.Bank = w.Bank(), .Sounds = {w.Outside / "stereo.wav"}}); },
      [](const TDiskBank& w) { ExpectConsistentBankWith(w, w.Samples.size() + 1, w.Samples.size()); }},
-    {"New", [](const TDiskBank& w) { NewBank(w.Bank(), w.Outside / "in.wav"); },
+    {"New", [](const TDiskBank& w) { NewBank({.Bank = w.Bank(), .Sounds = {w.Outside / "in.wav"}}); },
      [](const TDiskBank& w) { ExpectConsistentBankWith(w, 1, 0); }},
-    {"Replace", [](const TDiskBank& w) { ReplaceWave(w.Bank(), w.Outside / "in.wav", w.Records, kRow); },
+    {"Replace",
+     [](const TDiskBank& w) {
+         ReplaceSamples({.Bank = w.Bank(), .Rows = {kRow}, .Sounds = {w.Outside / "in.wav"}, .Expected = &w.Records});
+     },
      [](const TDiskBank& w) { ExpectConsistentBankWith(w, w.Samples.size(), kRow); }},
     {"Replace converted",
-     [](const TDiskBank& w) { ReplaceWave(w.Bank(), w.Outside / "stereo.wav", w.Records, kRow); },
+     [](const TDiskBank& w) {
+         ReplaceSamples(
+             {.Bank = w.Bank(), .Rows = {kRow}, .Sounds = {w.Outside / "stereo.wav"}, .Expected = &w.Records});
+     },
      [](const TDiskBank& w) { ExpectConsistentBankWith(w, w.Samples.size(), kRow); }},
     {"Extract",
      [](const TDiskBank& w) {
@@ -165,11 +171,15 @@ const TRealCommand kCommands[] = {
          ExtractToWave(sample, w.Target());
      },
      [](const TDiskBank& w) { EXPECT_EQ(ReadBytes(w.Target()), CanonicalWav(w.Samples[kRow], kRate)); }},
-    {"Add from FLAC", [](const TDiskBank& w) { AppendWave(w.Bank(), w.Outside / "in.flac"); },
+    {"Add from FLAC", [](const TDiskBank& w) { AppendWave({.Bank = w.Bank(), .Sounds = {w.Outside / "in.flac"}}); },
      [](const TDiskBank& w) { ExpectConsistentBankWith(w, w.Samples.size() + 1, w.Samples.size()); }},
-    {"Replace from FLAC", [](const TDiskBank& w) { ReplaceWave(w.Bank(), w.Outside / "in.flac", w.Records, kRow); },
+    {"Replace from FLAC",
+     [](const TDiskBank& w) {
+         ReplaceSamples({.Bank = w.Bank(), .Rows = {kRow}, .Sounds = {w.Outside / "in.flac"}, .Expected = &w.Records});
+     },
      [](const TDiskBank& w) { ExpectConsistentBankWith(w, w.Samples.size(), kRow); }},
-    {"New converted to 11025 Hz", [](const TDiskBank& w) { NewBank(w.Bank(), w.Outside / "in.wav", {}, 11025); },
+    {"New converted to 11025 Hz",
+     [](const TDiskBank& w) { NewBank({.Bank = w.Bank(), .Sounds = {w.Outside / "in.wav"}, .Rate = 11025}); },
      [](const TDiskBank& w) {
          EXPECT_TRUE(CheckBank(w.Bank()).empty());
          const std::vector<TIndexRecord> records = ReadIndex(IndexPathOf(w.Bank()));
@@ -315,13 +325,16 @@ namespace {
 
 // Changes to the middle of the large bank alone (LargeBank.h), its length and both ends kept.
 const TRealCommand kLargeBankCommands[] = {
-    {"Move sample 3 before sample 2", [](const TDiskBank& w) { MoveSample(w.Bank(), 2, 1, &w.Records); },
+    {"Move sample 3 before sample 2",
+     [](const TDiskBank& w) {
+         MoveSample({.Bank = w.Bank(), .Rows = {2, 1}, .Expected = &w.Records});
+     },
      [](const TDiskBank& w) { EXPECT_EQ(SnapshotBank(w.Bank()), LargeBankMoved()); }},
     {"Replace in place under a reader",
      [](const TDiskBank& w) {
          // Written to copies of the bank's files, as the reader holds the data file.
          const TBankReader reader(w.Bank());
-         ReplaceWave(w.Bank(), w.Outside / "in.wav", w.Records, kRow);
+         ReplaceSamples({.Bank = w.Bank(), .Rows = {kRow}, .Sounds = {w.Outside / "in.wav"}, .Expected = &w.Records});
      },
      [](const TDiskBank& w) { EXPECT_EQ(SnapshotBank(w.Bank()), LargeBankReplaced()); }},
 };

@@ -91,7 +91,8 @@ TEST_F(ReplaceTest, LoopValuesAreKept)
     const std::vector<TIndexRecord> records = {{0, 6, 8000, -1, -1}, {6, 8, 8000, 5, 1000}, {14, 4, 8000, 7, -3}};
     WriteBytes(dir / "b.sdt", EncodeRecords(records));
     WriteBytes(dir / "new.wav", CanonicalWav(Pattern(2, 7), 8000));
-    const auto result = ReplaceWave(dir / "b.raw", dir / "new.wav", records, 1);
+    const auto result = ReplaceSamples(
+        {.Bank = dir / "b.raw", .Rows = {1}, .Sounds = {dir / "new.wav"}, .Expected = &records});
     EXPECT_EQ(result, (std::vector<TIndexRecord>{{0, 6, 8000, -1, -1}, {6, 2, 8000, 5, 1000}, {8, 4, 8000, 7, -3}}));
     EXPECT_EQ(ReadBytes(dir / "b.sdt"), EncodeRecords(result));
 }
@@ -105,7 +106,8 @@ TEST_F(ReplaceTest, BankNotBackToBackComesOutConsistent)
     WriteBytes(dir / "b.sdt", EncodeRecords(records));
     WriteBytes(dir / "new.wav", CanonicalWav(Pattern(2, 7), 8000));
 
-    const auto result = ReplaceWave(dir / "b.raw", dir / "new.wav", records, 2);
+    const auto result = ReplaceSamples(
+        {.Bank = dir / "b.raw", .Rows = {2}, .Sounds = {dir / "new.wav"}, .Expected = &records});
     EXPECT_EQ(ReadBytes(dir / "b.raw"), Concat({samples[0], samples[1], Pattern(2, 7)}));
     EXPECT_EQ(result, (std::vector<TIndexRecord>{{0, 6, 8000, 0, 1}, {6, 8, 8000, 0, 1}, {14, 2, 8000, 0, 1}}));
 }
@@ -121,7 +123,7 @@ TEST_F(ReplaceTest, SampleOutsideTheDataFileIsRefusedWithNothingWritten)
         WriteBytes(dir / "b.sdt", EncodeRecords(records));
         const TBankSnapshot before = SnapshotBank(dir / "b.raw");
         try {
-            ReplaceWave(dir / "b.raw", dir / "new.wav", records, 0);
+            ReplaceSamples({.Bank = dir / "b.raw", .Rows = {0}, .Sounds = {dir / "new.wav"}, .Expected = &records});
             ADD_FAILURE() << text;
         } catch (const TBankError& e) {
             EXPECT_EQ(std::string(e.what()), text);
@@ -157,7 +159,8 @@ TEST_F(ReplaceTest, SeveralSamplesInOneRewrite)
     WriteBytes(dir / "a.wav", CanonicalWav(Pattern(2, 1), 8000));
     WriteBytes(dir / "c.wav", CanonicalWav(Pattern(10, 3), 16000));
     const std::vector<TIndexRecord> shown = {{0, 6, 22050, 0, 1}, {6, 8, 22050, 0, 1}, {14, 4, 22050, 0, 1}};
-    const auto records = ReplaceSamples(dir / "b.raw", {{0, dir / "a.wav"}, {2, dir / "c.wav"}}, {}, &shown);
+    const auto records = ReplaceSamples(
+        {.Bank = dir / "b.raw", .Rows = {0, 2}, .Sounds = {dir / "a.wav", dir / "c.wav"}, .Expected = &shown});
     EXPECT_EQ(ReadBytes(dir / "b.raw"), Concat({Pattern(2, 1), samples[1], Pattern(10, 3)}));
     EXPECT_EQ(records, (std::vector<TIndexRecord>{{0, 2, 8000, 0, 1}, {2, 8, 22050, 0, 1}, {10, 10, 16000, 0, 1}}));
 }
@@ -220,7 +223,12 @@ TEST_F(ReplaceTest, InPlaceOrRewrittenTheBankComesOutTheSame)
         const auto before = StampOf(dir / "b.raw");
         const std::vector<std::string> names = dir.Names();
 
-        EXPECT_EQ(ReplaceSamples(dir / "b.raw", replacements, {}, &records), expectedRecords);
+        TChangeRequest request{.Bank = dir / "b.raw", .Expected = &records};
+        for (const auto& [row, wav] : replacements) {
+            request.Rows.push_back(row);
+            request.Sounds.push_back(wav);
+        }
+        EXPECT_EQ(ReplaceSamples(request), expectedRecords);
         EXPECT_EQ(ReadBytes(dir / "b.raw"), Concat(expectedSamples));
         EXPECT_EQ(ReadBytes(dir / "b.sdt"), EncodeRecords(expectedRecords));
         const auto after = StampOf(dir / "b.raw");

@@ -450,7 +450,7 @@ TEST_F(SoundFileImportTest, CutShortOrDamagedFilesAreRefusedWithNothingTouched)
             SCOPED_TRACE(name + " " + damage.What);
             WriteBytes(dir / "damaged", damage.Bytes);
             const std::vector<std::string> namesBefore = dir.Names();
-            EXPECT_THROW(AppendWave(bank, dir / "damaged"), TBankError);
+            EXPECT_THROW(AppendWave({.Bank = bank, .Sounds = {dir / "damaged"}}), TBankError);
             EXPECT_EQ(SnapshotBank(bank), before);
             EXPECT_EQ(dir.Names(), namesBefore);
         }
@@ -468,7 +468,7 @@ TEST_F(SoundFileImportTest, DamageInsideACheckedStreamIsRefused)
         TBytes bytes = ReadBytes(dir / file);
         std::memset(&bytes[bytes.size() / 2], 'x', 64);
         WriteBytes(dir / "damaged", bytes);
-        EXPECT_THROW(AppendWave(bank, dir / "damaged"), TBankError);
+        EXPECT_THROW(AppendWave({.Bank = bank, .Sounds = {dir / "damaged"}}), TBankError);
         EXPECT_EQ(SnapshotBank(bank), before);
     }
 }
@@ -477,7 +477,7 @@ TEST_F(SoundFileImportTest, UnreadableFilesNameTheFileAndTheReason)
 {
     WriteBytes(dir / "notes.txt", TBytes(200, 'x'));
     try {
-        AppendWave(bank, dir / "notes.txt");
+        AppendWave({.Bank = bank, .Sounds = {dir / "notes.txt"}});
         FAIL();
     } catch (const TWaveError& e) {
         EXPECT_EQ(std::string(e.what()), "Unsupported sound file: Format not recognised");
@@ -487,7 +487,7 @@ TEST_F(SoundFileImportTest, UnreadableFilesNameTheFileAndTheReason)
     const TBytes tone = ReadBytes(dir / "tone16.wav");
     WriteBytes(dir / "cut.wav", TBytes(tone.begin(), tone.begin() + 100));
     try {
-        AppendWave(bank, dir / "cut.wav");
+        AppendWave({.Bank = bank, .Sounds = {dir / "cut.wav"}});
         FAIL();
     } catch (const TIoError& e) {
         EXPECT_EQ(e.Code(), IoCode::ReadBeyondEnd);
@@ -521,10 +521,12 @@ TEST_F(SoundFileImportTest, ResamplingKeepsTheToneAndTheLength)
     EXPECT_EQ(rate, 44100);
 
     // Through the operations: the record carries the new rate and size.
-    const TIndexRecord added = AppendWave(bank, dir / "k.flac", {}, nullptr, 22050);
+    const TIndexRecord added = AppendWave({.Bank = bank, .Sounds = {dir / "k.flac"}, .Rate = 22050}).back();
     EXPECT_EQ(added.SampleRate, 22050);
     EXPECT_NEAR(added.Size, 44100, 2);
-    const std::vector<TIndexRecord> replaced = ReplaceWave(bank, dir / "k.wav", LoadBankRecords(bank), 0, {}, 8000);
+    const std::vector<TIndexRecord> shown = LoadBankRecords(bank);
+    const std::vector<TIndexRecord> replaced = ReplaceSamples(
+        {.Bank = bank, .Rows = {0}, .Sounds = {dir / "k.wav"}, .Expected = &shown, .Rate = 8000});
     EXPECT_EQ(replaced[0].SampleRate, 8000);
     EXPECT_NEAR(replaced[0].Size, 16000, 2);
     EXPECT_EQ(replaced[1].Offset, replaced[0].Size);
@@ -543,14 +545,21 @@ TEST_F(SoundFileImportTest, DecodingCountsInTheProgressFromTheStartAndACancelThe
         const char* What;
         std::function<void(const TOperationProgress&)> Run;
     } cases[] = {
-        {"add a FLAC file", [&](const TOperationProgress& p) { AppendWave(bank, dir / "long.flac", p); }},
+        {"add a FLAC file",
+         [&](const TOperationProgress& p) {
+             AppendWave({.Bank = bank, .Sounds = {dir / "long.flac"}, .Progress = p});
+         }},
         {"add a WAV file at another rate",
-         [&](const TOperationProgress& p) { AppendWave(bank, dir / "long.wav", p, nullptr, 22050); }},
+         [&](const TOperationProgress& p) {
+             AppendWave({.Bank = bank, .Sounds = {dir / "long.wav"}, .Progress = p, .Rate = 22050});
+         }},
         {"replace from a FLAC and a WAV file",
          [&](const TOperationProgress& p) {
-             ReplaceSamples(bank, {{0, dir / "long.flac"}, {1, dir / "tone16.wav"}}, p);
+             ReplaceSamples(
+                 {.Bank = bank, .Rows = {0, 1}, .Sounds = {dir / "long.flac", dir / "tone16.wav"}, .Progress = p});
          }},
-        {"new bank from a FLAC file", [&](const TOperationProgress& p) { NewBank(bank, dir / "long.flac", p); }},
+        {"new bank from a FLAC file",
+         [&](const TOperationProgress& p) { NewBank({.Bank = bank, .Sounds = {dir / "long.flac"}, .Progress = p}); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);

@@ -442,13 +442,13 @@ TEST_F(UndoTest, TheHistoryIsBoundedInStepsAndInBytes)
     const TBankSnapshot before = SnapshotBank(dir / "b.raw");
     for (const char* wav : {"long.wav", "short.wav", "long.wav"}) {
         history.Record({TUndoStepKind::ReplaceSound}, [&](IBeforeImageKeeper* keeper) {
-            ReplaceSamples(dir / "b.raw", {{0, dir / wav}}, {}, nullptr, kKeepFileRate, keeper);
+            ReplaceSamples({.Bank = dir / "b.raw", .Rows = {0}, .Sounds = {dir / wav}, .Keeper = keeper});
         });
         EXPECT_TRUE(history.BytesKept() <= FileSize(dir / "b.raw") + FileSize(dir / "b.sdt") || history.Steps() == 1);
     }
     EXPECT_EQ(history.Steps(), 1u);
     history.Record({TUndoStepKind::ReplaceSound}, [&](IBeforeImageKeeper* keeper) {
-        ReplaceSamples(dir / "b.raw", {{2, dir / "long.wav"}}, {}, nullptr, kKeepFileRate, keeper);
+        ReplaceSamples({.Bank = dir / "b.raw", .Rows = {2}, .Sounds = {dir / "long.wav"}, .Keeper = keeper});
     });
     EXPECT_GE(history.Steps(), 1u);
     history.Undo();

@@ -97,8 +97,8 @@ TDemoBank MakeDemoBank(const std::string& dir)
         bank.WavePaths.push_back(dir + "/" + sound.Name);
         WriteWave(bank.WavePaths.back(), Synthesise(sound.Seconds, sound.Signal));
     }
-    NewBank(bank.DataPath, bank.WavePaths.front());
+    NewBank({.Bank = bank.DataPath, .Sounds = {bank.WavePaths.front()}});
     for (std::size_t k = 1; k < bank.WavePaths.size(); ++k)
-        AppendWave(bank.DataPath, bank.WavePaths[k]);
+        AppendWave({.Bank = bank.DataPath, .Sounds = {bank.WavePaths[k]}});
     return bank;
 }

@@ -95,9 +95,10 @@ TEST(Win32FileSteps, BanksLiveUnderAnyNameAndAnyDepth)
     const std::string unicode = dir / "Klänge ♪ 音.raw";
     for (const std::string& data : {unicode, deep + "/b.raw"}) {
         SCOPED_TRACE(data);
-        NewBank(data, dir / "tone.wav");
-        AppendWave(data, dir / "other.wav");
-        ReplaceWave(data, dir / "other.wav", ReadIndex(IndexPathOf(data)), 0);
+        NewBank({.Bank = data, .Sounds = {dir / "tone.wav"}});
+        AppendWave({.Bank = data, .Sounds = {dir / "other.wav"}});
+        const auto shown = ReadIndex(IndexPathOf(data));
+        ReplaceSamples({.Bank = data, .Rows = {0}, .Sounds = {dir / "other.wav"}, .Expected = &shown});
         const auto records = ReadIndex(IndexPathOf(data));
         ASSERT_EQ(records.size(), 2u);
         EXPECT_EQ(records[0].Size, 100);
@@ -133,11 +134,13 @@ TEST(Win32FileSteps, ARewriteRenamesOverAFileAReaderHoldsOpen)
     WriteBytes(dir / "new.wav", CanonicalWav(Pattern(6, 100), 22050));
     TFile reader = TFile::OpenExisting(dir / "b.raw", TFileAccess::ReadOnly);
     ShareForReading(reader, TBankFiles::Of(dir / "b.raw"));
-    ReplaceWave(dir / "b.raw", dir / "new.wav", ReadIndex(dir / "b.sdt"), 0);
+    const auto shown = ReadIndex(dir / "b.sdt");
+    ReplaceSamples({.Bank = dir / "b.raw", .Rows = {0}, .Sounds = {dir / "new.wav"}, .Expected = &shown});
     EXPECT_EQ(FileSize(dir / "b.raw"), 10);
     // And again, while the first reader still holds the file set aside by the first.
     WriteBytes(dir / "newer.wav", CanonicalWav(Pattern(2, 200), 22050));
-    ReplaceWave(dir / "b.raw", dir / "newer.wav", ReadIndex(dir / "b.sdt"), 0);
+    const auto shownAgain = ReadIndex(dir / "b.sdt");
+    ReplaceSamples({.Bank = dir / "b.raw", .Rows = {0}, .Sounds = {dir / "newer.wav"}, .Expected = &shownAgain});
     EXPECT_EQ(FileSize(dir / "b.raw"), 6);
     uint8_t old[12];
     reader.Seek(0);
