@@ -6,6 +6,7 @@
 #include "cli/Commands.h"
 #include "cli/Notes.h"
 #include "cli/SoundKindTexts.h"
+#include "operations/BankCommands.h"
 
 namespace {
 
@@ -27,6 +28,20 @@ template <typename TMap> const typename TMap::mapped_type& ValueOf(const TMap& v
     if (found == values.end())
         throw std::logic_error("no command argument is named " + std::string(name));
     return found->second;
+}
+
+// The row of the change `name` (operations/BankCommands.h): its wording here, its options what it needs.
+TCommandRow ChangeRow(std::string_view name, std::string_view summary, std::vector<TArgumentRow> arguments,
+                      std::string_view progressLabel = {})
+{
+    const TBankCommand& change = BankCommand(name);
+    std::vector<ECommandOption> options;
+    if (change.Needs.Sounds != ESoundsNeeded::None)
+        options.push_back(ECommandOption::Rate);
+    if (change.Needs.Values)
+        options.insert(options.end(), {ECommandOption::StoredRate, ECommandOption::LoopStart, ECommandOption::LoopEnd});
+    return {change.Name, summary, std::move(arguments), std::move(options), nullptr,
+            kUsualExits, &change, progressLabel};
 }
 
 }  // namespace
@@ -52,9 +67,7 @@ const std::vector<TCommandRow>& CommandTable()
          kUsualExits},
         {"extract",
          SOUNDBANK_EXTRACT_SUMMARY,
-         {kBank,
-          kSampleNumber,
-          {"OUT", EArgumentKind::OutputFile, SOUNDBANK_EXTRACT_OUTPUT_HELP}},
+         {kBank, kSampleNumber, {"OUT", EArgumentKind::OutputFile, SOUNDBANK_EXTRACT_OUTPUT_HELP}},
          {ECommandOption::Type},
          [](const TCommandValues& v, ISoundOutput&) {
              return ExtractCommand(v.Word("BANK"), v.Word("N"), v.Word("OUT"), v.Type);
@@ -66,28 +79,13 @@ const std::vector<TCommandRow>& CommandTable()
          {},
          [](const TCommandValues& v, ISoundOutput&) { return ExtractAllCommand(v.Word("BANK"), v.Word("DIR")); },
          kUsualExits},
-        {"add",
-         "Append the audio of each sound file as a new sample at the end.",
-         {kBank,
-          {"WAV", EArgumentKind::SoundFiles,
-           "sound files (" SOUNDBANK_READ_KINDS "), added in the order given; - reads one from standard input"}},
-         {ECommandOption::Rate},
-         [](const TCommandValues& v, ISoundOutput&) { return AddCommand(v.Word("BANK"), v.List("WAV"), v.Rate); },
-         kUsualExits},
-        {"new",
-         "Make a bank (or remake it) with one sound file's audio as sample 1.",
-         {kBank, kSoundFile},
-         {ECommandOption::Rate},
-         [](const TCommandValues& v, ISoundOutput&) { return NewCommand(v.Word("BANK"), v.Word("WAV"), v.Rate); },
-         kUsualExits},
-        {"replace",
-         "Replace sample N's audio with a sound file's.",
-         {kBank, kSampleNumber, kSoundFile},
-         {ECommandOption::Rate},
-         [](const TCommandValues& v, ISoundOutput&) {
-             return ReplaceCommand(v.Word("BANK"), v.Word("N"), v.Word("WAV"), v.Rate);
-         },
-         kUsualExits},
+        ChangeRow(
+            "add", "Append the audio of each sound file as a new sample at the end.",
+            {kBank,
+             {"WAV", EArgumentKind::SoundFiles,
+              "sound files (" SOUNDBANK_READ_KINDS "), added in the order given; - reads one from standard input"}}),
+        ChangeRow("new", "Make a bank (or remake it) with one sound file's audio as sample 1.", {kBank, kSoundFile}),
+        ChangeRow("replace", "Replace sample N's audio with a sound file's.", {kBank, kSampleNumber, kSoundFile}),
         {"replace-all",
          "Replace every sample N for which DIR/Sound N.wav exists, in one rewrite.",
          {kBank, {"DIR", EArgumentKind::Folder, "the folder holding the WAV files"}},
@@ -95,49 +93,31 @@ const std::vector<TCommandRow>& CommandTable()
          [](const TCommandValues& v, ISoundOutput&) {
              return ReplaceAllCommand(std::cout, NotesStream(), std::cerr, v.Word("BANK"), v.Word("DIR"), v.Rate);
          },
-         {kSuccess, {1, "the operation failed, or DIR holds no file for a sample of the bank"}, kWrongUsage}},
-        {"insert",
-         "Insert the audio of each sound file as new samples before sample N (N one past the last appends).",
-         {kBank,
-          {"N", EArgumentKind::SampleNumber, "the sample the new ones go before, counting from 1"},
-          {"WAV", EArgumentKind::SoundFiles,
-           "sound files (" SOUNDBANK_READ_KINDS "), inserted in the order given; - reads one from standard input"}},
-         {ECommandOption::Rate},
-         [](const TCommandValues& v, ISoundOutput&) {
-             return InsertCommand(v.Word("BANK"), v.Word("N"), v.List("WAV"), v.Rate);
-         },
-         kUsualExits},
-        {"delete",
-         "Delete samples, all in one change; later samples are renumbered.",
-         {kBank, {"N", EArgumentKind::SampleNumbers, "the samples to delete, counting from 1"}},
-         {},
-         [](const TCommandValues& v, ISoundOutput&) { return DeleteCommand(v.Word("BANK"), v.List("N")); },
-         kUsualExits},
-        {"move",
-         "Move sample FROM to position TO; the samples between shift by one.",
-         {kBank,
-          {"FROM", EArgumentKind::SampleNumber, "the sample to move, counting from 1"},
-          {"TO", EArgumentKind::SampleNumber, "the number it has afterwards"}},
-         {},
-         [](const TCommandValues& v, ISoundOutput&) {
-             return MoveCommand(NotesStream(), v.Word("BANK"), v.Word("FROM"), v.Word("TO"));
-         },
-         kUsualExits},
-        {"set",
-         "Set sample N's stored rate and loop values; its audio is not touched.",
-         {kBank, kSampleNumber},
-         {ECommandOption::StoredRate, ECommandOption::LoopStart, ECommandOption::LoopEnd},
-         [](const TCommandValues& v, ISoundOutput&) {
-             return SetCommand(v.Word("BANK"), v.Word("N"), v.OptionWords);
-         },
-         kUsualExits},
+         {kSuccess, {1, "the operation failed, or DIR holds no file for a sample of the bank"}, kWrongUsage},
+         &BankCommand("replace-all")},
+        ChangeRow(
+            "insert",
+            "Insert the audio of each sound file as new samples before sample N (N one past the last appends).",
+            {kBank,
+             {"N", EArgumentKind::SampleNumber, "the sample the new ones go before, counting from 1"},
+             {"WAV", EArgumentKind::SoundFiles,
+              "sound files (" SOUNDBANK_READ_KINDS "), inserted in the order given; - reads one from standard input"}},
+            "Inserting"),
+        ChangeRow("delete", "Delete samples, all in one change; later samples are renumbered.",
+                  {kBank, {"N", EArgumentKind::SampleNumbers, "the samples to delete, counting from 1"}}, "Deleting"),
+        ChangeRow("move", "Move sample FROM to position TO; the samples between shift by one.",
+                  {kBank,
+                   {"FROM", EArgumentKind::SampleNumber, "the sample to move, counting from 1"},
+                   {"TO", EArgumentKind::SampleNumber, "the number it has afterwards"}},
+                  "Moving"),
+        ChangeRow("set", "Set sample N's stored rate and loop values; its audio is not touched.",
+                  {kBank, kSampleNumber}),
         {"play",
          "Play sample N and wait until it has finished (Ctrl+C stops it).",
          {kBank, kSampleNumber},
          {},
          [](const TCommandValues& v, ISoundOutput& sound) { return PlayCommand(v.Word("BANK"), v.Word("N"), sound); },
-         {kSuccess, {1, "the operation failed, or there is no sound output"}, kWrongUsage,
-          {130, "stopped by Ctrl+C"}}},
+         {kSuccess, {1, "the operation failed, or there is no sound output"}, kWrongUsage, {130, "stopped by Ctrl+C"}}},
         {"check",
          "Check that the samples lie back to back in the data file, as editing expects.",
          {kBank},
@@ -146,6 +126,14 @@ const std::vector<TCommandRow>& CommandTable()
          {{0, "the bank is consistent"}, {1, "a problem found, or the bank could not be read"}, kWrongUsage}},
     };
     return table;
+}
+
+const TCommandRow* FindCommandRow(std::string_view name)
+{
+    for (const TCommandRow& row : CommandTable())
+        if (row.Name == name)
+            return &row;
+    return nullptr;
 }
 
 const TOptionRow& OptionRow(ECommandOption option)

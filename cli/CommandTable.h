@@ -1,9 +1,11 @@
 #pragma once
 // soundbank's commands, one row each: what the parser builds, the help shows,
 // the bash completion is made from and the manual's synopsis is checked
-// against. A new command is a procedure in operations/, a runner in
-// Commands.h and a row in CommandTable.cpp; the manual (docs/soundbank.md)
-// then wants its synopsis line and section, which a test asks for.
+// against. A change of a bank (operations/BankCommands.h) is a row of its
+// wording alone (ChangeRow in CommandTable.cpp: summary, arguments, progress
+// line), run by RunChangeCommand (ChangeCommand.h); a command that reads has
+// a runner in Commands.h. The manual (docs/soundbank.md) then wants its
+// synopsis line and section, which a test asks for.
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "operations/SoundOutput.h"
+
+struct TBankCommand;
 
 // What a positional argument holds; it decides how the parser checks the
 // words and what bash completes for them.
@@ -71,12 +75,16 @@ struct TCommandRow {
     std::string_view Summary;
     std::vector<TArgumentRow> Arguments;
     std::vector<ECommandOption> Options;
-    TCommandRunner Run;
+    TCommandRunner Run;  // none for a change that RunChangeCommand runs as it is
     std::vector<TExitRow> ExitStatuses;
+    const TBankCommand* Change = nullptr;  // the change of a bank it makes, if it makes one
+    std::string_view ProgressLabel = {};  // a change's progress line; none: the sound file's name
 };
 
 // In the order help lists them.
 const std::vector<TCommandRow>& CommandTable();
+// The row named `name`, or nothing.
+const TCommandRow* FindCommandRow(std::string_view name);
 const TOptionRow& OptionRow(ECommandOption option);
 
 // An argument that takes every word left, as "WAV...".

@@ -6,7 +6,6 @@
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
 #include "bank/FileSteps.h"
-#include "cli/AddedFilesNote.h"
 #include "cli/ExitStatus.h"
 #include "cli/FailureReport.h"
 #include "cli/JsonOutput.h"
@@ -15,23 +14,16 @@
 #include "cli/StandardInputSound.h"
 #include "cli/TerminalMessage.h"
 #include "cli/TerminalPlayback.h"
-#include "cli/TypedPaths.h"
 #include "cli/UsageError.h"
-#include "operations/AppendWave.h"
+#include "operations/BankCommands.h"
 #include "operations/BankSampleStream.h"
 #include "operations/CheckBank.h"
-#include "operations/DeleteSamples.h"
 #include "operations/ExtractAllSamples.h"
 #include "operations/ExtractToWave.h"
-#include "operations/InsertSamples.h"
-#include "operations/MoveSample.h"
-#include "operations/NewBank.h"
 #include "operations/NoSuchSample.h"
 #include "operations/OpenBank.h"
 #include "operations/ReplaceAllFiles.h"
-#include "operations/ReplaceWave.h"
 #include "operations/SampleTable.h"
-#include "operations/SetSampleValues.h"
 #include "system/FilesystemPath.h"
 #include "system/NativeFiles.h"
 
@@ -54,12 +46,6 @@ void RequireFolderName(const std::string& folder)
 std::string FileNameOf(const std::string& path)
 {
     return Native::Utf8Of(Native::FsPath(path).filename());
-}
-
-// What a progress bar calls the file it reads or writes.
-std::string LabelOf(const std::string& path)
-{
-    return TypedAs(path, kStandardStream) ? "standard input" : FileNameOf(path);
 }
 
 std::string SampleSubject(std::size_t row)
@@ -118,48 +104,6 @@ int ExtractAllCommand(const std::string& bank, const std::string& folder)
     return ExitStatus::Success;
 }
 
-int AddCommand(const std::string& bank, const std::vector<std::string>& wavPaths, int32_t rate)
-{
-    std::vector<std::string> paths = wavPaths;
-    const TStandardInputSound input(bank, paths);
-    std::size_t added = 0;
-    try {
-        for (const std::string& wavPath : paths) {
-            TProgressBar bar(LabelOf(wavPath));
-            AppendWave({.Bank = bank, .Sounds = {wavPath}, .Progress = bar.Callback(), .Rate = rate});
-            ++added;
-        }
-    } catch (...) {
-        if (added == 0)
-            throw;
-        RethrowWithNote(AddedFilesNote(wavPaths, added));
-    }
-    return ExitStatus::Success;
-}
-
-int NewCommand(const std::string& bank, const std::string& wavPath, int32_t rate)
-{
-    std::vector<std::string> paths{wavPath};
-    const TStandardInputSound input(bank, paths);
-    TProgressBar bar(LabelOf(paths.front()));
-    NewBank({.Bank = bank, .Sounds = {paths.front()}, .Progress = bar.Callback(), .Rate = rate});
-    return ExitStatus::Success;
-}
-
-int ReplaceCommand(const std::string& bank, const std::string& sampleNumber, const std::string& wavPath,
-                   int32_t rate)
-{
-    const TSampleArgument sample = SampleArgumentOf(sampleNumber);
-    std::vector<std::string> paths{wavPath};
-    const TStandardInputSound input(bank, paths);
-    TProgressBar bar(LabelOf(paths.front()));
-    WithSampleNumbers({sample}, [&] {
-        ReplaceSamples(
-            {.Bank = bank, .Rows = {sample.Row}, .Sounds = {paths.front()}, .Progress = bar.Callback(), .Rate = rate});
-    });
-    return ExitStatus::Success;
-}
-
 int ReplaceAllCommand(std::ostream& out, std::ostream& notes, std::ostream& failures, const std::string& bank,
                       const std::string& folder, int32_t rate)
 {
@@ -188,76 +132,10 @@ int ReplaceAllCommand(std::ostream& out, std::ostream& notes, std::ostream& fail
             request.Rows.push_back(row);
             request.Sounds.push_back(path);
         }
-        ReplaceSamples(request);
+        BankCommand("replace-all").Run(request);
     }
     for (const auto& [row, path] : files.Replacements)
         out << "replaced sample " << row + 1 << " with " << path << '\n';
-    return ExitStatus::Success;
-}
-
-int InsertCommand(const std::string& bank, const std::string& sampleNumber, const std::vector<std::string>& wavPaths,
-                  int32_t rate)
-{
-    const TSampleArgument before = SampleArgumentOf(sampleNumber);
-    std::vector<std::string> paths = wavPaths;
-    const TStandardInputSound input(bank, paths);
-    TProgressBar bar("Inserting");
-    WithSampleNumbers({before}, [&] {
-        InsertSamples({.Bank = bank, .Rows = {before.Row}, .Sounds = paths, .Progress = bar.Callback(), .Rate = rate});
-    });
-    return ExitStatus::Success;
-}
-
-int DeleteCommand(const std::string& bank, const std::vector<std::string>& sampleNumbers)
-{
-    std::vector<TSampleArgument> samples;
-    std::vector<int> rows;
-    for (const std::string& number : sampleNumbers) {
-        samples.push_back(SampleArgumentOf(number));
-        rows.push_back(samples.back().Row);
-    }
-    TProgressBar bar("Deleting");
-    WithSampleNumbers(samples, [&] { DeleteSamples({.Bank = bank, .Rows = rows, .Progress = bar.Callback()}); });
-    return ExitStatus::Success;
-}
-
-int MoveCommand(std::ostream& err, const std::string& bank, const std::string& from, const std::string& to)
-{
-    const std::vector<TSampleArgument> samples{SampleArgumentOf(from), SampleArgumentOf(to)};
-    const int fromRow = samples[0].Row;
-    const int toRow = samples[1].Row;
-    if (fromRow == toRow) {
-        // Still a sample of the bank, or a usage error as any other.
-        WithSampleNumbers(samples, [&] { MoveSample({.Bank = bank, .Rows = {fromRow, toRow}}); });
-        err << "soundbank: sample " << fromRow + 1 << " is already there: nothing to do\n";
-        return ExitStatus::Success;
-    }
-    TProgressBar bar("Moving");
-    WithSampleNumbers(samples, [&] {
-        MoveSample({.Bank = bank, .Rows = {fromRow, toRow}, .Progress = bar.Callback()});
-    });
-    return ExitStatus::Success;
-}
-
-int SetCommand(const std::string& bank, const std::string& sampleNumber,
-               const std::map<std::string, std::string, std::less<>>& optionWords)
-{
-    TSampleSettings settings;
-    const auto take = [&](std::string_view option, ESampleSetting setting, std::optional<int32_t>& value) {
-        const auto typed = optionWords.find(option);
-        if (typed == optionWords.end())
-            return;
-        value = ParseSetting(setting, typed->second);
-        if (!value)
-            throw TUsageError(std::string(option) + ": " + SettingRangeMessage(setting, typed->second));
-    };
-    take("--rate", ESampleSetting::Rate, settings.Rate);
-    take("--loop-start", ESampleSetting::LoopStart, settings.LoopStart);
-    take("--loop-end", ESampleSetting::LoopEnd, settings.LoopEnd);
-    if (settings.Empty())
-        throw TUsageError("set needs a value to set: --rate, --loop-start or --loop-end");
-    const TSampleArgument sample = SampleArgumentOf(sampleNumber);
-    WithSampleNumbers({sample}, [&] { SetSampleValues({.Bank = bank, .Rows = {sample.Row}, .Values = settings}); });
     return ExitStatus::Success;
 }
 

@@ -12,6 +12,7 @@
 
 #include "bank/BankError.h"
 #include "cli/BankArgument.h"
+#include "cli/ChangeCommand.h"
 #include "cli/CheckedOutput.h"
 #include "cli/CommandTable.h"
 #include "cli/ExitStatus.h"
@@ -127,9 +128,8 @@ void DefineCommands(CLI::App& app, TCommandValues& values, bool& quiet)
 const TCommandRow& ChosenCommand(const CLI::App& app)
 {
     const std::string name = app.get_subcommands().front()->get_name();
-    for (const TCommandRow& row : CommandTable())
-        if (row.Name == name)
-            return row;
+    if (const TCommandRow* row = FindCommandRow(name))
+        return *row;
     throw std::logic_error("a command without a row: " + name);
 }
 
@@ -175,10 +175,7 @@ void DescribeProgram(CLI::App& app, bool& quiet)
 
 bool IsCommand(const std::string& word)
 {
-    for (const TCommandRow& row : CommandTable())
-        if (row.Name == word)
-            return true;
-    return false;
+    return FindCommandRow(word) != nullptr;
 }
 
 // "soundbank help" and "soundbank help COMMAND" are "--help" and "COMMAND --help". Anything else after
@@ -215,7 +212,7 @@ int RunCommand(const TCommandRow& command, const TCommandValues& values)
         if (!typedBank.empty())
             PrepareBankArgument(typedBank);
         const std::unique_ptr<ISoundOutput> sound = MakeSystemSoundOutput();
-        return command.Run(values, *sound);
+        return command.Run ? command.Run(values, *sound) : RunChangeCommand(command, values);
     } catch (const TUsageError& error) {
         std::cout.flush();
         std::cerr << kProgramName << ": " << AsSentence(error.what()) << '\n';

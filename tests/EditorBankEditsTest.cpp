@@ -10,6 +10,7 @@
 #include "FakePorts.h"
 #include "TestFiles.h"
 #include "bank/BankPath.h"
+#include "operations/BankCommands.h"
 #include "operations/DeleteSamples.h"
 #include "operations/OpenBank.h"
 
@@ -38,6 +39,42 @@ protected:
     TTempDir dir;
     std::unique_ptr<TEditorRig> rig;
 };
+
+// A request for `command` on the three-sample bank, with what it needs: rows
+// of the bank, a.wav or c.wav for each sound file, a loop end to store.
+TChangeRequest RequestNeededBy(const TBankCommand& command, const TTempDir& dir)
+{
+    TChangeRequest request;
+    switch (command.Needs.Rows) {
+    case ERowsNeeded::None:
+        break;
+    case ERowsNeeded::One:
+    case ERowsNeeded::Place:
+        request.Rows = {1};
+        break;
+    case ERowsNeeded::Several:
+    case ERowsNeeded::FromTo:
+        request.Rows = {2, 0};
+        break;
+    }
+    switch (command.Needs.Sounds) {
+    case ESoundsNeeded::None:
+        break;
+    case ESoundsNeeded::One:
+    case ESoundsNeeded::EachApart:
+        request.Sounds = {dir / "a.wav"};
+        break;
+    case ESoundsNeeded::Several:
+        request.Sounds = {dir / "a.wav", dir / "c.wav"};
+        break;
+    case ESoundsNeeded::OnePerRow:
+        request.Sounds.assign(request.Rows.size(), dir / "c.wav");
+        break;
+    }
+    if (command.Needs.Values)
+        request.Values.LoopEnd = -9;
+    return request;
+}
 
 struct TEditorCase {
     const char* Name;
@@ -106,6 +143,36 @@ TEST_F(EditorBankEdits, EachCommandIsOneUndoStepAndRedoDoesItAgain)
         EXPECT_EQ(SnapshotBank(dir / "b.raw"), before);
         ExpectTableIsBank();
         EXPECT_EQ(Named(rig->Editor.History().RedoStep()), c.UndoLabel);
+        rig->Editor.Redo();
+        EXPECT_EQ(SnapshotBank(dir / "b.raw"), after);
+        ExpectTableIsBank();
+    }
+}
+
+// Every change the bank takes, run by the editor from its row alone: one Undo
+// step, as its row names it, the table the bank, the row its step names
+// selected; Undo puts the bank back, Redo does it again.
+TEST_F(EditorBankEdits, EveryRegisteredChangeRunsFromItsRowAsOneUndoStep)
+{
+    for (const TBankCommand& command : BankCommands()) {
+        SCOPED_TRACE(command.Name);
+        SetUp();
+        const TChangeRequest request = RequestNeededBy(command, dir);
+        const TBankSnapshot before = SnapshotBank(dir / "b.raw");
+        rig->Editor.RunChange(command, request);
+        const TBankSnapshot after = SnapshotBank(dir / "b.raw");
+        EXPECT_NE(after, before);
+        ExpectTableIsBank();
+        const TUndoStep step = command.Step(request, 3);
+        EXPECT_EQ(rig->Editor.History().UndoStep(), step);
+        if (command.Effect == ERowEffect::Adds || command.Effect == ERowEffect::Moves) {
+            EXPECT_EQ(rig->Table.SelectedRow(),
+                      command.Effect == ERowEffect::Adds ? step.FirstRow : request.Rows.at(1));
+        }
+
+        rig->Editor.Undo();
+        EXPECT_EQ(SnapshotBank(dir / "b.raw"), before);
+        ExpectTableIsBank();
         rig->Editor.Redo();
         EXPECT_EQ(SnapshotBank(dir / "b.raw"), after);
         ExpectTableIsBank();

@@ -29,6 +29,7 @@
 #include "bank/IndexRecord.h"
 #include "bank/WaveHeader.h"
 #include "operations/AppendWave.h"
+#include "operations/BankCommands.h"
 #include "operations/CheckBank.h"
 #include "support/Noise.h"
 #include "transactions/BankTransaction.h"
@@ -212,6 +213,37 @@ INSTANTIATE_TEST_SUITE_P(Commands, KilledBeforeAFileStep,
                                            TDriverCase{"replace", {"1"}, 0, "replaceLargeMiddleUnderReader",
                                                        TBankShape::LargeUnderReader}),
                          [](const auto& test) { return test.param.Name(); });
+
+// Every change the bank takes runs in the driver by its name alone, with its
+// Undo and Redo: the cases above and below are some of them.
+TEST(BankDriver, RunsEveryRegisteredChangeByItsNameWithItsUndoAndRedo)
+{
+    for (const TBankCommand& command : BankCommands()) {
+        SCOPED_TRACE(command.Name);
+        std::vector<std::string> rows;
+        if (command.Needs.Rows == ERowsNeeded::One || command.Needs.Rows == ERowsNeeded::Place)
+            rows = {"1"};
+        else if (command.Needs.Rows == ERowsNeeded::Several || command.Needs.Rows == ERowsNeeded::FromTo)
+            rows = {"2", "0"};
+        std::optional<TBankSnapshot> original, changed;
+        for (const std::string prefix : {"", "undo-", "redo-"}) {
+            const TTempDir bank, logs;
+            WriteBank(bank / "b.raw", {Pattern(600, 1), Pattern(800, 2), Pattern(400, 3)});
+            WriteBytes(bank / "in.wav", CanonicalWav(Pattern(1000, 9), 8000));
+            original = SnapshotBank(bank / "b.raw");
+            std::vector<std::string> line = {BANK_DRIVER, prefix + std::string(command.Name), bank / "b.raw",
+                                             bank / "in.wav"};
+            line.insert(line.end(), rows.begin(), rows.end());
+            ASSERT_TRUE(ExitedWith(WaitForProcess(StartProcess(line, logs / "out", logs / "err")), 0))
+                << prefix << ": " << ReadText(logs / "err");
+            const TBankSnapshot after = SnapshotBank(bank / "b.raw");
+            if (prefix.empty())
+                changed = after;
+            EXPECT_NE(*changed, *original);
+            EXPECT_EQ(after, prefix == "undo-" ? *original : *changed) << prefix;
+        }
+    }
+}
 
 // ---------------------------------------------------------------------------
 // A kill just before each file step of an Undo or a Redo of a Replace: after

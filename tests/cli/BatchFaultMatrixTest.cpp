@@ -14,10 +14,25 @@
 #include "TestFiles.h"
 #include "bank/BankError.h"
 #include "bank/BankPath.h"
+#include "cli/ChangeCommand.h"
 #include "cli/Commands.h"
 #include "cli/FailureReport.h"
 
 namespace {
+
+using TWords = std::map<std::string, std::string, std::less<>>;
+
+// The command line's change `name` on the words its parser would give it.
+void RunChange(std::string_view name, const TWords& words,
+               const std::map<std::string, std::vector<std::string>, std::less<>>& lists = {},
+               const TWords& optionWords = {})
+{
+    TCommandValues values;
+    values.Words = words;
+    values.Lists = lists;
+    values.OptionWords = optionWords;
+    RunChangeCommand(*FindCommandRow(name), values);
+}
 
 // A bank of three samples, and a folder of edited files for two of them
 // (one needing conversion) next to an older export of sample 2.
@@ -125,18 +140,31 @@ TEST(BatchFaultMatrix, ReplaceAllLeavesTheBankAsItWas)
 TEST(BatchFaultMatrix, EditCommandsLeaveTheBankAsItWas)
 {
     const std::vector<std::pair<const char*, std::function<void(TBatchWorld&)>>> edits = {
-        {"delete a middle sample", [](TBatchWorld& w) { DeleteCommand(w.Dir / "b.raw", {"2"}); }},
-        {"delete the last sample", [](TBatchWorld& w) { DeleteCommand(w.Dir / "b.raw", {"3"}); }},
-        {"delete two samples", [](TBatchWorld& w) { DeleteCommand(w.Dir / "b.raw", {"3", "1"}); }},
+        {"delete a middle sample",
+         [](TBatchWorld& w) {
+             RunChange("delete", {{"BANK", w.Dir / "b.raw"}}, {{"N", {"2"}}});
+         }},
+        {"delete the last sample",
+         [](TBatchWorld& w) {
+             RunChange("delete", {{"BANK", w.Dir / "b.raw"}}, {{"N", {"3"}}});
+         }},
+        {"delete two samples",
+         [](TBatchWorld& w) {
+             RunChange("delete", {{"BANK", w.Dir / "b.raw"}}, {{"N", {"3", "1"}}});
+         }},
         {"insert two files, one converted",
          [](TBatchWorld& w) {
-             InsertCommand(w.Dir / "b.raw", "2", {w.Dir / "edited/Sound 1.wav", w.Dir / "edited/Sound 3.wav"});
+             RunChange("insert", {{"BANK", w.Dir / "b.raw"}, {"N", "2"}},
+                       {{"WAV", {w.Dir / "edited/Sound 1.wav", w.Dir / "edited/Sound 3.wav"}}});
          }},
-        {"move", [](TBatchWorld& w) {
-             std::ostringstream err;
-             MoveCommand(err, w.Dir / "b.raw", "1", "3");
+        {"move",
+         [](TBatchWorld& w) {
+             RunChange("move", {{"BANK", w.Dir / "b.raw"}, {"FROM", "1"}, {"TO", "3"}});
          }},
-        {"set", [](TBatchWorld& w) { SetCommand(w.Dir / "b.raw", "2", {{"--rate", "22050"}, {"--loop-end", "-7"}}); }},
+        {"set",
+         [](TBatchWorld& w) {
+             RunChange("set", {{"BANK", w.Dir / "b.raw"}, {"N", "2"}}, {}, {{"--rate", "22050"}, {"--loop-end", "-7"}});
+         }},
     };
     for (const auto& [name, run] : edits)
         RunMatrix(name, run, [](TBatchWorld&, const std::string&) {});
@@ -147,14 +175,13 @@ TEST(BatchFaultMatrix, EditsOfTheMiddleOfALargeBankLeaveItAsItWas)
     const std::vector<std::pair<const char*, std::function<void(TLargeBatchWorld&)>>> edits = {
         {"move sample 3 before sample 2",
          [](TLargeBatchWorld& w) {
-             std::ostringstream err;
-             MoveCommand(err, w.Dir / "b.raw", "3", "2");
+             RunChange("move", {{"BANK", w.Dir / "b.raw"}, {"FROM", "3"}, {"TO", "2"}});
          }},
         {"replace sample 2 by as long a sound, under a reader",
          [](TLargeBatchWorld& w) {
              // Written to copies of the bank's files, as the reader holds the data file.
              const TBankReader reader(w.Dir / "b.raw");
-             ReplaceCommand(w.Dir / "b.raw", "2", w.Dir / "in.wav");
+             RunChange("replace", {{"BANK", w.Dir / "b.raw"}, {"N", "2"}, {"WAV", w.Dir / "in.wav"}});
          }},
     };
     for (const auto& [name, run] : edits)
