@@ -16,10 +16,10 @@
 #include "bank/FileSteps.h"
 #include "bank/WaveHeader.h"
 #include "operations/OpenBank.h"
-#include "operations/ReadIndex.h"
 #include "operations/SampleTable.h"
 #include "soundfiles/WaveConversion.h"
 #include "soundfiles/WaveSource.h"
+#include "support/ReadIndex.h"
 
 namespace {
 

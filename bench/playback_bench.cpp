@@ -38,8 +38,9 @@
 #include "bank/WaveHeader.h"
 #include "operations/ExtractToWave.h"
 #include "operations/OpenBank.h"
-#include "operations/WaveImageStream.h"
 #include "platform/PulseSoundOutput.h"
+#include "support/WaveImageStream.h"
+#include "support/WaveToStream.h"
 
 extern char** environ;
 

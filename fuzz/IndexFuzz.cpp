@@ -3,7 +3,7 @@
 // The input is 4 bytes that place the end of the data file (a signed
 // little-endian distance from the end of the last record; missing bytes
 // count as 0) followed by the index file's bytes.
-// The index goes through a memory file and ReadIndex as Load reads it, its
+// The index goes through a memory file and ReadIndexRecords as Load reads it, its
 // rows through the sample table, and every record through CheckSampleInside
 // and FindBankProblems against that length.
 //
@@ -24,11 +24,12 @@
 #include <vector>
 
 #include "bank/BankError.h"
+#include "bank/FileSteps.h"
+#include "bank/IndexFile.h"
 #include "bank/IndexRecord.h"
 #include "bank/LittleEndian.h"
 #include "operations/BankLimits.h"
 #include "operations/CheckBank.h"
-#include "operations/ReadIndex.h"
 #include "operations/SampleTable.h"
 
 namespace {
@@ -39,7 +40,7 @@ void Require(bool condition)
         __builtin_trap();
 }
 
-// The index bytes as a file that ReadIndex opens by path, without a disk.
+// The index bytes as a file opened by path, as Load opens the index, without a disk.
 // One memory file serves every input: making a new one each time would cost
 // more than the reading under test.
 std::string AsMemoryFile(const uint8_t* data, std::size_t size)
@@ -58,7 +59,8 @@ std::vector<TIndexRecord> ReadThroughAFile(const uint8_t* index, std::size_t siz
 {
     const std::string path = AsMemoryFile(index, size);
     try {
-        const std::vector<TIndexRecord> records = ReadIndex(path);
+        TFile file = TFile::OpenExisting(path, TFileAccess::ReadOnly);
+        const std::vector<TIndexRecord> records = ReadIndexRecords(file, TPartialRecord::Fail);
         Require(size % kIndexRecordSize == 0);
         return records;
     } catch (const TIoError& error) {

@@ -30,20 +30,3 @@ void ExtractToWave(TOpenSample& sample, const std::string& wavPath, const TOpera
     }
     wav.Commit();
 }
-
-void WaveToStream(TOpenSample& sample, std::vector<uint8_t>& stream)
-{
-    const TIndexRecord& record = sample.Record;
-    const TWaveHeaderBytes header = EncodeWaveHeader(BuildWaveHeader(record.Size, record.SampleRate));
-    const std::size_t start = stream.size();
-    // The pad byte is left zero by resize.
-    stream.resize(start + header.size() + static_cast<std::size_t>(record.Size + WavePadBytes(record.Size)));
-    std::copy(header.begin(), header.end(), stream.begin() + static_cast<std::ptrdiff_t>(start));
-    try {
-        sample.Data.Seek(record.Offset);
-        sample.Data.ReadExactly(stream.data() + start + header.size(), record.Size);
-    } catch (...) {
-        stream.resize(start);
-        throw;
-    }
-}

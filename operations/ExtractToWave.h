@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "operations/OpenBank.h"
 #include "operations/Progress.h"
@@ -21,6 +20,3 @@ class TOutputFolder;
 // says, as a stream written to "-" needs.
 void ExtractToWave(TOpenSample& sample, const std::string& wavPath, const TOperationProgress& progress = {},
                    TOutputFolder* batch = nullptr, const std::string& kind = {});
-
-// Appends the same WAV image (header, then the sample's bytes) to `stream`.
-void WaveToStream(TOpenSample& sample, std::vector<uint8_t>& stream);

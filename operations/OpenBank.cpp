@@ -92,10 +92,3 @@ TOpenSample OpenAllSamples(const std::string& dataPath, TFile& index, int64_t& c
     });
     return std::move(*sample);
 }
-
-TOpenSample OpenSampleAt(const std::string& dataPath, const TIndexRecord& record)
-{
-    std::optional<TOpenSample> sample;
-    ReadBank(dataPath, [&](const TBankFiles& files) { sample = OpenDataFor(files, record); });
-    return std::move(*sample);
-}

@@ -51,5 +51,3 @@ TOpenSample OpenSample(const std::string& dataPath, int row, const TIndexRecord*
 // records (a partial last one is "Read beyond end of file"). The sample's
 // record is left empty, to be set for each.
 TOpenSample OpenAllSamples(const std::string& dataPath, TFile& index, int64_t& count);
-// The bytes a given record describes, whatever the index says.
-TOpenSample OpenSampleAt(const std::string& dataPath, const TIndexRecord& record);

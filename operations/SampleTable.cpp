@@ -136,14 +136,6 @@ int32_t TSampleTable::GetColumn(int k, int column) const
     return FieldOfColumn(RecordAt(k), column);
 }
 
-void TSampleTable::SetColumn(int k, int column, int32_t value)
-{
-    HoldRecords();
-    FieldOfColumn(records_.at(static_cast<std::size_t>(k)), column) = value;
-    if (observer_)
-        observer_->RowsChanged(k, k);
-}
-
 void TSampleTable::SetRecords(std::vector<TIndexRecord> records)
 {
     if (records.size() != static_cast<std::size_t>(Count()))

@@ -66,7 +66,6 @@ public:
     TIndexRecord ShownRecordAt(int k) const;
     std::string CaptionOf(int k) const;
     int32_t GetColumn(int k, int column) const;
-    void SetColumn(int k, int column, int32_t value);
     // Replaces every row's values at once (Replace).
     void SetRecords(std::vector<TIndexRecord> records);
     // Every row, for a change planned from them: read into memory where they

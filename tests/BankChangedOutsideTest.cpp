@@ -12,9 +12,9 @@
 #include "bank/BankPath.h"
 #include "bank/FileStamp.h"
 #include "operations/AppendWave.h"
-#include "operations/ReadIndex.h"
 #include "operations/ReplaceWave.h"
 #include "operations/SetSampleValues.h"
+#include "support/ReadIndex.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "SafeRewriteFixture.h"
 #include "TestFiles.h"
 #include "bank/BankError.h"
+#include "support/RecoverBank.h"
 #include "transactions/BankLock.h"
 #include "transactions/BankTransaction.h"
 

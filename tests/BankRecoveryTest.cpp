@@ -12,6 +12,7 @@
 #include "bank/BankError.h"
 #include "bank/BankFiles.h"
 #include "bank/Fnv1a.h"
+#include "support/RecoverBank.h"
 #include "transactions/BankTransaction.h"
 #include "transactions/Journal.h"
 

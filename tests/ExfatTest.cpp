@@ -21,6 +21,7 @@
 #include "operations/ExtractToWave.h"
 #include "operations/NewBank.h"
 #include "operations/ReplaceWave.h"
+#include "support/RecoverBank.h"
 #include "transactions/BankTransaction.h"
 
 namespace fs = std::filesystem;

@@ -11,7 +11,8 @@
 #include "operations/BankSampleStream.h"
 #include "operations/ExtractToWave.h"
 #include "operations/PlayPosition.h"
-#include "operations/WaveImageStream.h"
+#include "support/SampleAt.h"
+#include "support/WaveImageStream.h"
 
 namespace {
 

@@ -32,6 +32,7 @@
 #include "operations/BankCommands.h"
 #include "operations/CheckBank.h"
 #include "support/Noise.h"
+#include "support/RecoverBank.h"
 #include "transactions/BankTransaction.h"
 #include "transactions/SafeRewrite.h"
 

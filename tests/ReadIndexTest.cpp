@@ -4,7 +4,7 @@
 
 #include "TestFiles.h"
 #include "bank/BankError.h"
-#include "operations/ReadIndex.h"
+#include "support/ReadIndex.h"
 
 namespace {
 

@@ -31,9 +31,10 @@
 #include "operations/ExtractToWave.h"
 #include "operations/MoveSample.h"
 #include "operations/NewBank.h"
-#include "operations/ReadIndex.h"
 #include "operations/ReplaceWave.h"
 #include "support/FaultInjection.h"
+#include "support/ReadIndex.h"
+#include "support/SampleAt.h"
 
 namespace {
 

@@ -31,7 +31,9 @@ TEST(SampleTable, RowsShowSizeBeforeOffsetAndKeepTheirCaptions)
     EXPECT_EQ(table.GetColumn(0, 3), -1);
     EXPECT_EQ(table.GetColumn(0, 4), 7);
     EXPECT_EQ(table.RecordAt(0), (TIndexRecord{100, 20, 22050, -1, 7}));
-    table.SetColumn(0, 1, 5);
+    TIndexRecord edited = table.RecordAt(0);
+    FieldOfColumn(edited, 1) = 5;
+    table.SetRecords({edited});
     EXPECT_EQ(table.Records().front().Offset, 5);
     EXPECT_THROW(table.GetColumn(0, 5), std::out_of_range);
 }

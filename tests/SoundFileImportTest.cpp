@@ -18,14 +18,15 @@
 #include "bank/LittleEndian.h"
 #include "bank/WaveError.h"
 #include "operations/AppendWave.h"
-#include "operations/NewBank.h"
-#include "operations/OperationCancelled.h"
 #include "operations/ExtractToWave.h"
+#include "operations/NewBank.h"
 #include "operations/OpenBank.h"
+#include "operations/OperationCancelled.h"
 #include "operations/ReplaceWave.h"
 #include "soundfiles/SoundSource.h"
 #include "soundfiles/WaveSource.h"
 #include "support/PcmWav.h"
+#include "support/SampleAt.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "bank/LittleEndian.h"
 #include "operations/BankSampleStream.h"
 #include "operations/SoundOutputError.h"
-#include "operations/WaveImageStream.h"
+#include "support/WaveImageStream.h"
 
 using namespace std::chrono_literals;
 

@@ -23,7 +23,7 @@
 #include "TestFiles.h"
 #include "operations/OperationCancelled.h"
 #include "operations/SoundOutputError.h"
-#include "operations/WaveImageStream.h"
+#include "support/WaveImageStream.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/BackgroundSoundPlayer.h"
 #include "ui/CommandProgress.h"

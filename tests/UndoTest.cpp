@@ -23,6 +23,7 @@
 #include "bank/BankError.h"
 #include "operations/OpenBank.h"
 #include "operations/ReplaceWave.h"
+#include "support/RecoverBank.h"
 #include "transactions/BankTransaction.h"
 
 namespace {

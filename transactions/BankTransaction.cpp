@@ -186,13 +186,3 @@ void ReadBank(const std::string& dataPath, const std::function<void(const TBankF
     });
     read(files);
 }
-
-void RecoverBank(const std::string& dataPath)
-{
-    const TBankFiles files = TBankFiles::Of(dataPath);
-    std::optional<TBankLock> exclusive;
-    RecoverExplained(files, [&] {
-        exclusive.emplace(files, TLockMode::Exclusive);
-        RecoverBankLocked(files);
-    });
-}

@@ -56,6 +56,3 @@ private:
 // (under the exclusive lock) a change a killed command left half-done. A
 // bank whose repair cannot be done or trusted is not read.
 void ReadBank(const std::string& dataPath, const std::function<void(const TBankFiles&)>& read);
-
-// Takes the bank's exclusive lock and repairs what a killed command left.
-void RecoverBank(const std::string& dataPath);

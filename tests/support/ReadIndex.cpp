@@ -1,4 +1,4 @@
-#include "operations/ReadIndex.h"
+#include "support/ReadIndex.h"
 
 #include "bank/FileSteps.h"
 #include "bank/IndexFile.h"

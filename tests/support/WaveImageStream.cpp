@@ -1,4 +1,4 @@
-#include "operations/WaveImageStream.h"
+#include "support/WaveImageStream.h"
 
 #include <algorithm>
 #include <cstring>

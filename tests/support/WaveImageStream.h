@@ -2,7 +2,8 @@
 // A WAV image in memory (the 44-byte header, then the audio, as WaveToStream
 // makes it) read as a sample: the header's rate, and as much of the audio its
 // data size promises as the image holds. An image too short for a header is
-// a sample of no bytes.
+// a sample of no bytes. For tests of the sound output and for benchmarks; the
+// product plays a sample from its bank (operations/BankSampleStream.h).
 
 #include <cstdint>
 #include <vector>
