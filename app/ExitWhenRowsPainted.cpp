@@ -9,7 +9,7 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "ui/MainForm.h"
+#include "ui/derizadidi.h"
 
 void ExitWhenRowsPaintedIfAsked(TMainForm& form)
 {

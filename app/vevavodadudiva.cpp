@@ -15,9 +15,9 @@
 #include "bank/GivenBankFile.h"
 #include "platform/SystemSoundOutput.h"
 #include "ui/ErrorBox.h"
-#include "ui/MainForm.h"
 #include "ui/QtFileDialogs.h"
 #include "ui/Translations.h"
+#include "ui/derizadidi.h"
 
 int main(int argc, char** argv)
 {

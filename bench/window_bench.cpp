@@ -19,7 +19,7 @@
 
 #include "FakePorts.h"
 #include "ui/ErrorBox.h"
-#include "ui/MainForm.h"
+#include "ui/derizadidi.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "FakePorts.h"
 #include "TestFiles.h"
 #include "ui/ErrorBox.h"
-#include "ui/MainForm.h"
 #include "ui/SoundPanel.h"
 #include "ui/WaveformView.h"
+#include "ui/derizadidi.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "FakePorts.h"
 #include "TestFiles.h"
 #include "bank/BankPath.h"
+#include "operations/CommandState.h"
 
 namespace {
 

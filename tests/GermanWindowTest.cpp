@@ -29,10 +29,10 @@
 #include "TestFiles.h"
 #include "ui/ErrorBox.h"
 #include "ui/HelpDialog.h"
-#include "ui/MainForm.h"
 #include "ui/MainFormLayout.h"
 #include "ui/QtFileDialogs.h"
 #include "ui/Translations.h"
+#include "ui/derizadidi.h"
 
 namespace {
 

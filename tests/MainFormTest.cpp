@@ -45,7 +45,7 @@
 #include "ui/ApplicationTitle.h"
 #include "ui/ErrorBox.h"
 #include "ui/HelpDialog.h"
-#include "ui/MainForm.h"
+#include "ui/derizadidi.h"
 
 namespace {
 

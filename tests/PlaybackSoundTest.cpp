@@ -23,7 +23,7 @@
 #include "FakePorts.h"
 #include "platform/PulseSoundOutput.h"
 #include "ui/ErrorBox.h"
-#include "ui/MainForm.h"
+#include "ui/derizadidi.h"
 
 using namespace std::chrono_literals;
 

@@ -23,7 +23,7 @@
 #include "FakePorts.h"
 #include "TestFiles.h"
 #include "ui/ErrorBox.h"
-#include "ui/MainForm.h"
+#include "ui/derizadidi.h"
 
 namespace {
 

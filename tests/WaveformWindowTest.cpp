@@ -26,9 +26,9 @@
 #include "bank/WaveHeader.h"
 #include "transactions/BankLock.h"
 #include "ui/ErrorBox.h"
-#include "ui/MainForm.h"
 #include "ui/SoundPanel.h"
 #include "ui/WaveformView.h"
+#include "ui/derizadidi.h"
 
 namespace {
 

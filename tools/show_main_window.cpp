@@ -30,9 +30,9 @@
 
 #include "platform/PulseSoundOutput.h"
 #include "ui/ErrorBox.h"
-#include "ui/MainForm.h"
 #include "ui/QtFileDialogs.h"
 #include "ui/Translations.h"
+#include "ui/derizadidi.h"
 
 namespace {
 

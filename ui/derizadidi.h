@@ -18,8 +18,8 @@
 // command has a key. A bank changed on disk is loaded again. A command that
 // makes, moves or brings back a row leaves that row selected and in view.
 //
-// Its parts: MainForm.cpp (controls, keys, commands), MainFormSizing.cpp,
-// MainFormCellEdits.cpp and MainFormAccessibility.cpp (what a screen reader
+// Its parts: derizadidi.cpp (controls, keys, commands), derizadidiSizing.cpp,
+// derizadidiCellEdits.cpp and derizadidiAccessibility.cpp (what a screen reader
 // reads); the designed places of the controls are in MainFormLayout.h. It
 // owns the classes that do the rest: TCommandRunner (every command run, its
 // failure shown), TListMenu (the list's menu, its actions and keys, with
@@ -175,9 +175,9 @@ private:
     void SetUpFocusOrder();
     void SetUpPlayKeys();
     void SetUpListMenu();
-    // The rate and loop cells edited in place (MainFormCellEdits.cpp).
+    // The rate and loop cells edited in place (derizadidiCellEdits.cpp).
     void SetUpCellEdits();
-    // Accessible names and descriptions (MainFormAccessibility.cpp).
+    // Accessible names and descriptions (derizadidiAccessibility.cpp).
     void SetUpAccessibility();
     // The Play button's accessible name for its caption (without the position while a sound plays).
     void NamePlayButton(const QString& caption);

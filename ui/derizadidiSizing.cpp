@@ -1,7 +1,7 @@
 // TMainForm's size: its controls placed for the size it has (the list's
 // columns by TColumnSizing), the space below the list, and the sizes kept between runs.
 
-#include "ui/MainForm.h"
+#include "ui/derizadidi.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "ui/MainForm.h"
+#include "ui/derizadidi.h"
 
 #include <algorithm>
 #include <cstring>

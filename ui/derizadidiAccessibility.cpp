@@ -2,7 +2,7 @@
 // without its accelerator's &) and what it does, in the user's language; the
 // credit line as the text it shows.
 
-#include "ui/MainForm.h"
+#include "ui/derizadidi.h"
 
 #include <QCheckBox>
 #include <QLabel>

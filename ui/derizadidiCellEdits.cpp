@@ -1,7 +1,7 @@
 // TMainForm's cells edited in place: the Sample Rate, Loop Start and Loop End
 // of a row, each a change of the bank (one undo step), a value out of range refused.
 
-#include "ui/MainForm.h"
+#include "ui/derizadidi.h"
 
 #include <limits>
 
