@@ -13,10 +13,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
@@ -34,7 +32,6 @@
 #include "ui/SampleTableModel.h"
 #include "ui/SoundPanel.h"
 #include "ui/TransientNote.h"
-#include "ui/UndoStepWording.h"
 #include "ui/WidgetEventFilter.h"
 
 namespace {

@@ -30,8 +30,6 @@
 // source, other languages come from the catalogues (Translations.h).
 
 #include <array>
-#include <exception>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -41,7 +39,6 @@
 
 #include "operations/Editor.h"
 #include "operations/EditorPorts.h"
-#include "operations/Progress.h"
 #include "operations/SampleTable.h"
 #include "operations/SoundOutput.h"
 #include "ui/BackgroundSoundPlayer.h"
