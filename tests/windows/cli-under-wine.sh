@@ -36,21 +36,7 @@ driver="$windows_build/bin/bank_driver.exe"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-passed=0
-failed=0
-problem() {
-  echo "    $*"
-  ok=false
-}
-report() {
-  if $ok; then
-    passed=$((passed + 1))
-    echo "ok      $1"
-  else
-    failed=$((failed + 1))
-    echo "FAILED  $1"
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/check-report.sh"
 
 # A fresh copy of the demo bank (four samples) and its WAVs, with two more WAVs of other layouts.
 "$make_demo_bank" "$work/demo" >/dev/null

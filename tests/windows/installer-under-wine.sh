@@ -31,21 +31,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-passed=0
-failed=0
-problem() {
-  echo "    $*"
-  ok=false
-}
-report() {
-  if $ok; then
-    passed=$((passed + 1))
-    echo "ok      $1"
-  else
-    failed=$((failed + 1))
-    echo "FAILED  $1"
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/check-report.sh"
 
 install_folder='C:\Program Files\Talvo Sound Editor'
 drive_c=$WINEPREFIX/drive_c
