@@ -182,7 +182,7 @@ std::vector<std::size_t> CutPoints(const TFsRecording& recording, const TCutLimi
     for (std::size_t k = 0; k <= ops.size(); ++k)
         if (!points.count(k))
             between.push_back(k);
-    std::mt19937_64 random(limits.Seed);
+    std::mt19937_64 random(limits.RandomStart);
     std::shuffle(between.begin(), between.end(), random);
     between.resize(std::min(between.size(), limits.MostBetweenCuts));
     points.insert(between.begin(), between.end());
@@ -283,7 +283,7 @@ void AddStatesNamed(const std::map<std::string, uint64_t>& names, const std::map
 std::vector<TFolderState> StatesAfterCut(const TFsRecording& recording, std::size_t cut, const TCutLimits& limits)
 {
     const TAtCut at = ReplayUntil(recording, cut);
-    std::mt19937_64 random(limits.Seed * 1000003 + cut);
+    std::mt19937_64 random(limits.RandomStart * 1000003 + cut);
     std::map<uint64_t, std::vector<TBytes>> versions;
     for (const auto& [file, history] : at.Files)
         versions[file] = Versions(history, limits.MostStatesPerNames, random);

@@ -7,7 +7,7 @@
 // any subset of its page writes and truncations since its own last flush.
 //
 // Where the states multiply, they are sampled: bounded, and drawn from a
-// seed, so that a run is repeated exactly.
+// fixed starting value, so that a run is repeated exactly.
 
 #include <cstdint>
 #include <map>
@@ -31,7 +31,7 @@ struct TCutLimits {
     std::size_t MostNameChoices = 32;     // per cut: which name changes are kept
     std::size_t MostStatesPerNames = 8;   // per cut, per choice of name changes
     std::size_t MostBetweenCuts = 8;      // cut points sampled between the flushes
-    uint64_t Seed = 1;
+    uint64_t RandomStart = 1;  // where the sampling's random numbers start
 };
 
 // Where the power is cut, as how many operations were done: just before and

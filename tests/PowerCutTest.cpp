@@ -37,9 +37,9 @@
 //   - A file without a name after the cut is gone; hard links share bytes.
 //   - Modes and times are not modelled; only bytes and names are compared.
 // Cut points: just before and just after every flush, after the last step,
-// and a seeded sample of points between. States: every combination where
-// they are few, else a bounded seeded sample that always includes "nothing
-// unflushed kept" and "everything kept" (TCutLimits); states that look alike
+// and a repeatable random sample of points between. States: every combination
+// where they are few, else a bounded repeatable random sample that always
+// includes "nothing unflushed kept" and "everything kept" (TCutLimits); states that look alike
 // on the disk are recovered once per command.
 //
 // What each cut must leave:
@@ -352,7 +352,7 @@ protected:
         if (!unavailable.empty())
             GTEST_SKIP() << unavailable;
         const std::string name = GetParam().Name;
-        limits.Seed = Fnv1a(name.data(), name.size()) % 1000;
+        limits.RandomStart = Fnv1a(name.data(), name.size()) % 1000;
 #ifdef SOUNDBANK_SANITIZED
         // A sanitized recovery costs several times as much: here the run looks
         // for memory faults on a smaller sample; the plain build checks the whole.
@@ -561,7 +561,7 @@ TEST_P(PowerCut, RecoveryLeavesTheOldOrTheNewBank)
     }
     for (const TJournaledState& first : SpreadOver(std::move(journaled), mostRecoveriesCut))
         CutRecovery(first, run);
-    std::cout << "  " << GetParam().Name << " (seed " << limits.Seed << "): " << tally.Text() << "\n";
+    std::cout << "  " << GetParam().Name << " (random start " << limits.RandomStart << "): " << tally.Text() << "\n";
     EXPECT_EQ(tally.Failed, 0u);
     EXPECT_GT(tally.EndedOld, 0u);
     EXPECT_GT(tally.EndedNew, 0u);

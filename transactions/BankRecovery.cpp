@@ -45,7 +45,8 @@ TUndo PlanRewrite(const TBankFiles& files, const TJournalStep& step)
         undo.Kind = TUndo::TKind::Restore;  // already in place
         return undo;
     }
-    if (IdentityOf(target) && !HoldsFile(target, step.New))
+    Native::TFileFacts st;
+    if (RegularFileFacts(target, st) && !HoldsFile(target, step.New))
         RefuseRecovery(files, "it does not match the files: " + step.Target + " was changed since");
     if (!step.HadOld)
         return undo;

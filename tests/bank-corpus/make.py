@@ -28,10 +28,10 @@ INT32_MIN = -2147483648
 INT32_MAX = 2147483647
 
 
-def audio(length, seed):
-    """`length` bytes of 16-bit little-endian audio (a ramp), different for each seed."""
+def audio(length, variant):
+    """`length` bytes of 16-bit little-endian audio (a ramp), different for each variant."""
     out = bytearray()
-    value = seed * 1000
+    value = variant * 1000
     while len(out) < length:
         out += struct.pack("<h", (value % 65536) - 32768)
         value += 257
@@ -188,8 +188,8 @@ def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     os.makedirs(folder, exist_ok=True)
     table = ["# data file\tindex\tlist status\tlist stderr\tcheck status\tcheck stderr\twhat it shows\n"]
-    for seed, bank in enumerate(BANKS):
-        write(os.path.join(folder, bank.data_name), audio(bank.data_length, seed))
+    for variant, bank in enumerate(BANKS):
+        write(os.path.join(folder, bank.data_name), audio(bank.data_length, variant))
         write(os.path.join(folder, bank.index_name), bank.index_bytes())
         write(os.path.join(folder, bank.name + ".list.json"), bank.list_json())
         write(os.path.join(folder, bank.name + ".check.txt"), bank.check_text())
